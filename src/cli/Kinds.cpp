@@ -1,0 +1,6 @@
+#include "cli/Kind.h"
+
+QList<Kind> allKinds()
+{
+    return {artifactKind()};
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+enum class WorkMode { Creator, Editor };
+
+// The program-wide values that live for one run; nothing here is saved on exit.
+// Folders use "/" and the work and game folders end with one.
+struct AppState {
+    QString programFolder;  // no trailing separator
+    QString databaseFolder; // programFolder + "/GameMechanics"
+    QString workFolder;     // ends with "/", or empty when none usable was chosen
+    QString gameFolder;     // ends with "/" when valid
+    WorkMode workMode = WorkMode::Creator;
+    QString creatorArtifactFolder;
+    bool artifactTemp = false;
+    bool heroClassTemp = false;
+    QString townFolder = QStringLiteral("Haven");
+    QString buildingFolder = QStringLiteral("Dwelling_1");
+
+    // Program-folder paths that start-up and the editors share.
+    QString inProgram(const QString& relative) const;
+    QString inWork(const QString& relative) const;
+};

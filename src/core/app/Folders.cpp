@@ -1,0 +1,77 @@
+#include "core/app/Folders.h"
+
+#include "core/Error.h"
+#include "core/app/Text.h"
+#include "core/document/LineDocument.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace folders {
+
+QString join(const QString& folder, const QString& relative)
+{
+    QString left = folder;
+    while (left.endsWith('/') && left.size() > 1)
+        left.chop(1);
+    QString right = relative;
+    while (right.startsWith('/'))
+        right.remove(0, 1);
+    if (right.isEmpty())
+        return left;
+    if (left.isEmpty())
+        return right;
+    return left.endsWith('/') ? left + right : left + '/' + right;
+}
+
+QString withTrailingSlash(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith('/'))
+        return folder;
+    return folder + '/';
+}
+
+QString documents()
+{
+    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+QString defaultWorkFolder()
+{
+    return join(documents(), QStringLiteral("KELDOR")) + '/';
+}
+
+QStringList listFiles(const QString& folder, const QStringList& masks)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) {
+        throw KeldorianError(text::pick(QStringLiteral("Folder \"%1\" nie istnieje."),
+                                        QStringLiteral("Folder \"%1\" does not exist."))
+                                 .arg(QDir::toNativeSeparators(folder)));
+    }
+    return dir.entryList(masks, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
+                         const QString& fileName, const LineDocument& doc)
+{
+    if (workFolder.isEmpty()) {
+        throw KeldorianError(text::pick(
+            QStringLiteral("Nie wybrano folderu roboczego: wskaż go przyciskiem \"...\" i zapisz ponownie."),
+            QStringLiteral("No work folder is chosen: choose one with \"...\" and save again.")));
+    }
+    const QString folder = join(workFolder, relativeFolder);
+    if (!QDir().mkpath(folder)) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
+                                        QStringLiteral("Cannot create folder \"%1\"."))
+                                 .arg(QDir::toNativeSeparators(folder)));
+    }
+    const QString path = join(folder, fileName);
+    doc.save(path);
+    return path;
+}
+
+} // namespace folders

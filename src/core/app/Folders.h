@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class LineDocument;
+
+namespace folders {
+
+// Joins a folder and a relative path with exactly one "/".
+QString join(const QString& folder, const QString& relative);
+// The folder with one trailing "/" (an empty text stays empty).
+QString withTrailingSlash(const QString& folder);
+
+// The user's Documents folder, without a trailing separator.
+QString documents();
+// Documents + "/KELDOR/".
+QString defaultWorkFolder();
+
+// The files of folder that match one of masks, sorted by name, case ignored.
+// Throws KeldorianError when the folder does not exist.
+QStringList listFiles(const QString& folder, const QStringList& masks);
+
+// Creates workFolder/relativeFolder with its parents and writes doc there as
+// fileName, replacing a file of that name. Refuses an empty work folder.
+// Returns the written path.
+QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
+                         const QString& fileName, const LineDocument& doc);
+
+} // namespace folders

@@ -1,0 +1,56 @@
+#include "core/app/Settings.h"
+
+#include "core/app/Folders.h"
+#include "core/document/LineDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace settings {
+namespace {
+
+void writeOneLine(const QString& path, const QByteArray& line)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    LineDocument doc;
+    doc.setLine(0, line);
+    doc.save(path);
+}
+
+} // namespace
+
+QString langFile(const QString& programFolder)
+{
+    return folders::join(programFolder, QStringLiteral("Lang/lang.ini"));
+}
+
+QString confFile(const QString& programFolder)
+{
+    return folders::join(programFolder, QStringLiteral("conf.ini"));
+}
+
+bool langIsEnglish(const QString& programFolder)
+{
+    const QString path = langFile(programFolder);
+    return QFileInfo::exists(path) && LineDocument::load(path).line(0) == "EN";
+}
+
+void writeLang(const QString& programFolder, const QString& code)
+{
+    writeOneLine(langFile(programFolder), code.toLatin1());
+}
+
+std::optional<QString> readGameFolder(const QString& programFolder)
+{
+    const QString path = confFile(programFolder);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return QString::fromLocal8Bit(LineDocument::load(path).line(0));
+}
+
+void writeGameFolder(const QString& programFolder, const QString& gameFolder)
+{
+    writeOneLine(confFile(programFolder), gameFolder.toLocal8Bit());
+}
+
+} // namespace settings

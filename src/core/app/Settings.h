@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The two one-line files in the program folder that outlive a run.
+namespace settings {
+
+QString langFile(const QString& programFolder);  // Lang/lang.ini
+QString confFile(const QString& programFolder);  // conf.ini
+
+// True only when line 0 of lang.ini is exactly "EN".
+bool langIsEnglish(const QString& programFolder);
+// Writes "PL" or "EN" with no line break. Throws KeldorianError.
+void writeLang(const QString& programFolder, const QString& code);
+
+// Line 0 of conf.ini, or nothing when the file does not exist.
+std::optional<QString> readGameFolder(const QString& programFolder);
+// Writes the game folder with no line break. Throws KeldorianError.
+void writeGameFolder(const QString& programFolder, const QString& gameFolder);
+
+} // namespace settings

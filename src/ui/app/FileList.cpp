@@ -1,0 +1,55 @@
+#include "ui/app/FileList.h"
+
+#include "core/app/Folders.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+FileList::FileList(const QStringList& masks, QWidget* parent)
+    : QListWidget(parent), masks_(masks)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit entryChosen();
+    });
+}
+
+void FileList::setFolder(const QString& folder)
+{
+    const QStringList names = folders::listFiles(folder, masks_);
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(names);
+    setCurrentRow(-1);
+    folder_ = folder;
+}
+
+QString FileList::selectedName() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+QString FileList::selectedPath() const
+{
+    const QString name = selectedName();
+    return name.isEmpty() ? QString() : folders::join(folder_, name);
+}
+
+void FileList::selectFirstIfNone()
+{
+    if (!selectedName().isEmpty() || count() == 0)
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentRow(0);
+}
+
+void FileList::mousePressEvent(QMouseEvent* event)
+{
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    // A click on the entry already current is a choice too.
+    if (currentRow() == before && itemAt(event->position().toPoint()))
+        emit entryChosen();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+// A list of the files of one folder that match a mask, sorted by name. Showing
+// a folder re-reads it and drops the selection. entryChosen() fires on every
+// click on an entry and on every change of the selection by keyboard.
+class FileList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(const QStringList& masks, QWidget* parent = nullptr);
+
+    // Throws KeldorianError when the folder does not exist; the list then keeps
+    // what it showed.
+    void setFolder(const QString& folder);
+    void refresh() { setFolder(folder_); }
+    const QString& folder() const { return folder_; }
+
+    QString selectedName() const;
+    // The folder joined with the selected name; empty without a selection.
+    QString selectedPath() const;
+    // Selects the first entry when none is selected, without firing entryChosen().
+    void selectFirstIfNone();
+
+signals:
+    void entryChosen();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QStringList masks_;
+    QString folder_;
+};

@@ -1,0 +1,142 @@
+#include "ui/app/MainWindow.h"
+
+#include "core/app/Folders.h"
+#include "core/app/Settings.h"
+#include "core/app/Text.h"
+#include "core/document/LineDocument.h"
+#include "ui/app/AboutBox.h"
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+#include "ui/editors/ArtifactPage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QWidget* placeholder(const char* objectName)
+{
+    return named(new QWidget, objectName);
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Keldorian v2.5"));
+    setWindowIcon(AboutBox::emblem(64));
+    setFixedSize(730, 636);
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1->setGeometry(0, 0, 729, 515);
+    artifactPage_ = new ArtifactPage(state_);
+    const struct {
+        QWidget* page;
+        const char* caption;
+    } pages[PageCount] = {
+        {artifactPage_, "Artefakty"},
+        {placeholder("TabSheet7"), "Artefakty 2"},
+        {placeholder("TabSheet2"), "Stworzenia"},
+        {placeholder("TabSheet3"), "Zaklęcia"},
+        {placeholder("TabSheet4"), "Magia Runiczna"},
+        {placeholder("TabSheet5"), "Budowle w Miastach"},
+        {placeholder("TabSheet8"), "Umiejętności bohatera"},
+        {placeholder("TabSheet11"), "Bohaterowie"},
+        {placeholder("TabSheet13"), "MODManager"},
+        {placeholder("TabSheet6"), "MODMaker"},
+        {placeholder("TabSheet15"), "Language\\Język"},
+    };
+    for (const auto& entry : pages)
+        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
+    PageControl1->setCurrentIndex(Language);
+
+    makeLabel("Label1", QStringLiteral("Baza Danych:"), this)->move(8, 524);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setGeometry(8, 543, 257, 21);
+    makeLabel("Label8", QStringLiteral("Folder roboczy:"), this)->move(8, 581);
+    Edit2 = named(new QLineEdit(this), "Edit2");
+    Edit2->setReadOnly(true);
+    Edit2->setGeometry(8, 600, 257, 21);
+    auto* Button2 = named(new QPushButton(QStringLiteral("..."), this), "Button2");
+    Button2->setGeometry(271, 598, 26, 25);
+    makeLabel("Label168", QStringLiteral("Tryb pracy:"), this)->move(337, 524);
+    ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
+    ComboBox42->setCurrentIndex(0);
+    ComboBox42->setGeometry(337, 543, 96, 22);
+    auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
+    Button1->setGeometry(615, 542, 85, 27);
+
+    aboutBox_ = new AboutBox(this);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button2Click(); }); });
+}
+
+void MainWindow::startUp()
+{
+    shell::guard(this, [this] { runStartUpSteps(); });
+}
+
+void MainWindow::runStartUpSteps()
+{
+    state_.programFolder = QDir::currentPath();
+    state_.databaseFolder = state_.inProgram(QStringLiteral("GameMechanics"));
+
+    // The lists of the database tree; a missing folder stops start-up here.
+    artifactPage_->fileList()->setFolder(state_.inProgram(QStringLiteral("GameMechanics/Artifact")));
+    for (const char* folder : {"GameMechanics/Creature/Creatures/Haven", "GameMechanics/Spell/Adventure_Spells",
+                               "GameMechanics/Spell/Combat_Spells/RunicMagic",
+                               "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1"})
+        folders::listFiles(state_.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
+    Edit1->setText(QDir::toNativeSeparators(state_.databaseFolder));
+    folders::listFiles(state_.inProgram(QStringLiteral("MapObjects/Haven")), {QStringLiteral("*.xdb")});
+
+    // A folder that cannot be made shows up later, as the first save's error.
+    setWorkFolder(folders::defaultWorkFolder());
+    QDir().mkpath(state_.workFolder);
+
+    state_.townFolder = QStringLiteral("Haven");
+    state_.buildingFolder = QStringLiteral("Dwelling_1");
+
+    // The artifact table must be readable before anything else is set up.
+    LineDocument::load(folders::join(state_.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
+    state_.artifactTemp = false;
+    state_.heroClassTemp = false;
+
+    text::setEnglish(false);
+    if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
+        PageControl1->setCurrentIndex(Artifacts);
+        if (settings::langIsEnglish(state_.programFolder))
+            text::setEnglish(true);
+    } else {
+        settings::writeLang(state_.programFolder, QStringLiteral("PL"));
+    }
+}
+
+void MainWindow::setWorkFolder(const QString& folder)
+{
+    state_.workFolder = folder;
+    Edit2->setText(QDir::toNativeSeparators(folder));
+}
+
+void MainWindow::Button1Click()
+{
+    aboutBox_->exec();
+}
+
+void MainWindow::Button2Click()
+{
+    const auto chosen = shell::pickFolder(this, text::pick(QStringLiteral("Wskaż Folder roboczy"),
+                                                           QStringLiteral("Browse for Work directory")));
+    if (chosen)
+        setWorkFolder(*chosen);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/app/AppState.h"
+
+#include <QWidget>
+
+class AboutBox;
+class ArtifactPage;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The main window: eleven pages over a strip with the database folder, the
+// work folder and its picker, the work mode and "O programie".
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Page { Artifacts, ArtifactTable, Creatures, Spells, Runes, Buildings, HeroClasses, Heroes,
+                ModManager, ModMaker, Language, PageCount };
+
+    MainWindow();
+
+    AppState& state() { return state_; }
+    QTabWidget* pages() const { return PageControl1; }
+    ArtifactPage* artifactPage() const { return artifactPage_; }
+
+    // Runs once, when the window is first shown: fixes the folders, points the
+    // lists, reads the settings. A failure stops it with an error box and leaves
+    // the window usable with what was set so far.
+    void startUp();
+
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void runStartUpSteps();
+    void setWorkFolder(const QString& folder);
+
+    AppState state_;
+    QTabWidget* PageControl1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QComboBox* ComboBox42;
+    ArtifactPage* artifactPage_;
+    AboutBox* aboutBox_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// The desktop services the program leans on: message boxes, the folder picker,
+// the input box, the open-file dialog and opening a file with its program.
+// Tests replace the modal ones through hooks() so that nothing blocks.
+namespace shell {
+
+struct Hooks {
+    std::function<void(const QString& text, const QString& caption)> message;
+    std::function<void(const QString& text)> error;
+    std::function<bool(const QString& text, const QString& caption)> confirm;
+    std::function<std::optional<QString>(const QString& title)> pickFolder;
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt,
+                                         const QString& initial)> askText;
+    std::function<QString(const QString& filter)> openFileName;
+    std::function<void(const QString& path)> open;
+};
+Hooks& hooks();
+
+// An information box with an OK button.
+void message(QWidget* owner, const QString& text, const QString& caption);
+// A critical box with the failure's message.
+void error(QWidget* owner, const QString& text);
+// Yes (true) or No.
+bool confirm(QWidget* owner, const QString& text, const QString& caption);
+// The chosen folder with one trailing "/", or nothing when cancelled.
+std::optional<QString> pickFolder(QWidget* owner, const QString& title);
+// The entered text, or nothing when cancelled.
+std::optional<QString> askText(QWidget* owner, const QString& caption, const QString& prompt,
+                               const QString& initial);
+// The chosen file's full path, or empty when cancelled.
+QString openFileName(QWidget* owner, const QString& filter);
+// Opens a file with the program the desktop associates with it.
+void open(const QString& path);
+
+// Runs an event handler; a failure ends it with one error box owned by owner's
+// window. What the handler did before the failure stays done.
+void guard(QWidget* owner, const std::function<void()>& handler);
+
+} // namespace shell

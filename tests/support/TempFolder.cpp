@@ -1,0 +1,60 @@
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+TempFolder::TempFolder()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+}
+
+QString TempFolder::file(const QString& relative) const
+{
+    return dir_.filePath(relative);
+}
+
+void TempFolder::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray TempFolder::read(const QString& relative) const
+{
+    QFile in(file(relative));
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + relative.toStdString());
+    return in.readAll();
+}
+
+bool TempFolder::exists(const QString& relative) const
+{
+    return QFileInfo::exists(file(relative));
+}
+
+void TempFolder::copySample() const
+{
+    const QDir sample(QStringLiteral(KELDORIAN_SAMPLE));
+    QDirIterator it(sample.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = sample.relativeFilePath(source);
+        QDir().mkpath(QFileInfo(file(relative)).absolutePath());
+        QFile::copy(source, file(relative));
+    }
+}
+
+QByteArray sampleFile(const QString& relative)
+{
+    QFile in(QDir(QStringLiteral(KELDORIAN_SAMPLE)).filePath(relative));
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no sample file " + relative.toStdString());
+    return in.readAll();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away folder for one test: a program folder, a work folder or a game
+// folder. Removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const;
+    // Writes bytes at the relative path, making its folders.
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+    bool exists(const QString& relative) const;
+    // Copies the bundled sample program folder into this folder.
+    void copySample() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The sample's file at a relative path, as bytes.
+QByteArray sampleFile(const QString& relative);
