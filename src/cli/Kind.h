@@ -24,6 +24,7 @@ struct Kind {
 };
 
 Kind artifactKind();
+Kind creatureKind();
 
 // Every kind, in the order the usage text names them.
 QList<Kind> allKinds();

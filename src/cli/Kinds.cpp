@@ -2,5 +2,5 @@
 
 QList<Kind> allKinds()
 {
-    return {artifactKind()};
+    return {artifactKind(), creatureKind()};
 }

@@ -1,6 +1,7 @@
 // keldorian-cli: the editor's core for scripts and batch edits.
 
 #include "cli/Kind.h"
+#include "cli/PackCommand.h"
 #include "core/Error.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
@@ -17,6 +18,7 @@ const char* const usageText =
     "usage: keldorian-cli [OPTIONS] list KIND [KIND OPTIONS]\n"
     "       keldorian-cli [OPTIONS] show KIND NAME [--json]\n"
     "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE...\n"
+    "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
     "OPTIONS: --program-folder DIR (default: the current directory)\n"
     "         --work-folder DIR    (default: the editor's default work folder)\n"
     "         --editor-mode        (read what the work folder holds; default: creator mode)\n";
@@ -157,6 +159,15 @@ int run(QStringList args)
         QList<QPair<QString, QString>> actions;
         parseAssignments(args, kind, *file, values, actions);
         out(QDir::toNativeSeparators(kind.save(*file, state, values, actions)).toUtf8() + '\n');
+        return 0;
+    }
+    if (command == "pack") {
+        const QString name = args.contains(QStringLiteral("--name")) ? takeOption(args, QStringLiteral("--name"))
+                                                                      : QStringLiteral("MyMOD");
+        const QString target = takeOption(args, QStringLiteral("--target"));
+        const bool replace = takeFlag(args, QStringLiteral("--replace"));
+        noneLeft(args);
+        out(QDir::toNativeSeparators(packMod(state, name, target, replace)).toUtf8() + '\n');
         return 0;
     }
     throw UsageError(QStringLiteral("Unknown command \"%1\".").arg(command));

@@ -2,6 +2,9 @@
 
 #include "core/app/Folders.h"
 
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -21,6 +24,12 @@ void FileList::setFolder(const QString& folder)
     const QSignalBlocker quiet(this);
     clear();
     addItems(names);
+    if (fileIcons_) {
+        const QFileIconProvider icons;
+        const QDir dir(folder);
+        for (int row = 0; row < count(); ++row)
+            item(row)->setIcon(icons.icon(QFileInfo(dir.filePath(item(row)->text()))));
+    }
     setCurrentRow(-1);
     folder_ = folder;
 }

@@ -17,6 +17,8 @@ public:
     void setFolder(const QString& folder);
     void refresh() { setFolder(folder_); }
     const QString& folder() const { return folder_; }
+    // Shows each file with the icon the desktop gives its kind.
+    void setFileIcons(bool on) { fileIcons_ = on; }
 
     QString selectedName() const;
     // The folder joined with the selected name; empty without a selection.
@@ -33,4 +35,5 @@ protected:
 private:
     QStringList masks_;
     QString folder_;
+    bool fileIcons_ = false;
 };

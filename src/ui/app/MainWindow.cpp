@@ -9,6 +9,9 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
+#include "ui/editors/CreaturePage.h"
+#include "ui/mods/ModMakerPage.h"
+#include "ui/mods/ModManagerPage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,20 +41,24 @@ MainWindow::MainWindow()
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(0, 0, 729, 515);
     artifactPage_ = new ArtifactPage(state_);
+    creaturePage_ = new CreaturePage(state_);
+    modManagerPage_ = new ModManagerPage(state_);
+    modMakerPage_ = new ModMakerPage(state_);
+    connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
     const struct {
         QWidget* page;
         const char* caption;
     } pages[PageCount] = {
         {artifactPage_, "Artefakty"},
         {placeholder("TabSheet7"), "Artefakty 2"},
-        {placeholder("TabSheet2"), "Stworzenia"},
+        {creaturePage_, "Stworzenia"},
         {placeholder("TabSheet3"), "Zaklęcia"},
         {placeholder("TabSheet4"), "Magia Runiczna"},
         {placeholder("TabSheet5"), "Budowle w Miastach"},
         {placeholder("TabSheet8"), "Umiejętności bohatera"},
         {placeholder("TabSheet11"), "Bohaterowie"},
-        {placeholder("TabSheet13"), "MODManager"},
-        {placeholder("TabSheet6"), "MODMaker"},
+        {modManagerPage_, "MODManager"},
+        {modMakerPage_, "MODMaker"},
         {placeholder("TabSheet15"), "Language\\Język"},
     };
     for (const auto& entry : pages)
@@ -93,7 +100,8 @@ void MainWindow::runStartUpSteps()
 
     // The lists of the database tree; a missing folder stops start-up here.
     artifactPage_->fileList()->setFolder(state_.inProgram(QStringLiteral("GameMechanics/Artifact")));
-    for (const char* folder : {"GameMechanics/Creature/Creatures/Haven", "GameMechanics/Spell/Adventure_Spells",
+    creaturePage_->showFirstTown();
+    for (const char* folder : {"GameMechanics/Spell/Adventure_Spells",
                                "GameMechanics/Spell/Combat_Spells/RunicMagic",
                                "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1"})
         folders::listFiles(state_.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
@@ -106,11 +114,16 @@ void MainWindow::runStartUpSteps()
 
     state_.townFolder = QStringLiteral("Haven");
     state_.buildingFolder = QStringLiteral("Dwelling_1");
+    modMakerPage_->setOwnTargetFolder(state_.workFolder);
 
     // The artifact table must be readable before anything else is set up.
     LineDocument::load(folders::join(state_.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
     state_.artifactTemp = false;
     state_.heroClassTemp = false;
+
+    // The game folder remembered by the mod manager; one without Maps stops start-up here.
+    if (const auto gameFolder = settings::readGameFolder(state_.programFolder))
+        modManagerPage_->useRememberedGameFolder(*gameFolder);
 
     text::setEnglish(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {

@@ -6,6 +6,9 @@
 
 class AboutBox;
 class ArtifactPage;
+class CreaturePage;
+class ModMakerPage;
+class ModManagerPage;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +28,9 @@ public:
     AppState& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
     ArtifactPage* artifactPage() const { return artifactPage_; }
+    CreaturePage* creaturePage() const { return creaturePage_; }
+    ModManagerPage* modManagerPage() const { return modManagerPage_; }
+    ModMakerPage* modMakerPage() const { return modMakerPage_; }
 
     // Runs once, when the window is first shown: fixes the folders, points the
     // lists, reads the settings. A failure stops it with an error box and leaves
@@ -44,5 +50,8 @@ private:
     QLineEdit* Edit2;
     QComboBox* ComboBox42;
     ArtifactPage* artifactPage_;
+    CreaturePage* creaturePage_;
+    ModManagerPage* modManagerPage_;
+    ModMakerPage* modMakerPage_;
     AboutBox* aboutBox_;
 };

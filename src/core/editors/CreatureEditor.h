@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/editors/FieldFile.h"
+
+#include <array>
+#include <optional>
+
+struct AppState;
+
+// One creature file under GameMechanics/Creature/Creatures/<town>. The combat
+// values sit at fixed lines; mana, the elements, growth and costs sit at fixed
+// distances after the spell-points line, which moves with every known spell.
+class CreatureEditor : public FieldFile {
+public:
+    struct Town {
+        QString caption;
+        QString folder; // relative to the creature folder, such as "Haven/Renegates"
+        QString suffix; // how a listed folder's path ends for this town
+    };
+    static constexpr int townCount = 9;
+    static constexpr int havenRow = 0;
+    static constexpr int renegatesRow = 8;
+    static const std::array<Town, townCount>& towns();
+    static std::optional<int> townRowOf(const QString& folder);
+
+    // The same five elements; only the wind caption differs between the two selectors.
+    static const ValueTable& firstElements();
+    static const ValueTable& secondElements();
+
+    static QString relativeFolder() { return QStringLiteral("GameMechanics/Creature/Creatures"); }
+    // The folder the creature list shows for a town row in the state's work mode.
+    static QString listFolder(const AppState& state, int townRow);
+    // The town folder a creature listed from listFolder is saved under, or
+    // nothing when the folder's name belongs to no creature town. The town row
+    // vetoes the two Haven cases.
+    static std::optional<QString> destinationTown(const QString& listFolder, int townRow);
+
+    // Lines of the fields that follow the spell-points line p: p, p+1, p+2,
+    // p+11, p+12, p+14, p+16 to p+22.
+    using LineMap = std::array<int, 13>;
+
+    CreatureEditor();
+
+    QList<Field> fields() const override;
+    // Reads the file once and finds its spell-points line; a file that lacks
+    // it, or a field's line, is refused and the editor keeps what it had.
+    // townRow is the town selector's row, which the save's destination honours.
+    void load(const QString& path, int townRow);
+
+    int spellPointsLine() const { return spellPoints_; }
+    int knownSpellCount() const { return knownSpells_; }
+    const LineMap& lineMap() const { return lineMap_; }
+
+    // Teaches the creature a spell in memory: the first one creates the
+    // known-spells block, later ones go first in it.
+    void addSpell(const QByteArray& spell, const QByteArray& mastery);
+    void addSpell(int spellRow, int masteryRow);
+
+    // Writes the edited creature into the work folder under its town folder and
+    // returns the written path; nothing when the creature's folder names no town
+    // (the rewritten values still stay in memory).
+    std::optional<QString> save(const FieldValues& values, const QString& workFolder);
+
+private:
+    static QList<Field> fieldsAt(const LineMap& map);
+    void SetCreatureLineMap(int p);
+
+    int spellPoints_ = 12;
+    int knownSpells_ = 0;
+    int townRow_ = havenRow;
+    LineMap lineMap_{};
+};

@@ -1,0 +1,83 @@
+#include "core/editors/SpellTables.h"
+
+const ValueTable& creatureSpells()
+{
+    static const ValueTable table{
+        {"Wskrześ Umarłych", "SPELL_ANIMATE_DEAD"},
+        {"Odporność na Magię", "SPELL_ANTI_MAGIC"},
+        {"Armagedon", "SPELL_ARMAGEDDON"},
+        {"Szał", "SPELL_BERSERK"},
+        {"Boska Siła", "SPELL_BLESS"},
+        {"Oślepienie", "SPELL_BLIND"},
+        {"Prawa Moc", "SPELL_BLOODLUST"},
+        {"Tajemna Zbroja", "SPELL_CELESTIAL_SHIELD"},
+        {"Łańcuch Błyskawic", "SPELL_CHAIN_LIGHTNING"},
+        {"Stwórz Fenika", "SPELL_CONJURE_PHOENIX"},
+        {"Osłabienie", "SPELL_CURSE"},
+        {"Odbicie Pocisku", "SPELL_DEFLECT_ARROWS"},
+        {"Oczyszczenie", "SPELL_DISPEL"},
+        {"Wrażliwość", "SPELL_DISRUPTING_RAY"},
+        {"Trzęsienie Ziemi", "SPELL_EARTHQUAKE"},
+        {"Wzmocniony Armageddon", "SPELL_EMPOWERED_ARMAGEDDON"},
+        {"Wzmocniony Łańcuch Błyskawic", "SPELL_EMPOWERED_CHAIN_LIGHTNING"},
+        {"Wzmocniona Kula Ognia", "SPELL_EMPOWERED_FIREBALL"},
+        {"Wzmocniony Krąg Zimy", "SPELL_EMPOWERED_FROST_RING"},
+        {"Wzmocniony Lodowy Promień", "SPELL_EMPOWERED_ICE_BOLT"},
+        {"Wzmocniona Implozja", "SPELL_EMPOWERED_IMPLOSION"},
+        {"Wzmocniona Błyskawica", "SPELL_EMPOWERED_LIGHTNING_BOLT"},
+        {"Wzmocniona Starożytna Strzała", "SPELL_EMPOWERED_MAGIC_ARROW"},
+        {"Wzmocniona Pięść Gniewu", "SPELL_EMPOWERED_MAGIC_FIST"},
+        {"Wzmocniony Grad Meteorytów", "SPELL_EMPOWERED_METEOR_SHOWER"},
+        {"Wzmocnione Kamienne Kolce", "SPELL_EMPOWERED_STONE_SPIKES"},
+        {"Kula Ognia", "SPELL_FIREBALL"},
+        {"Ściana Ognia", "SPELL_FIREWALL"},
+        {"Dezorientacja", "SPELL_FORGETFULNESS"},
+        {"Krąg Zimy", "SPELL_FROST_RING"},
+        {"Przyspieszenie", "SPELL_HASTE"},
+        {"Słowo Światła", "SPELL_HOLY_WORD"},
+        {"Hipnoza", "SPELL_HYPNOTIZE"},
+        {"Lodowy Promień", "SPELL_ICE_BOLT"},
+        {"Implozja", "SPELL_IMPLOSION"},
+        {"Ognista Pułapka", "SPELL_LAND_MINE"},
+        {"Błyskawica", "SPELL_LIGHTNING_BOLT"},
+        {"Starożytna Strzała", "SPELL_MAGIC_ARROW"},
+        {"Pięść Gniewu", "SPELL_MAGIC_FIST"},
+        {"Grupowa Boska Siła", "SPELL_MASS_BLESS"},
+        {"Grupowa Prawa Moc", "SPELL_MASS_BLOODLUST"},
+        {"Grupowe Osłabienie", "SPELL_MASS_CURSE"},
+        {"Grupowe Odbicie Pocisku", "SPELL_MASS_DEFLECT_ARROWS"},
+        {"Grupowe Oczyszczenie", "SPELL_MASS_DISPEL"},
+        {"Grupowa Wrażliwość", "SPELL_MASS_DISRUPTING_RAY"},
+        {"Grupowa Dezorientacja", "SPELL_MASS_FORGETFULNESS"},
+        {"Grupowe Przyspieszenie", "SPELL_MASS_HASTE"},
+        {"Grupowy Rozkład", "SPELL_MASS_PLAGUE"},
+        {"Grupowe Spowolnienie", "SPELL_MASS_SLOW"},
+        {"Grupowa Wytrzymałość", "SPELL_MASS_STONESKIN"},
+        {"Grupowe Cierpienie", "SPELL_MASS_WEAKNESS"},
+        {"Grad Meteorytów", "SPELL_METEOR_SHOWER"},
+        {"Widmowe Zastępy", "SPELL_PHANTOM"},
+        {"Rozkład", "SPELL_PLAGUE"},
+        {"Wskrzeszenie", "SPELL_RESURRECT"},
+        {"Spowolnienie", "SPELL_SLOW"},
+        {"Wytrzymałość", "SPELL_STONESKIN"},
+        {"Kamienne Kolce", "SPELL_STONE_SPIKES"},
+        {"Przywołanie Żywiołów", "SPELL_SUMMON_ELEMENTALS"},
+        {"Teleportacja", "SPELL_TELEPORT"},
+        {"Piekielny Łańcuch Błyskawic", "SPELL_UBER_CHAIN_LIGHTNING"},
+        {"Klątwa Piekieł", "SPELL_UNHOLY_WORD"},
+        {"Rój Os", "SPELL_WASP_SWARM"},
+        {"Cierpienie", "SPELL_WEAKNESS"},
+    };
+    return table;
+}
+
+const ValueTable& masteryLevels()
+{
+    static const ValueTable table{
+        {"Podstawowy", "MASTERY_BASIC"},
+        {"Zaawansowany", "MASTERY_ADVANCED"},
+        {"Mistrzowski", "MASTERY_EXPERT"},
+        {"Ekspercki", "MASTERY_EXTRA_EXPERT"},
+    };
+    return table;
+}

@@ -1,0 +1,249 @@
+#include "core/mods/MapsFolder.h"
+
+#include "core/Error.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <iterator>
+
+namespace mods {
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// QFile::rename never replaces an existing file; say which of the two reasons
+// stopped it.
+void renameWithoutOverwrite(const QString& from, const QString& to, const QString& whatFailed)
+{
+    if (from == to)
+        return;
+    QFile file(from);
+    if (file.rename(to))
+        return;
+    if (QFileInfo::exists(to)) {
+        throw KeldorianError(whatFailed
+                             + text::pick(QStringLiteral(": plik \"%1\" już istnieje."),
+                                          QStringLiteral(": a file \"%1\" already exists."))
+                                   .arg(shown(to)));
+    }
+    throw KeldorianError(whatFailed + QStringLiteral(": ") + file.errorString());
+}
+
+} // namespace
+
+QString launchPath(const QString& gameFolder, Launch which)
+{
+    switch (which) {
+    case Launch::Game:
+        return gameFolder + QStringLiteral("bin/H5_Game.exe");
+    case Launch::MapEditor:
+        return gameFolder + QStringLiteral("bin/H5_MapEditor.exe");
+    case Launch::ExpansionGame:
+        return gameFolder + QStringLiteral("bina1/H5_Game.exe");
+    case Launch::ExpansionMapEditor:
+        return gameFolder + QStringLiteral("bina1/H5_MapEditor.exe");
+    }
+    return {};
+}
+
+bool canLaunch(const QString& gameFolder, Launch which)
+{
+    return !gameFolder.isEmpty() && QFileInfo::exists(launchPath(gameFolder, which));
+}
+
+bool isGameFolder(const QString& gameFolder)
+{
+    return canLaunch(gameFolder, Launch::Game);
+}
+
+QString mapsFolder(const QString& gameFolder)
+{
+    return gameFolder + QStringLiteral("Maps");
+}
+
+QString sizeText(qint64 bytes, const QLocale& locale)
+{
+    QLocale format = locale;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (bytes < 1024)
+        return format.toString(bytes) + QStringLiteral(" B");
+    const struct {
+        double unit;
+        int decimals;
+        const char* suffix;
+    } units[] = {
+        {1024.0, 1, " KB"},
+        {1048576.0, 2, " MB"},
+        {1073741824.0, 2, " GB"},
+        {1099511627776.0, 2, " TB"},
+    };
+    int i = 0;
+    while (i + 1 < int(std::size(units)) && double(bytes) >= units[i + 1].unit)
+        ++i;
+    return format.toString(double(bytes) / units[i].unit, 'f', units[i].decimals)
+        + QString::fromLatin1(units[i].suffix);
+}
+
+qint64 fileSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie można otworzyć pliku \"%1\": %2"),
+                                        QStringLiteral("Cannot open the file \"%1\": %2"))
+                                 .arg(shown(path), file.errorString()));
+    }
+    return file.size();
+}
+
+QString withLastThree(const QString& path, const QString& three)
+{
+    return path.left(path.size() - 3) + three;
+}
+
+QString enableMod(const QString& path)
+{
+    const QString target = withLastThree(path, QStringLiteral("h5m"));
+    renameWithoutOverwrite(path, target,
+                           text::pick(QStringLiteral("Nie włączono MODa \"%1\""),
+                                      QStringLiteral("The MOD \"%1\" was not enabled"))
+                               .arg(fileNameOf(path)));
+    return target;
+}
+
+QString disableMod(const QString& path)
+{
+    const QString target = withLastThree(path, QStringLiteral("bak"));
+    renameWithoutOverwrite(path, target,
+                           text::pick(QStringLiteral("Nie wyłączono MODa \"%1\""),
+                                      QStringLiteral("The MOD \"%1\" was not disabled"))
+                               .arg(fileNameOf(path)));
+    return target;
+}
+
+QString renameMod(const QString& path, const QString& mapsFolder, const QString& newName)
+{
+    const QString whatFailed = text::pick(QStringLiteral("Nie zmieniono nazwy pliku \"%1\""),
+                                          QStringLiteral("The file \"%1\" was not renamed"))
+                                   .arg(fileNameOf(path));
+    // The answer names a file in Maps, never a path that leads elsewhere.
+    if (newName.isEmpty() || newName == "." || newName == ".." || newName.contains('/')
+        || newName.contains('\\')) {
+        throw KeldorianError(whatFailed
+                             + text::pick(QStringLiteral(": \"%1\" nie jest nazwą pliku (nazwa nie może być "
+                                                         "pusta, być \".\" ani \"..\" ani zawierać \"/\" "
+                                                         "lub \"\\\")."),
+                                          QStringLiteral(": \"%1\" is not a file name (a name cannot be empty, "
+                                                         "\".\" or \"..\", nor hold \"/\" or \"\\\")."))
+                                   .arg(newName));
+    }
+    const QString target = folders::join(mapsFolder, newName);
+    renameWithoutOverwrite(path, target, whatFailed);
+    return target;
+}
+
+void deleteMod(const QString& path)
+{
+    QFile file(path);
+    if (!file.remove()) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie usunięto pliku \"%1\": %2"),
+                                        QStringLiteral("The file \"%1\" was not deleted: %2"))
+                                 .arg(shown(path), file.errorString()));
+    }
+}
+
+bool isOldPak(const QString& source)
+{
+    return source.endsWith(QStringLiteral("pak"));
+}
+
+QString installTarget(const QString& source, const QString& mapsFolder)
+{
+    const QString target = folders::join(mapsFolder, fileNameOf(source));
+    return isOldPak(source) ? withLastThree(target, QStringLiteral("h5m")) : target;
+}
+
+QString numberedName(const QString& path, int n)
+{
+    if (n <= 1)
+        return path;
+    const qsizetype nameStart = path.lastIndexOf('/') + 1;
+    const qsizetype dot = path.lastIndexOf('.');
+    const QString number = QStringLiteral(" (%1)").arg(n);
+    if (dot < nameStart)
+        return path + number;
+    return path.left(dot) + number + path.mid(dot);
+}
+
+QString copyMod(const QString& source, const QString& target,
+                const std::function<bool(qint64, qint64)>& progress)
+{
+    const QString whatFailed = text::pick(QStringLiteral("Nie zainstalowano MODa \"%1\""),
+                                          QStringLiteral("The MOD \"%1\" was not installed"))
+                                   .arg(shown(source));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw KeldorianError(whatFailed + QStringLiteral(": ") + in.errorString());
+
+    // Opening with NewOnly claims a name atomically, so nothing is overwritten
+    // even when another program writes into Maps meanwhile.
+    QFile out;
+    for (int n = 1;; ++n) {
+        out.setFileName(numberedName(target, n));
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!QFileInfo::exists(out.fileName()) || n >= 10000)
+            throw KeldorianError(whatFailed + QStringLiteral(": ") + out.errorString());
+    }
+
+    auto abandon = [&out] {
+        out.close();
+        out.remove();
+    };
+    const qint64 total = in.size();
+    qint64 done = 0;
+    if (progress && !progress(done, total)) {
+        abandon();
+        return {};
+    }
+    const qint64 chunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(chunk);
+        if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
+            const QString reason = in.errorString();
+            abandon();
+            throw KeldorianError(whatFailed + QStringLiteral(": ") + reason);
+        }
+        if (bytes.isEmpty())
+            break;
+        if (out.write(bytes) != bytes.size()) {
+            const QString reason = out.errorString();
+            abandon();
+            throw KeldorianError(whatFailed + QStringLiteral(": ") + reason);
+        }
+        done += bytes.size();
+        if (progress && !progress(done, total)) {
+            abandon();
+            return {};
+        }
+    }
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        abandon();
+        throw KeldorianError(whatFailed + QStringLiteral(": ") + reason);
+    }
+    out.close();
+    return out.fileName();
+}
+
+} // namespace mods

@@ -1,0 +1,256 @@
+#include "ui/editors/CreaturePage.h"
+
+#include "core/app/AppState.h"
+#include "core/app/Text.h"
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+#include "ui/editors/SpellListDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+QLineEdit* makeEdit(const char* objectName, int width = 64)
+{
+    auto* edit = named(new QLineEdit, objectName);
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+// A label and its field on one row of a grid, from column `column`.
+void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1, Qt::AlignLeft);
+}
+
+} // namespace
+
+CreaturePage::CreaturePage(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    spellDialog_ = std::make_unique<SpellListDialog>(editor_);
+
+    QStringList towns;
+    for (const CreatureEditor::Town& town : CreatureEditor::towns())
+        towns << town.caption;
+    ComboBox2 = makeSelector("ComboBox2", towns);
+    ComboBox2->setCurrentIndex(0);
+    FileListBox2 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox2");
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(makeLabel("Label33", QStringLiteral("Miasto:")));
+    listColumn->addWidget(ComboBox2);
+    listColumn->addWidget(FileListBox2);
+
+    Label10 = makeLabel("Label10", QString());
+    Edit11 = makeEdit("Edit11");
+    Edit22 = makeEdit("Edit22");
+    ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());
+    ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
+    ComboBox3->setMinimumWidth(96);
+    ComboBox4->setMinimumWidth(96);
+    Label13 = makeLabel("Label13", QStringLiteral("Strzały:"));
+    Label21 = makeLabel("Label21", QStringLiteral("Brama (dotyczy tylko Inferno):"));
+    Label21->setWordWrap(true);
+    auto* usesLabel = makeLabel("Label20", QStringLiteral("Ilość użycia unkalnej umiejętności:"));
+    usesLabel->setWordWrap(true);
+
+    struct Entry {
+        const char* key;
+        QLabel* label;
+        QLineEdit* edit;
+    };
+    const Entry combat[] = {
+        {"attack", makeLabel("Label11", QStringLiteral("Atak:")), makeEdit("Edit9")},
+        {"defence", makeLabel("Label12", QStringLiteral("Obrona:")), makeEdit("Edit10")},
+        {"shots", Label13, Edit11},
+        {"min-damage", makeLabel("Label14", QStringLiteral("Obrażenia minimalne:")), makeEdit("Edit12")},
+        {"max-damage", makeLabel("Label15", QStringLiteral("Obrażenia maksymalne:")), makeEdit("Edit13")},
+        {"speed", makeLabel("Label16", QStringLiteral("Szybkość:")), makeEdit("Edit14")},
+        {"initiative", makeLabel("Label17", QStringLiteral("Inicjatywa:")), makeEdit("Edit15")},
+        {"hit-points", makeLabel("Label18", QStringLiteral("Punkty życia:")), makeEdit("Edit16")},
+    };
+    const Entry magic[] = {
+        {"mana", makeLabel("Label19", QStringLiteral("Mana:")), makeEdit("Edit20")},
+        {"ability-uses", usesLabel, makeEdit("Edit21")},
+        {"gate", Label21, Edit22},
+    };
+    const Entry growth{"weekly-growth", makeLabel("Label24", QStringLiteral("Przyrost tygodniowy:")),
+                       makeEdit("Edit23")};
+    const Entry costs[] = {
+        {"wood", makeLabel("Label26", QStringLiteral("Drewno:")), makeEdit("Edit24", 56)},
+        {"ore", makeLabel("Label27", QStringLiteral("Ruda:")), makeEdit("Edit25", 56)},
+        {"mercury", makeLabel("Label28", QStringLiteral("Rtęć:")), makeEdit("Edit26", 56)},
+        {"crystals", makeLabel("Label29", QStringLiteral("Kryształy:")), makeEdit("Edit27", 56)},
+        {"sulphur", makeLabel("Label30", QStringLiteral("Siarka:")), makeEdit("Edit28", 56)},
+        {"gems", makeLabel("Label31", QStringLiteral("Klejnoty:")), makeEdit("Edit29", 56)},
+        {"gold", makeLabel("Label32", QStringLiteral("Złoto:")), makeEdit("Edit30", 56)},
+    };
+
+    // Two columns of values over one row of costs, so every field shows at once.
+    auto* values = new QGridLayout;
+    values->setHorizontalSpacing(8);
+    values->setColumnMinimumWidth(2, 12);
+    int row = 0;
+    for (const Entry& entry : combat)
+        addRow(values, row++, 0, entry.label, entry.edit);
+    row = 0;
+    for (const Entry& entry : magic)
+        addRow(values, row++, 3, entry.label, entry.edit);
+    addRow(values, row++, 3, makeLabel("Label22", QStringLiteral("Żywioł 1:")), ComboBox3);
+    addRow(values, row++, 3, makeLabel("Label23", QStringLiteral("Żywioł 2:")), ComboBox4);
+    addRow(values, row++, 3, growth.label, growth.edit);
+    values->setColumnStretch(4, 1);
+
+    auto* costRow = new QGridLayout;
+    costRow->setHorizontalSpacing(8);
+    costRow->setVerticalSpacing(2);
+    for (int column = 0; column < 7; ++column) {
+        costs[column].label->setBuddy(costs[column].edit);
+        costRow->addWidget(costs[column].label, 0, column);
+        costRow->addWidget(costs[column].edit, 1, column);
+    }
+    costRow->setColumnStretch(7, 1);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(makeLabel("Label9", QStringLiteral("Nazwa:")));
+    nameRow->addWidget(Label10, 1);
+
+    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox2");
+    auto* groupColumn = new QVBoxLayout(group);
+    groupColumn->addLayout(nameRow);
+    groupColumn->addSpacing(4);
+    groupColumn->addLayout(values);
+    groupColumn->addSpacing(8);
+    groupColumn->addWidget(makeLabel("Label25", QStringLiteral("Koszt rekrutacji:")));
+    groupColumn->addLayout(costRow);
+    groupColumn->addStretch();
+
+    Button5 = named(new QPushButton(QStringLiteral("Dodaj...")), "Button5");
+    Button4 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button4");
+    Button5->setEnabled(false);
+    Button4->setEnabled(false);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(makeLabel("Label34", QStringLiteral("Zaklęcia:")));
+    buttonRow->addWidget(Button5);
+    buttonRow->addStretch();
+    buttonRow->addWidget(Button4);
+
+    auto* fieldColumn = new QVBoxLayout;
+    fieldColumn->addWidget(group, 1);
+    fieldColumn->addLayout(buttonRow);
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(listColumn, 0);
+    page->addLayout(fieldColumn, 1);
+    FileListBox2->setFixedWidth(150);
+    ComboBox2->setFixedWidth(150);
+
+    const auto keep = [this](const Entry& entry) { textFields_.append({QString::fromLatin1(entry.key), entry.edit}); };
+    std::for_each(std::begin(combat), std::end(combat), keep);
+    std::for_each(std::begin(magic), std::end(magic), keep);
+    keep(growth);
+    std::for_each(std::begin(costs), std::end(costs), keep);
+
+    const auto guarded = [this](void (CreaturePage::*handler)()) {
+        return [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(ComboBox2, &QComboBox::activated, this, guarded(&CreaturePage::ComboBox2Change));
+    connect(FileListBox2, &FileList::entryChosen, this, guarded(&CreaturePage::FileListBox2Click));
+    connect(Edit11, &QLineEdit::textChanged, this, guarded(&CreaturePage::Edit11Change));
+    connect(Edit22, &QLineEdit::textChanged, this, guarded(&CreaturePage::Edit22Change));
+    connect(Button4, &QPushButton::clicked, this, guarded(&CreaturePage::Button4Click));
+    connect(Button5, &QPushButton::clicked, this, guarded(&CreaturePage::Button5Click));
+}
+
+CreaturePage::~CreaturePage() = default;
+
+void CreaturePage::showFirstTown()
+{
+    {
+        const QSignalBlocker quiet(ComboBox2);
+        ComboBox2->setCurrentIndex(0);
+    }
+    FileListBox2->setFolder(CreatureEditor::listFolder(state_, 0));
+}
+
+void CreaturePage::ComboBox2Change()
+{
+    FileListBox2->setFolder(CreatureEditor::listFolder(state_, ComboBox2->currentIndex()));
+}
+
+void CreaturePage::FileListBox2Click()
+{
+    FileListBox2->selectFirstIfNone();
+    editor_.load(FileListBox2->selectedPath(), ComboBox2->currentIndex());
+
+    Button4->setEnabled(true);
+    Button5->setEnabled(true);
+    Label10->setText(editor_.name());
+    for (const auto& [key, edit] : textFields_)
+        edit->setText(QString::fromUtf8(editor_.value(key)));
+    // A value that is none of the rows leaves the selector where it was.
+    if (const auto row = CreatureEditor::firstElements().rowOf(editor_.value(QStringLiteral("element-1"))))
+        ComboBox3->setCurrentIndex(*row);
+    if (const auto row = CreatureEditor::secondElements().rowOf(editor_.value(QStringLiteral("element-2"))))
+        ComboBox4->setCurrentIndex(*row);
+}
+
+void CreaturePage::Edit11Change()
+{
+    const bool enabled = Edit11->text() != QStringLiteral("0");
+    Edit11->setEnabled(enabled);
+    Label13->setEnabled(enabled);
+}
+
+void CreaturePage::Edit22Change()
+{
+    const bool enabled = Edit22->text() != QStringLiteral("0");
+    Edit22->setEnabled(enabled);
+    Label21->setEnabled(enabled);
+}
+
+FieldValues CreaturePage::fieldValues() const
+{
+    FieldValues values;
+    for (const auto& [key, edit] : textFields_)
+        values.append({key, edit->text().toUtf8()});
+    values.append({QStringLiteral("element-1"), CreatureEditor::firstElements().idAt(ComboBox3->currentIndex())});
+    values.append({QStringLiteral("element-2"), CreatureEditor::secondElements().idAt(ComboBox4->currentIndex())});
+    return values;
+}
+
+void CreaturePage::Button4Click()
+{
+    // The added spells are either written now or gone with the next load.
+    spellDialog_->clearAdded();
+    if (editor_.save(fieldValues(), state_.workFolder))
+        return;
+    // Saying nothing would leave the user believing the creature was written.
+    shell::message(this,
+                   text::pick(QStringLiteral("Nie zapisano stworzenia: folder \"%1\", z którego je wczytano, "
+                                             "nie jest folderem żadnego miasta stworzeń."),
+                              QStringLiteral("The creature was not saved: the folder \"%1\" it was loaded from "
+                                             "is not the folder of a creature town."))
+                       .arg(QDir::toNativeSeparators(QFileInfo(editor_.path()).path())),
+                   QStringLiteral("Keldorian"));
+}
+
+void CreaturePage::Button5Click()
+{
+    spellDialog_->showCentred();
+}

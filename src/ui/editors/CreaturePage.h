@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/editors/CreatureEditor.h"
+
+#include <QWidget>
+
+#include <memory>
+
+struct AppState;
+class FileList;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpellListDialog;
+
+// "Stworzenia": a creature's combat values, mana, ability uses, gate,
+// elements, weekly growth and recruitment cost, and its known spells through
+// the "Zaklęcia" dialog.
+class CreaturePage : public QWidget {
+    Q_OBJECT
+
+public:
+    CreaturePage(AppState& state, QWidget* parent = nullptr);
+    ~CreaturePage() override;
+
+    FileList* fileList() const { return FileListBox2; }
+    SpellListDialog* spellDialog() const { return spellDialog_.get(); }
+
+    // Puts the town selector on its first row and the list on that town's
+    // folder, without the selector's change handler (start-up, work-mode switch).
+    void showFirstTown();
+
+    void ComboBox2Change();
+    void FileListBox2Click();
+    void Edit11Change();
+    void Edit22Change();
+    void Button4Click();
+    void Button5Click();
+
+private:
+    FieldValues fieldValues() const;
+
+    AppState& state_;
+    CreatureEditor editor_;
+    // A window of its own, like the About box, so its controls never mix
+    // with the page's namesakes (ComboBox2); it works on editor_.
+    std::unique_ptr<SpellListDialog> spellDialog_;
+    QComboBox* ComboBox2;
+    FileList* FileListBox2;
+    QLabel* Label10;
+    QLabel* Label13;
+    QLabel* Label21;
+    // The free-text fields (Edit9 to Edit16, Edit20 to Edit30) by key.
+    QList<QPair<QString, QLineEdit*>> textFields_;
+    QLineEdit* Edit11;
+    QLineEdit* Edit22;
+    QComboBox* ComboBox3;
+    QComboBox* ComboBox4;
+    QPushButton* Button4;
+    QPushButton* Button5;
+};

@@ -1,0 +1,176 @@
+#include "ui/mods/ModMakerPage.h"
+
+#include "core/app/AppState.h"
+#include "core/app/Text.h"
+#include "core/mods/MapsFolder.h"
+#include "core/mods/ModArchive.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet6"));
+
+    auto* Label74 = makeLabel(
+        "Label74",
+        QStringLiteral("Moduł MODMaker umożliwia stowrzenie MOD'a z plików, które poddaliśmy modyfikacji."));
+    Label74->setWordWrap(true);
+
+    auto* GroupBox6 = named(new QGroupBox(QStringLiteral("Opcje")), "GroupBox6");
+    Edit50 = named(new QLineEdit(QStringLiteral("MyMOD")), "Edit50");
+    RadioButton1 = named(new QRadioButton(QStringLiteral("Folder Roboczy")), "RadioButton1");
+    RadioButton2 = named(new QRadioButton(QStringLiteral("Własny Folder")), "RadioButton2");
+    RadioButton1->setChecked(true);
+    Edit51 = named(new QLineEdit, "Edit51");
+    Edit51->setReadOnly(true);
+    Edit51->setEnabled(false);
+    Button9 = named(new QPushButton(QStringLiteral("...")), "Button9");
+    Button9->setFixedSize(26, 25);
+    Button9->setEnabled(false);
+    Button10 = named(new QPushButton(QStringLiteral("Utwórz MOD")), "Button10");
+    Button10->setMinimumWidth(110);
+
+    packingLabel_ = named(new QLabel, "packingLabel");
+    packingProgress_ = named(new QProgressBar, "packingProgress");
+    packingProgress_->setRange(0, 0);
+    packingProgress_->setTextVisible(false);
+    packingProgress_->setMaximumWidth(180);
+    QSizePolicy keepPlace = packingProgress_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    packingProgress_->setSizePolicy(keepPlace);
+    packingProgress_->hide();
+
+    auto* ownFolder = new QHBoxLayout;
+    ownFolder->addWidget(RadioButton2);
+    ownFolder->addWidget(Edit51, 1);
+    ownFolder->addWidget(Button9);
+
+    auto* create = new QHBoxLayout;
+    create->setSpacing(10);
+    create->addWidget(packingProgress_);
+    create->addWidget(packingLabel_, 1);
+    create->addWidget(Button10);
+
+    auto* options = new QGridLayout(GroupBox6);
+    options->setVerticalSpacing(8);
+    options->addWidget(makeLabel("Label75", QStringLiteral("Nazwa pliku MOD'a:")), 0, 0);
+    options->addWidget(Edit50, 0, 1);
+    options->addWidget(makeLabel("Label76", QStringLiteral("Lokalizacja docelowa")), 1, 0, Qt::AlignTop);
+    options->addWidget(RadioButton1, 1, 1);
+    options->addLayout(ownFolder, 2, 1);
+    options->addLayout(create, 3, 0, 1, 2);
+    options->setColumnStretch(1, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setSpacing(12);
+    page->addWidget(Label74);
+    page->addWidget(GroupBox6);
+    page->addStretch();
+    auto* note = new QVBoxLayout;
+    note->setSpacing(2);
+    note->addWidget(makeLabel("Label77", QStringLiteral("Do poprawnego działania modułu MODMaker w systemie Windows Vista")));
+    note->addWidget(makeLabel("Label78", QStringLiteral("niezbędne jest uruchomienie programu z uprawnieniami Administratora.")));
+    page->addLayout(note);
+
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { shell::guard(this, [this] { RadioButton1Click(); }); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { shell::guard(this, [this] { RadioButton2Click(); }); });
+    connect(Button9, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button9Click(); }); });
+    connect(Button10, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button10Click(); }); });
+}
+
+void ModMakerPage::setOwnTargetFolder(const QString& folder)
+{
+    Edit51->setText(QDir::toNativeSeparators(folder));
+}
+
+QString ModMakerPage::ownTargetFolder() const
+{
+    return QDir::fromNativeSeparators(Edit51->text());
+}
+
+bool ModMakerPage::isPacking() const
+{
+    return job_ != nullptr;
+}
+
+void ModMakerPage::RadioButton1Click()
+{
+    Edit51->setEnabled(false);
+    Button9->setEnabled(false);
+}
+
+void ModMakerPage::RadioButton2Click()
+{
+    Edit51->setEnabled(true);
+    Button9->setEnabled(true);
+}
+
+void ModMakerPage::Button9Click()
+{
+    // This title has no English form: the English interface shows none.
+    const QString title = text::english()
+        ? QString()
+        : QStringLiteral("Wskaż Własny folder, w którym zostanie zapisany MOD");
+    if (const auto chosen = shell::pickFolder(this, title))
+        setOwnTargetFolder(*chosen);
+}
+
+void ModMakerPage::Button10Click()
+{
+    if (job_)
+        return;
+    const QString work = state_.workFolder;
+    const QString target = RadioButton1->isChecked() ? work : ownTargetFolder();
+    const QString name = Edit50->text();
+    modarchive::checkRequest(target, name, work);
+    const QString archive = modarchive::archivePath(target, name);
+
+    // 7-Zip adds to an archive that exists, so files gone from the work folder
+    // would stay in the mod: start from nothing, once the user agrees.
+    if (QFileInfo::exists(archive)) {
+        const bool replace = shell::confirm(
+            this,
+            text::pick(QStringLiteral("Archiwum \"%1\" już istnieje. Czy zastąpić je nowym?"),
+                       QStringLiteral("The archive \"%1\" already exists. Replace it with a new one?"))
+                .arg(QDir::toNativeSeparators(archive)),
+            text::pick(QStringLiteral("Utwórz MOD"), QStringLiteral("Create MOD")));
+        if (!replace)
+            return;
+        mods::deleteMod(archive);
+    }
+
+    job_ = new ArchiveJob(modarchive::findArchiver(), archive, work, this);
+    connect(job_, &ArchiveJob::finished, this, [this](const ArchiveJob::Result& result) {
+        job_->deleteLater();
+        job_ = nullptr;
+        packingEnded(result.ok, result.message);
+    });
+    Button10->setEnabled(false);
+    packingLabel_->setText(text::pick(QStringLiteral("Trwa tworzenie MODa..."), QStringLiteral("Creating the MOD...")));
+    packingProgress_->show();
+    job_->start();
+}
+
+void ModMakerPage::packingEnded(bool ok, const QString& message)
+{
+    Button10->setEnabled(true);
+    packingLabel_->clear();
+    packingProgress_->hide();
+    if (ok)
+        shell::message(this, message, QStringLiteral("MODMaker"));
+    else
+        shell::error(this, message);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppState;
+class ArchiveJob;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// "MODMaker": packs the work folder's GameMechanics and MapObjects trees into
+// <target>/<name>.h5m with 7-Zip. The archiver runs in the background; the page
+// shows that it works and tells the user how it ended.
+class ModMakerPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ModMakerPage(AppState& state, QWidget* parent = nullptr);
+
+    // The own target folder, ending with "/"; set at start-up and whenever the
+    // mod manager accepts a game folder.
+    void setOwnTargetFolder(const QString& folder);
+    QString ownTargetFolder() const;
+    bool isPacking() const;
+
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Button9Click();
+    void Button10Click();
+
+private:
+    void packingEnded(bool ok, const QString& message);
+
+    AppState& state_;
+    QLineEdit* Edit50;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QLineEdit* Edit51;
+    QPushButton* Button9;
+    QPushButton* Button10;
+    QLabel* packingLabel_;
+    QProgressBar* packingProgress_;
+    ArchiveJob* job_ = nullptr;
+};

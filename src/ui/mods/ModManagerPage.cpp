@@ -1,0 +1,505 @@
+#include "ui/mods/ModManagerPage.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Settings.h"
+#include "core/app/Text.h"
+#include "core/mods/MapsFolder.h"
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+QString chooseFileCaption()
+{
+    return text::pick(QStringLiteral("Wybierz plik"), QStringLiteral("Choose file"));
+}
+
+// Runs an operation that may fail, so that the lists can still be re-read
+// before the user hears why it failed.
+std::optional<KeldorianError> attempt(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const KeldorianError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet13"));
+
+    auto* Label158 = makeLabel("Label158", QStringLiteral("Moduł MODManager umożliwia zarządzanie zainstalowanymi "
+                                                          "rozszerzeniami gry Heroes of Might and Magic V."));
+    Label158->setWordWrap(true);
+    auto* GroupBox16 = named(new QGroupBox(QStringLiteral("MODManager")), "GroupBox16");
+
+    Edit81 = named(new QLineEdit, "Edit81");
+    auto* Button19 = named(new QPushButton(QStringLiteral("...")), "Button19");
+    Button19->setFixedSize(26, 25);
+    Button21 = named(new QPushButton(QStringLiteral("Instaluj nowy MOD")), "Button21");
+    Button21->setEnabled(false);
+
+    FileListBox7 = named(new FileList({QStringLiteral("*.h5m")}), "FileListBox7");
+    FileListBox8 = named(new FileList({QStringLiteral("*.bak")}), "FileListBox8");
+    Button17 = named(new QPushButton(QStringLiteral("< Włącz MOD")), "Button17");
+    Button18 = named(new QPushButton(QStringLiteral("Wyłącz MOD >")), "Button18");
+    auto* Button22 = named(new QPushButton(QStringLiteral("Odśwież")), "Button22");
+    for (QPushButton* button : {Button17, Button18, Button22})
+        button->setFixedWidth(100);
+    Button17->setEnabled(false);
+    Button18->setEnabled(false);
+    Label165 = makeLabel("Label165", QString());
+    Label166 = makeLabel("Label166", QString());
+
+    RadioButton9 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V")), "RadioButton9");
+    RadioButton10 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V: KP")), "RadioButton10");
+    RadioButton11 = named(new QRadioButton(QStringLiteral("Edytor Map ")), "RadioButton11");
+    RadioButton12 = named(new QRadioButton(QStringLiteral("Edytor Map (Kuźnia Przeznaczenia)")), "RadioButton12");
+    auto* launchChoices = new QButtonGroup(this);
+    for (QRadioButton* choice : {RadioButton9, RadioButton10, RadioButton11, RadioButton12}) {
+        choice->setEnabled(false);
+        launchChoices->addButton(choice);
+    }
+    auto* Button20 = named(new QPushButton(QStringLiteral("Uruchom")), "Button20");
+    Button20->setMinimumWidth(100);
+
+    // The page: folder row, the two lists around the move buttons, launch row.
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(makeLabel("Label159", QStringLiteral("Wskaż folder instalacyjny gry:")));
+    folderRow->addWidget(Edit81, 1);
+    folderRow->addWidget(Button19);
+    folderRow->addSpacing(12);
+    folderRow->addWidget(Button21);
+
+    auto sizeRow = [](const char* labelName, QLabel* sizeLabel) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(makeLabel(labelName, QStringLiteral("Rozmiar pliku:")));
+        row->addWidget(sizeLabel, 1);
+        return row;
+    };
+    auto* moveColumn = new QVBoxLayout;
+    moveColumn->addStretch();
+    moveColumn->addWidget(Button17);
+    moveColumn->addWidget(Button18);
+    moveColumn->addSpacing(16);
+    moveColumn->addWidget(Button22);
+    moveColumn->addStretch();
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(makeLabel("Label160", QStringLiteral("Aktywne rozszerzenia")), 0, 0);
+    lists->addWidget(makeLabel("Label161", QStringLiteral("Wyłączone rozszerzenia")), 0, 2);
+    lists->addWidget(FileListBox7, 1, 0);
+    lists->addLayout(moveColumn, 1, 1);
+    lists->addWidget(FileListBox8, 1, 2);
+    lists->addLayout(sizeRow("Label163", Label165), 2, 0);
+    lists->addLayout(sizeRow("Label164", Label166), 2, 2);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(2, 1);
+
+    auto* choices = new QGridLayout;
+    choices->addWidget(RadioButton9, 0, 0);
+    choices->addWidget(RadioButton10, 0, 1);
+    choices->addWidget(RadioButton11, 1, 0);
+    choices->addWidget(RadioButton12, 1, 1);
+    auto* launchRow = new QHBoxLayout;
+    launchRow->addWidget(makeLabel("Label162", QStringLiteral("Uruchom:")), 0, Qt::AlignTop);
+    launchRow->addLayout(choices, 1);
+    launchRow->addWidget(Button20, 0, Qt::AlignBottom);
+
+    auto* group = new QVBoxLayout(GroupBox16);
+    group->addLayout(folderRow);
+    group->addLayout(lists, 1);
+    group->addSpacing(6);
+    group->addLayout(launchRow);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->addWidget(Label158);
+    page->addWidget(GroupBox16, 1);
+
+    // Popup menus; their shortcuts act while their list has the focus.
+    PopupMenu1 = makeMenu("PopupMenu1", FileListBox7);
+    PopupMenu2 = makeMenu("PopupMenu2", FileListBox8);
+    auto addItem = [this](QMenu* menu, FileList* list, const char* objectName, const QString& caption,
+                          QStyle::StandardPixmap picture, const QList<QKeySequence>& keys,
+                          void (ModManagerPage::*handler)()) {
+        auto* action = named(new QAction(style()->standardIcon(picture), caption, menu), objectName);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        menu->addAction(action);
+        list->addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); });
+    };
+    addItem(PopupMenu1, FileListBox7, "Uruchom1", QStringLiteral("Uruchom"), QStyle::SP_MediaPlay,
+            {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &ModManagerPage::Uruchom1Click);
+    addItem(PopupMenu1, FileListBox7, "ZmieNazw1", QStringLiteral("Zmień Nazwę"), QStyle::SP_FileDialogDetailedView,
+            {QKeySequence(Qt::Key_F2)}, &ModManagerPage::ZmieNazw1Click);
+    addItem(PopupMenu1, FileListBox7, "Usu1", QStringLiteral("Usuń"), QStyle::SP_TrashIcon,
+            {QKeySequence(Qt::Key_Delete)}, &ModManagerPage::Usu1Click);
+    addItem(PopupMenu2, FileListBox8, "ZmieNazw2", QStringLiteral("Zmień Nazwę"), QStyle::SP_FileDialogDetailedView,
+            {QKeySequence(Qt::CTRL | Qt::Key_F2)}, &ModManagerPage::ZmieNazw2Click);
+    addItem(PopupMenu2, FileListBox8, "Usu2", QStringLiteral("Usuń"), QStyle::SP_TrashIcon,
+            {QKeySequence(Qt::CTRL | Qt::Key_F8)}, &ModManagerPage::Usu2Click);
+
+    for (FileList* list : {FileListBox7, FileListBox8}) {
+        list->setFileIcons(true);
+        list->installEventFilter(this);
+    }
+
+    // Until a game folder is known, both lists show the folder the program
+    // started in.
+    for (FileList* list : {FileListBox7, FileListBox8}) {
+        try {
+            list->setFolder(QDir::currentPath());
+        } catch (const KeldorianError&) {
+        }
+    }
+
+    auto handle = [this](void (ModManagerPage::*handler)()) {
+        return [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(Button19, &QPushButton::clicked, this, handle(&ModManagerPage::Button19Click));
+    connect(FileListBox7, &FileList::entryChosen, this, handle(&ModManagerPage::FileListBox7Click));
+    connect(FileListBox8, &FileList::entryChosen, this, handle(&ModManagerPage::FileListBox8Click));
+    connect(FileListBox7, &QListWidget::itemDoubleClicked, this, handle(&ModManagerPage::FileListBox7DblClick));
+    connect(Button17, &QPushButton::clicked, this, handle(&ModManagerPage::Button17Click));
+    connect(Button18, &QPushButton::clicked, this, handle(&ModManagerPage::Button18Click));
+    connect(Button21, &QPushButton::clicked, this, handle(&ModManagerPage::Button21Click));
+    connect(Button22, &QPushButton::clicked, this, handle(&ModManagerPage::Button22Click));
+    connect(Button20, &QPushButton::clicked, this, handle(&ModManagerPage::Button20Click));
+}
+
+QMenu* ModManagerPage::makeMenu(const char* objectName, FileList* list)
+{
+    auto* menu = named(new QMenu(this), objectName);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, menu,
+            [menu, list](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+bool ModManagerPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        if (watched == FileListBox7)
+            FileListBox7MouseEnter();
+        else if (watched == FileListBox8)
+            FileListBox8MouseEnter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString ModManagerPage::gameFolderText() const
+{
+    return QDir::fromNativeSeparators(Edit81->text());
+}
+
+void ModManagerPage::useRememberedGameFolder(const QString& gameFolder)
+{
+    Edit81->setText(gameFolder);
+    adoptGameFolder(gameFolderText(), false);
+}
+
+void ModManagerPage::adoptGameFolder(const QString& gameFolder, bool remember)
+{
+    // A game folder without Maps stops here, before anything is remembered.
+    const QString maps = mods::mapsFolder(gameFolder);
+    FileListBox7->setFolder(maps);
+    FileListBox8->setFolder(maps);
+    Label165->clear();
+    Label166->clear();
+    if (remember)
+        settings::writeGameFolder(state_.programFolder, Edit81->text());
+    state_.gameFolder = gameFolder;
+    emit mapsFolderChosen(folders::withTrailingSlash(FileListBox7->folder()));
+
+    RadioButton9->setEnabled(true);
+    RadioButton9->setChecked(true);
+    Button21->setEnabled(true);
+    // A choice found once stays enabled for the run.
+    if (mods::canLaunch(gameFolder, mods::Launch::MapEditor))
+        RadioButton11->setEnabled(true);
+    if (mods::canLaunch(gameFolder, mods::Launch::ExpansionGame))
+        RadioButton10->setEnabled(true);
+    if (mods::canLaunch(gameFolder, mods::Launch::ExpansionMapEditor))
+        RadioButton12->setEnabled(true);
+}
+
+void ModManagerPage::Button19Click()
+{
+    const auto chosen = shell::pickFolder(this, text::pick(QStringLiteral("Wskaż folder instalacyjny gry"),
+                                                           QStringLiteral("Browse for HommV instalation directory")));
+    if (chosen)
+        Edit81->setText(QDir::toNativeSeparators(*chosen));
+    // A cancelled picker applies the folder the field already holds.
+    const QString game = gameFolderText();
+    if (!mods::isGameFolder(game)) {
+        if (chosen) {
+            throw KeldorianError(
+                text::pick(QStringLiteral("W folderze \"%1\" nie ma pliku \"%2\": to nie jest folder instalacyjny gry."),
+                           QStringLiteral("The folder \"%1\" holds no \"%2\": it is not the game's installation folder."))
+                    .arg(Edit81->text(), QDir::toNativeSeparators(QStringLiteral("bin/H5_Game.exe"))));
+        }
+        return;
+    }
+    adoptGameFolder(game, true);
+}
+
+void ModManagerPage::selectMod(FileList* list, QPushButton* moveOut, QLabel* sizeLabel)
+{
+    list->selectFirstIfNone();
+    moveOut->setEnabled(true);
+    const QString path = list->selectedPath();
+    if (path.isEmpty()) {
+        sizeLabel->clear();
+        return;
+    }
+    sizeLabel->setText(mods::sizeText(mods::fileSize(path)));
+}
+
+void ModManagerPage::FileListBox7Click()
+{
+    selectMod(FileListBox7, Button18, Label165);
+}
+
+void ModManagerPage::FileListBox8Click()
+{
+    selectMod(FileListBox8, Button17, Label166);
+}
+
+void ModManagerPage::showHint(FileList* list)
+{
+    // A long name can be read whole in the hint.
+    const QString name = list->selectedName();
+    if (!name.isEmpty())
+        list->setToolTip(name);
+}
+
+void ModManagerPage::FileListBox7MouseEnter()
+{
+    showHint(FileListBox7);
+}
+
+void ModManagerPage::FileListBox8MouseEnter()
+{
+    showHint(FileListBox8);
+}
+
+void ModManagerPage::moveMod(FileList* from, QPushButton* moveOut, QPushButton* moveBack, QLabel* sizeLabel,
+                             bool enable)
+{
+    const QString path = from->selectedPath();
+    if (path.isEmpty()) {
+        // This message has no English form: the English interface shows none.
+        if (!text::english())
+            shell::message(this, QStringLiteral("Nie wybrano pliku"), QStringLiteral("Wybierz plik"));
+        return;
+    }
+    const auto failure = attempt([&] {
+        if (enable)
+            mods::enableMod(path);
+        else
+            mods::disableMod(path);
+    });
+    FileListBox7->refresh();
+    FileListBox8->refresh();
+    moveBack->setEnabled(true);
+    sizeLabel->clear();
+    if (from->selectedName().isEmpty())
+        moveOut->setEnabled(false);
+    if (failure)
+        throw *failure;
+}
+
+void ModManagerPage::Button17Click()
+{
+    moveMod(FileListBox8, Button17, Button18, Label166, true);
+}
+
+void ModManagerPage::Button18Click()
+{
+    moveMod(FileListBox7, Button18, Button17, Label165, false);
+}
+
+void ModManagerPage::Button21Click()
+{
+    const QString source = shell::openFileName(
+        this, QStringLiteral("Heroes V MOD\\Maps (*.h5m *.pak);;Heroes V MOD\\Maps - H5M Format (*.h5m);;"
+                             "Heroes V MOD\\Maps - PAK Format (*.pak)"));
+    if (source.isEmpty())
+        return;
+    const QString target = mods::installTarget(source, FileListBox7->folder());
+    if (mods::isOldPak(source) && !text::english()) {
+        shell::message(this,
+                       QStringLiteral("MOD, który chcesz dodać, posiada stary format PAK i zostanie automatycznie "
+                                      "skonwertowany do nowego formatu H5M"),
+                       QStringLiteral("Konwersja MODa"));
+    }
+
+    // The title has no English form: the English interface shows none.
+    QProgressDialog progress(this);
+    progress.setWindowTitle(text::english() ? QString() : QStringLiteral("Trwa instalowanie MODa..."));
+    progress.setLabelText(text::pick(QStringLiteral("Kopiowanie \"%1\" do folderu Maps"),
+                                     QStringLiteral("Copying \"%1\" into the Maps folder"))
+                              .arg(QFileInfo(source).fileName()));
+    progress.setCancelButtonText(text::pick(QStringLiteral("Anuluj"), QStringLiteral("Cancel")));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setRange(0, 1000);
+    const auto failure = attempt([&] {
+        mods::copyMod(source, target, [&progress](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
+            return !progress.wasCanceled();
+        });
+    });
+    progress.reset();
+    FileListBox7->refresh();
+    if (failure)
+        throw *failure;
+}
+
+void ModManagerPage::Button22Click()
+{
+    FileListBox7->refresh();
+    FileListBox8->refresh();
+}
+
+void ModManagerPage::Uruchom1Click()
+{
+    const QString path = FileListBox7->selectedPath();
+    if (path.isEmpty()) {
+        shell::message(this,
+                       text::pick(QStringLiteral("Wybierz plik, który chcesz uruchomić"),
+                                  QStringLiteral("Choose file to run")),
+                       chooseFileCaption());
+        return;
+    }
+    shell::open(path);
+}
+
+void ModManagerPage::FileListBox7DblClick()
+{
+    Uruchom1Click();
+}
+
+void ModManagerPage::deleteMod(FileList* list, QLabel* sizeLabel)
+{
+    const QString name = list->selectedName();
+    if (name.isEmpty()) {
+        shell::message(this,
+                       text::pick(QStringLiteral("Wybierz plik, który chcesz usunąć"),
+                                  QStringLiteral("Choose file to delete")),
+                       chooseFileCaption());
+        return;
+    }
+    const bool yes = shell::confirm(
+        this,
+        text::pick(QStringLiteral("Czy na pewno chcesz usunąć plik \"%1\" ?"),
+                   QStringLiteral("Are you sure you want to delete file \"%1\" ?"))
+            .arg(name),
+        text::pick(QStringLiteral("Potwierdzenie"), QStringLiteral("Confirm")));
+    if (!yes)
+        return;
+    const QString path = list->selectedPath();
+    const auto failure = attempt([&] { mods::deleteMod(path); });
+    list->refresh();
+    sizeLabel->clear();
+    if (failure)
+        throw *failure;
+}
+
+void ModManagerPage::Usu1Click()
+{
+    deleteMod(FileListBox7, Label165);
+}
+
+void ModManagerPage::Usu2Click()
+{
+    deleteMod(FileListBox8, Label166);
+}
+
+void ModManagerPage::renameMod(FileList* list)
+{
+    const QString name = list->selectedName();
+    const QString caption = text::pick(QStringLiteral("Zmień nazwę"), QStringLiteral("Rename"));
+    if (name.isEmpty()) {
+        shell::message(this,
+                       text::pick(QStringLiteral("Wskaż plik, któremu chcesz zmienić nazwę"),
+                                  QStringLiteral("Choose file to rename")),
+                       caption);
+        return;
+    }
+    const auto answer = shell::askText(
+        this, caption, text::pick(QStringLiteral("Wprowadź nową nazwę"), QStringLiteral("Enter new name")), name);
+    // Cancelling keeps the name the file has.
+    if (!answer)
+        return;
+    const QString path = list->selectedPath();
+    const auto failure = attempt([&] { mods::renameMod(path, FileListBox7->folder(), *answer); });
+    // A new extension can move the mod into the other list.
+    FileListBox7->refresh();
+    FileListBox8->refresh();
+    if (failure)
+        throw *failure;
+}
+
+void ModManagerPage::ZmieNazw1Click()
+{
+    renameMod(FileListBox7);
+}
+
+void ModManagerPage::ZmieNazw2Click()
+{
+    renameMod(FileListBox8);
+}
+
+void ModManagerPage::Button20Click()
+{
+    const struct {
+        QRadioButton* choice;
+        mods::Launch target;
+    } launches[] = {
+        {RadioButton9, mods::Launch::Game},
+        {RadioButton10, mods::Launch::ExpansionGame},
+        {RadioButton11, mods::Launch::MapEditor},
+        {RadioButton12, mods::Launch::ExpansionMapEditor},
+    };
+    for (const auto& launch : launches) {
+        if (!launch.choice->isChecked())
+            continue;
+        // The field's text as it stands, typed or chosen.
+        const QString path = mods::launchPath(gameFolderText(), launch.target);
+        if (!QFileInfo::exists(path)) {
+            throw KeldorianError(text::pick(QStringLiteral("Nie uruchomiono gry: nie ma pliku \"%1\"."),
+                                            QStringLiteral("Nothing was started: there is no file \"%1\"."))
+                                     .arg(QDir::toNativeSeparators(path)));
+        }
+        shell::open(path);
+        return;
+    }
+}

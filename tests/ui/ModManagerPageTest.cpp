@@ -1,0 +1,397 @@
+#include "core/app/Text.h"
+#include "support/TempFolder.h"
+#include "ui/app/FileList.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Shell.h"
+#include "ui/mods/ModManagerPage.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What the page asked of the desktop, and the answers it gets.
+struct Desktop {
+    QStringList messages; // "caption: text"
+    QStringList errors;
+    QStringList questions;
+    QList<bool> answers;
+    QList<std::optional<QString>> folders;
+    QList<std::optional<QString>> names;
+    QStringList files;
+    QStringList opened;
+};
+
+QStringList entries(const FileList* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    return names;
+}
+
+} // namespace
+
+class ModManagerPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T>
+    T* find(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    FileList* active() const { return find<FileList>("FileListBox7"); }
+    FileList* disabled() const { return find<FileList>("FileListBox8"); }
+    void click(const char* button) const { find<QPushButton>(button)->click(); }
+    QString gameFolder() const { return game->path() + '/'; }
+
+    void startWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        window->startUp();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+    }
+    void acceptGame()
+    {
+        desktop.folders = {gameFolder()};
+        click("Button19");
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+    }
+    // Keys reach a list's popup shortcuts only while it has the focus.
+    void pressOn(FileList* list, QKeyCombination key)
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        list->setFocus();
+        QTest::keyClick(list, key.key(), key.keyboardModifiers());
+    }
+
+    std::unique_ptr<TempFolder> home, program, game, downloads;
+    std::unique_ptr<MainWindow> window;
+    Desktop desktop;
+    QString startFolder = QDir::currentPath();
+
+private slots:
+    void initTestCase()
+    {
+        // Start-up makes Documents/KELDOR: keep it inside a temporary home.
+        home = std::make_unique<TempFolder>();
+        qputenv("HOME", home->path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home->file(".config").toLocal8Bit());
+    }
+
+    void init()
+    {
+        program = std::make_unique<TempFolder>();
+        program->copySample();
+        QDir::setCurrent(program->path());
+        game = std::make_unique<TempFolder>();
+        game->write("bin/H5_Game.exe", "MZ");
+        game->write("bina1/H5_Game.exe", "MZ");
+        game->write("Maps/Alpha.h5m", QByteArray(1024, 'a'));
+        game->write("Maps/Beta.h5m", "beta");
+        game->write("Maps/Gamma.bak", "gamma");
+        game->write("Maps/Notes.txt", "not a mod");
+        downloads = std::make_unique<TempFolder>();
+
+        desktop = Desktop();
+        auto& hooks = shell::hooks();
+        hooks.message = [this](const QString& text, const QString& caption) { desktop.messages << caption + ": " + text; };
+        hooks.error = [this](const QString& text) { desktop.errors << text; };
+        hooks.confirm = [this](const QString& text, const QString&) {
+            desktop.questions << text;
+            return desktop.answers.isEmpty() ? false : desktop.answers.takeFirst();
+        };
+        hooks.pickFolder = [this](const QString&) {
+            return desktop.folders.isEmpty() ? std::nullopt : desktop.folders.takeFirst();
+        };
+        hooks.askText = [this](const QString&, const QString&, const QString&) {
+            return desktop.names.isEmpty() ? std::nullopt : desktop.names.takeFirst();
+        };
+        hooks.openFileName = [this](const QString&) { return desktop.files.isEmpty() ? QString() : desktop.files.takeFirst(); };
+        hooks.open = [this](const QString& path) { desktop.opened << path; };
+        startWindow();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        shell::hooks() = shell::Hooks();
+        text::setEnglish(false);
+        QDir::setCurrent(startFolder);
+        program.reset();
+        game.reset();
+        downloads.reset();
+    }
+
+    void gameFolderIsRememberedAndReadAtTheNextStart()
+    {
+        // Before a game folder is known nothing can be installed or started.
+        QVERIFY(!find<QPushButton>("Button21")->isEnabled());
+        for (const char* choice : {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12"})
+            QVERIFY(!find<QRadioButton>(choice)->isEnabled());
+        QCOMPARE(find<QLineEdit>("Edit51")->text(), window->state().workFolder);
+        QVERIFY(!program->exists("conf.ini"));
+
+        acceptGame();
+        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
+            QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Beta.h5m"}));
+            QCOMPARE(entries(disabled()), QStringList{"Gamma.bak"});
+            QCOMPARE(find<QLineEdit>("Edit51")->text(), gameFolder() + "Maps/");
+            QVERIFY(find<QRadioButton>("RadioButton9")->isChecked());
+            QVERIFY(find<QRadioButton>("RadioButton10")->isEnabled());
+            QVERIFY(!find<QRadioButton>("RadioButton11")->isEnabled());
+            QVERIFY(!find<QRadioButton>("RadioButton12")->isEnabled());
+            QVERIFY(find<QPushButton>("Button21")->isEnabled());
+            startWindow();
+        }
+        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+    }
+
+    void aRememberedFolderWithoutMapsStopsStartUp()
+    {
+        QDir(game->file("Maps")).removeRecursively();
+        program->write("conf.ini", gameFolder().toLocal8Bit());
+        QFile::remove(program->file("Lang/lang.ini"));
+        window = std::make_unique<MainWindow>();
+        window->startUp();
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains("Maps"));
+        QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
+        QVERIFY(!find<QPushButton>("Button21")->isEnabled());
+        QVERIFY(!program->exists("Lang/lang.ini"));
+    }
+
+    void aFolderWithoutTheGameChangesOnlyTheField()
+    {
+        const TempFolder notGame;
+        desktop.folders = {notGame.path() + '/'};
+        click("Button19");
+        QCOMPARE(find<QLineEdit>("Edit81")->text(), notGame.path() + '/');
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(!program->exists("conf.ini"));
+        QVERIFY(!find<QPushButton>("Button21")->isEnabled());
+
+        // A cancelled picker applies what the field holds.
+        desktop.errors.clear();
+        find<QLineEdit>("Edit81")->setText(gameFolder());
+        click("Button19");
+        QVERIFY(desktop.errors.isEmpty());
+        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+    }
+
+    void enableAndDisableRenameTheFile()
+    {
+        acceptGame();
+        QVERIFY(!find<QPushButton>("Button17")->isEnabled());
+        QVERIFY(!find<QPushButton>("Button18")->isEnabled());
+
+        disabled()->setCurrentRow(0);
+        QVERIFY(find<QPushButton>("Button17")->isEnabled());
+        QCOMPARE(find<QLabel>("Label166")->text(), QStringLiteral("5 B"));
+        click("Button17");
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Beta.h5m", "Gamma.h5m"}));
+        QCOMPARE(entries(disabled()), QStringList{});
+        QCOMPARE(game->read("Maps/Gamma.h5m"), QByteArray("gamma"));
+        QVERIFY(!find<QPushButton>("Button17")->isEnabled());
+        QVERIFY(find<QPushButton>("Button18")->isEnabled());
+        QVERIFY(find<QLabel>("Label166")->text().isEmpty());
+
+        active()->setCurrentRow(1);
+        click("Button18");
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Gamma.h5m"}));
+        QCOMPARE(entries(disabled()), QStringList{"Beta.bak"});
+        QVERIFY(find<QPushButton>("Button17")->isEnabled());
+        QVERIFY(!find<QPushButton>("Button18")->isEnabled());
+        QVERIFY(desktop.errors.isEmpty());
+    }
+
+    void enablingOntoATakenNameChangesNothing()
+    {
+        game->write("Maps/Beta.bak", "older beta");
+        acceptGame();
+        disabled()->setCurrentRow(0); // Beta.bak
+        click("Button17");
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains("Beta.h5m"));
+        QCOMPARE(game->read("Maps/Beta.h5m"), QByteArray("beta"));
+        QCOMPARE(game->read("Maps/Beta.bak"), QByteArray("older beta"));
+        QCOMPARE(entries(disabled()), (QStringList{"Beta.bak", "Gamma.bak"}));
+        QVERIFY(!find<QPushButton>("Button17")->isEnabled());
+    }
+
+    void noSelectionIsToldInPolishOnly()
+    {
+        acceptGame();
+        find<QPushButton>("Button17")->setEnabled(true);
+        click("Button17");
+        QCOMPARE(desktop.messages, QStringList{"Wybierz plik: Nie wybrano pliku"});
+
+        text::setEnglish(true);
+        click("Button17");
+        QCOMPARE(desktop.messages.size(), 1);
+        find<QAction>("Usu1")->trigger();
+        find<QAction>("ZmieNazw2")->trigger();
+        find<QAction>("Uruchom1")->trigger();
+        QCOMPARE(desktop.messages.mid(1), (QStringList{"Choose file: Choose file to delete",
+                                                       "Rename: Choose file to rename",
+                                                       "Choose file: Choose file to run"}));
+    }
+
+    void selectingShowsSizeAndHint()
+    {
+        acceptGame();
+        const QChar point = QLocale::system().decimalPoint().at(0);
+        active()->setCurrentRow(0);
+        QCOMPARE(find<QLabel>("Label165")->text(), QString("1") + point + "0 KB");
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(active(), &enter);
+        QCOMPARE(active()->toolTip(), QStringLiteral("Alpha.h5m"));
+
+        // The first entry is taken when a click leaves no selection.
+        window->modManagerPage()->FileListBox8Click();
+        QCOMPARE(disabled()->selectedName(), QStringLiteral("Gamma.bak"));
+        QCOMPARE(find<QLabel>("Label166")->text(), QStringLiteral("5 B"));
+    }
+
+    void installCopiesIntoMapsUnderAFreeName()
+    {
+        acceptGame();
+        downloads->write("OldMod.pak", "old format");
+        downloads->write("Alpha.h5m", "another alpha");
+        downloads->write("Shouty.PAK", "upper case");
+
+        desktop.files = {downloads->file("OldMod.pak"), downloads->file("Alpha.h5m"), downloads->file("Shouty.PAK")};
+        click("Button21");
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(desktop.messages.first().startsWith("Konwersja MODa: MOD, który chcesz dodać, posiada stary format PAK"));
+        click("Button21");
+        click("Button21");
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QCOMPARE(game->read("Maps/OldMod.h5m"), QByteArray("old format"));
+        QCOMPARE(game->read("Maps/Alpha.h5m"), QByteArray(1024, 'a'));
+        QCOMPARE(game->read("Maps/Alpha (2).h5m"), QByteArray("another alpha"));
+        QCOMPARE(game->read("Maps/Shouty.PAK"), QByteArray("upper case"));
+        QCOMPARE(entries(active()), (QStringList{"Alpha (2).h5m", "Alpha.h5m", "Beta.h5m", "OldMod.h5m"}));
+        QVERIFY(downloads->exists("OldMod.pak"));
+
+        // In English the conversion goes without the Polish-only notice; a
+        // cancelled dialog installs nothing.
+        text::setEnglish(true);
+        desktop.files = {downloads->file("OldMod.pak")};
+        click("Button21");
+        click("Button21");
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(game->exists("Maps/OldMod (2).h5m"));
+        QCOMPARE(QDir(game->file("Maps")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Alpha (2).h5m", "Alpha.h5m", "Beta.h5m", "Gamma.bak", "Notes.txt", "OldMod (2).h5m",
+                              "OldMod.h5m", "Shouty.PAK"}));
+    }
+
+    void renameKeepsTheFileInMaps()
+    {
+        acceptGame();
+        active()->setCurrentRow(1); // Beta.h5m
+        desktop.names = {QStringLiteral("Delta.h5m")};
+        pressOn(active(), Qt::Key_F2);
+        QCOMPARE(game->read("Maps/Delta.h5m"), QByteArray("beta"));
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
+
+        // Refused names and a taken name change nothing and say why.
+        for (const char* refused : {"../Escaped.h5m", "sub/Moved.h5m", "..", "Alpha.h5m"}) {
+            active()->setCurrentRow(1);
+            desktop.names = {QString::fromUtf8(refused)};
+            desktop.errors.clear();
+            find<QAction>("ZmieNazw1")->trigger();
+            QCOMPARE(desktop.errors.size(), 1);
+            QVERIFY(game->exists("Maps/Delta.h5m"));
+        }
+        QVERIFY(!game->exists("Escaped.h5m"));
+        QCOMPARE(game->read("Maps/Alpha.h5m"), QByteArray(1024, 'a'));
+
+        // The disabled list renames into the same folder, and a new extension
+        // shows at once in the other list; a name without an extension leaves
+        // both lists; a cancelled box keeps the name.
+        disabled()->setCurrentRow(0);
+        desktop.names = {QStringLiteral("Gamma.h5m")};
+        pressOn(disabled(), Qt::CTRL | Qt::Key_F2);
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Gamma.h5m"}));
+        QCOMPARE(entries(disabled()), QStringList{});
+        active()->setCurrentRow(2);
+        desktop.names = {QStringLiteral("Gamma")};
+        find<QAction>("ZmieNazw1")->trigger();
+        QVERIFY(game->exists("Maps/Gamma"));
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
+        active()->setCurrentRow(0);
+        find<QAction>("ZmieNazw1")->trigger();
+        QVERIFY(game->exists("Maps/Alpha.h5m"));
+    }
+
+    void deleteAsksAboutTheEntryOfItsList()
+    {
+        acceptGame();
+        active()->setCurrentRow(0);
+        disabled()->setCurrentRow(0);
+
+        desktop.answers = {false};
+        pressOn(disabled(), Qt::CTRL | Qt::Key_F8);
+        QCOMPARE(desktop.questions, QStringList{"Czy na pewno chcesz usunąć plik \"Gamma.bak\" ?"});
+        QVERIFY(game->exists("Maps/Gamma.bak"));
+
+        desktop.answers = {true};
+        pressOn(disabled(), Qt::CTRL | Qt::Key_F8);
+        QVERIFY(!game->exists("Maps/Gamma.bak"));
+        QVERIFY(game->exists("Maps/Alpha.h5m"));
+        QCOMPARE(entries(disabled()), QStringList{});
+
+        text::setEnglish(true);
+        desktop.answers = {true};
+        pressOn(active(), Qt::Key_Delete);
+        QCOMPARE(desktop.questions.last(), QStringLiteral("Are you sure you want to delete file \"Alpha.h5m\" ?"));
+        QVERIFY(!game->exists("Maps/Alpha.h5m"));
+        QCOMPARE(entries(active()), QStringList{"Beta.h5m"});
+        QVERIFY(find<QLabel>("Label165")->text().isEmpty());
+    }
+
+    void launchOpensTheChosenProgramOrMod()
+    {
+        game->write("bin/H5_MapEditor.exe", "MZ");
+        acceptGame();
+        click("Button20");
+        find<QRadioButton>("RadioButton11")->setChecked(true);
+        click("Button20");
+        find<QRadioButton>("RadioButton10")->setChecked(true);
+        click("Button20");
+        QCOMPARE(desktop.opened, (QStringList{gameFolder() + "bin/H5_Game.exe", gameFolder() + "bin/H5_MapEditor.exe",
+                                              gameFolder() + "bina1/H5_Game.exe"}));
+
+        active()->setCurrentRow(1);
+        pressOn(active(), Qt::Key_Return);
+        QCOMPARE(desktop.opened.last(), game->file("Maps/Beta.h5m"));
+
+        // A game that has gone since is reported, not silently skipped.
+        QFile::remove(game->file("bina1/H5_Game.exe"));
+        click("Button20");
+        QCOMPARE(desktop.errors.size(), 1);
+        QCOMPARE(desktop.opened.size(), 4);
+    }
+};
+
+QTEST_MAIN(ModManagerPageTest)
+#include "ModManagerPageTest.moc"

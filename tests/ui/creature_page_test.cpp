@@ -1,0 +1,380 @@
+#include "support/TempFolder.h"
+#include "ui/app/FileList.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Shell.h"
+#include "ui/editors/CreaturePage.h"
+#include "ui/editors/SpellListDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString creatures = QStringLiteral("GameMechanics/Creature/Creatures/");
+
+QStringList entries(const FileList* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    return names;
+}
+
+QStringList tableRows(const QTableWidget* table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* spell = table->item(row, 0);
+        const QTableWidgetItem* level = table->item(row, 1);
+        rows << (spell ? spell->text() : QString()) + '|' + (level ? level->text() : QString());
+    }
+    return rows;
+}
+
+} // namespace
+
+class CreaturePageTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T>
+    T* find(const char* name, QWidget* in = nullptr) const
+    {
+        T* found = (in ? in : page())->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QWidget* page() const { return window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
+    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
+    FileList* list() const { return find<FileList>("FileListBox2"); }
+    SpellListDialog* dialog() const { return window->creaturePage()->spellDialog(); }
+
+    void chooseTown(int row)
+    {
+        auto* towns = find<QComboBox>("ComboBox2");
+        towns->setCurrentIndex(row);
+        emit towns->activated(row);
+    }
+    void chooseCreature(const QString& name)
+    {
+        const auto found = list()->findItems(name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(name));
+        list()->setCurrentItem(found.first());
+    }
+    // Opens the spell dialog with "Dodaj...", lets act work in it while it is
+    // modal, then closes it with its title-bar button.
+    void inDialog(const std::function<void(SpellListDialog*)>& act)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* shown = qobject_cast<SpellListDialog*>(QApplication::activeModalWidget());
+            if (shown) {
+                ran = true;
+                act(shown);
+                shown->close();
+            }
+        });
+        find<QPushButton>("Button5")->click();
+        QVERIFY(ran);
+        QVERIFY(!dialog()->isVisible());
+    }
+    void addSpell(SpellListDialog* shown, int spell, int level)
+    {
+        find<QComboBox>("ComboBox1", shown)->setCurrentIndex(spell);
+        find<QComboBox>("ComboBox2", shown)->setCurrentIndex(level);
+        find<QPushButton>("Button1", shown)->click();
+    }
+    QList<QByteArray> savedLines(const QString& relative) const
+    {
+        return work->read(creatures + relative).split('\n');
+    }
+
+    std::unique_ptr<TempFolder> home, program, work;
+    std::unique_ptr<MainWindow> window;
+    QStringList errors, messages;
+    QString startFolder = QDir::currentPath();
+
+private slots:
+    void initTestCase()
+    {
+        home = std::make_unique<TempFolder>();
+        qputenv("HOME", home->path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home->file(".config").toLocal8Bit());
+    }
+
+    void init()
+    {
+        program = std::make_unique<TempFolder>();
+        program->copySample();
+        work = std::make_unique<TempFolder>();
+        QDir::setCurrent(program->path());
+        errors.clear();
+        messages.clear();
+        shell::hooks().error = [this](const QString& text) { errors << text; };
+        shell::hooks().message = [this](const QString& text, const QString&) { messages << text; };
+        window = std::make_unique<MainWindow>();
+        window->startUp();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        window->state().workFolder = work->path() + '/';
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        shell::hooks() = shell::Hooks();
+        QDir::setCurrent(startFolder);
+        program.reset();
+        work.reset();
+    }
+
+    void startsOnHavenWithButtonsOff()
+    {
+        QCOMPARE(window->pages()->widget(MainWindow::Creatures), page());
+        QCOMPARE(window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
+        QCOMPARE(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Przystań"));
+        QCOMPARE(list()->folder(), program->file(creatures + "Haven"));
+        QCOMPARE(entries(list()), (QStringList{"Bowman.xdb", "Peasant.xdb"}));
+        QVERIFY(!find<QPushButton>("Button4")->isEnabled());
+        QVERIFY(!find<QPushButton>("Button5")->isEnabled());
+        QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
+    }
+
+    void townChoiceRepointsTheList_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Sylwan") << 1 << QStringList{"Sprite.xdb", "Treant.xdb"};
+        QTest::newRow("Inferno") << 2 << QStringList{"Hellhound.xdb", "Imp.xdb"};
+        QTest::newRow("Neutrals") << 7 << QStringList{"WaterElemental.xdb", "Wolf.xdb"};
+        QTest::newRow("Renegates") << 8 << QStringList{"Champion.xdb", "Zealot.xdb"};
+    }
+    void townChoiceRepointsTheList()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, names);
+        chooseTown(row);
+        QCOMPARE(entries(list()), names);
+        QCOMPARE(list()->selectedName(), QString());
+    }
+
+    void editorModeWithoutTheTownListsTheProgramFolder()
+    {
+        program->write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
+        window->state().workMode = WorkMode::Editor;
+        chooseTown(7);
+        QCOMPARE(list()->folder(), program->path());
+        QCOMPARE(entries(list()), QStringList{"Stray.xdb"});
+    }
+
+    void loadShowsEveryField()
+    {
+        chooseTown(5);
+        chooseCreature("Mage.xdb");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Mage"));
+        const struct {
+            const char* edit;
+            const char* value;
+        } expected[] = {{"Edit9", "10"},  {"Edit10", "10"}, {"Edit11", "3"},  {"Edit12", "7"},  {"Edit13", "7"},
+                        {"Edit14", "4"},  {"Edit15", "10"}, {"Edit16", "18"}, {"Edit20", "25"}, {"Edit21", "0"},
+                        {"Edit22", "0"},  {"Edit23", "4"},  {"Edit24", "0"},  {"Edit30", "290"}};
+        for (const auto& e : expected)
+            QCOMPARE(edit(e.edit)->text(), QString::fromLatin1(e.value));
+        QCOMPARE(find<QComboBox>("ComboBox3")->currentText(), QStringLiteral("Wiatr "));
+        QCOMPARE(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Ogień"));
+        QVERIFY(find<QPushButton>("Button4")->isEnabled());
+        QVERIFY(find<QPushButton>("Button5")->isEnabled());
+    }
+
+    void zeroShotsAndGateGreyOut()
+    {
+        chooseCreature("Peasant.xdb");
+        QVERIFY(!edit("Edit11")->isEnabled());
+        QVERIFY(!find<QLabel>("Label13")->isEnabled());
+        QVERIFY(!edit("Edit22")->isEnabled());
+        QVERIFY(!find<QLabel>("Label21")->isEnabled());
+
+        chooseCreature("Bowman.xdb");
+        QLineEdit* shots = edit("Edit11");
+        QVERIFY(shots->isEnabled());
+        QVERIFY(find<QLabel>("Label13")->isEnabled());
+        // Typing: "0" disables at once; "05" and "10" do not.
+        shots->selectAll();
+        QTest::keyClick(shots, Qt::Key_Backspace);
+        QVERIFY(shots->isEnabled());
+        QTest::keyClicks(shots, "0");
+        QVERIFY(!shots->isEnabled());
+        QVERIFY(!find<QLabel>("Label13")->isEnabled());
+        for (const char* text : {"05", "10", "", " 0"}) {
+            shots->setText(QString::fromLatin1(text));
+            QVERIFY2(shots->isEnabled(), text);
+        }
+
+        chooseTown(2);
+        chooseCreature("Hellhound.xdb");
+        QVERIFY(edit("Edit22")->isEnabled());
+        edit("Edit22")->setText("0");
+        QVERIFY(!edit("Edit22")->isEnabled());
+        QVERIFY(!find<QLabel>("Label21")->isEnabled());
+
+        // A greyed-out field is saved like the others.
+        find<QPushButton>("Button4")->click();
+        QCOMPARE(savedLines("Inferno/Hellhound.xdb").value(14), QByteArray("\t<SpellPoints2>0</SpellPoints2>\r"));
+    }
+
+    void unknownElementLeavesTheSelector()
+    {
+        QByteArray odd = sampleFile(creatures + "Dwarf/Runepriest.xdb");
+        odd.replace("<First>ELEMENT_FIRE<", "<First>ELEMENT_LIGHT<");
+        odd.replace("<Second>ELEMENT_WATER<", "<Second>ELEMENT_DARK<");
+        program->write(creatures + "Dwarf/Odd.xdb", odd);
+        chooseTown(6);
+
+        // Before any row was chosen, the save writes an empty value.
+        chooseCreature("Odd.xdb");
+        QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
+        find<QPushButton>("Button4")->click();
+        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First></First>\r\n"));
+
+        chooseCreature("Runepriest.xdb");
+        chooseCreature("Odd.xdb");
+        QCOMPARE(find<QComboBox>("ComboBox3")->currentText(), QStringLiteral("Ogień"));
+        QCOMPARE(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Woda"));
+        find<QPushButton>("Button4")->click();
+        const QByteArray saved = work->read(creatures + "Dwarf/Odd.xdb");
+        QVERIFY(saved.contains("\t\t<First>ELEMENT_FIRE</First>\r\n"));
+        QVERIFY(saved.contains("\t\t<Second>ELEMENT_WATER</Second>\r\n"));
+    }
+
+    void dialogSessionAddsSpellsAndTheSaveWritesThem()
+    {
+        chooseCreature("Peasant.xdb");
+        edit("Edit9")->setText("7");
+        edit("Edit30")->setText("16");
+
+        QStringList rowsAtStart, rowsAfter;
+        int spellCount = 0, visible = 0;
+        bool modal = false;
+        QString title;
+        // No QCOMPARE in here: a failure would leave the modal dialog open.
+        inDialog([&](SpellListDialog* shown) {
+            modal = shown->isModal();
+            title = shown->windowTitle();
+            spellCount = find<QComboBox>("ComboBox1", shown)->count();
+            visible = find<QComboBox>("ComboBox1", shown)->maxVisibleItems();
+            rowsAtStart = tableRows(find<QTableWidget>("ValueListEditor1", shown));
+            addSpell(shown, 26, 0);
+            addSpell(shown, 55, 3);
+            addSpell(shown, 38, 1);
+            rowsAfter = tableRows(find<QTableWidget>("ValueListEditor1", shown));
+        });
+        QVERIFY(modal);
+        QCOMPARE(title, QStringLiteral("Zaklęcia"));
+        QCOMPARE(spellCount, 64);
+        QCOMPARE(visible, 20);
+        QCOMPARE(rowsAtStart, QStringList{"|"});
+        QCOMPARE(rowsAfter, (QStringList{"Kula Ognia|Podstawowy", "Spowolnienie|Ekspercki",
+                                         "Pięść Gniewu|Zaawansowany"}));
+
+        // Shown again: the same selections and list.
+        int spellRow = -1, levelRow = -1;
+        QStringList rowsAgain;
+        inDialog([&](SpellListDialog* shown) {
+            spellRow = find<QComboBox>("ComboBox1", shown)->currentIndex();
+            levelRow = find<QComboBox>("ComboBox2", shown)->currentIndex();
+            rowsAgain = tableRows(find<QTableWidget>("ValueListEditor1", shown));
+        });
+        QCOMPARE(spellRow, 38);
+        QCOMPARE(levelRow, 1);
+        QCOMPARE(rowsAgain, rowsAfter);
+
+        find<QPushButton>("Button4")->click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        const QList<QByteArray> lines = savedLines("Haven/Peasant.xdb");
+        QCOMPARE(lines.value(2), QByteArray("\t<AttackSkill>7</AttackSkill>\r"));
+        QCOMPARE(lines.value(13), QByteArray("\t\t\t<Spell>SPELL_MAGIC_FIST</Spell>\r"));
+        QCOMPARE(lines.value(14), QByteArray("\t\t\t<Mastery>MASTERY_ADVANCED</Mastery>\r"));
+        QCOMPARE(lines.value(17), QByteArray("\t\t\t<Spell>SPELL_SLOW</Spell>\r"));
+        QCOMPARE(lines.value(21), QByteArray("\t\t\t<Spell>SPELL_FIREBALL</Spell>\r"));
+        QCOMPARE(lines.value(24), QByteArray("\t</KnownSpells>\r"));
+        QCOMPARE(lines.value(25), QByteArray("\t<SpellPoints>0</SpellPoints>\r"));
+        QCOMPARE(lines.value(47), QByteArray("\t\t<Gold>16</Gold>\r"));
+        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
+
+        // After a save the next addition is the list's first row.
+        inDialog([&](SpellListDialog* shown) { addSpell(shown, 0, 0); });
+        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())),
+                 QStringList{"Wskrześ Umarłych|Podstawowy"});
+    }
+
+    void saveFollowsTheTownFolder()
+    {
+        chooseTown(8);
+        chooseCreature("Champion.xdb");
+        find<QPushButton>("Button4")->click();
+        QVERIFY(work->exists(creatures + "Haven/Renegates/Champion.xdb"));
+        QVERIFY(!work->exists(creatures + "Haven/Champion.xdb"));
+
+        // Choosing another town after the load does not move the creature there.
+        chooseTown(0);
+        chooseCreature("Peasant.xdb");
+        chooseTown(2);
+        find<QPushButton>("Button4")->click();
+        QVERIFY(work->exists(creatures + "Haven/Peasant.xdb"));
+        QVERIFY(!work->exists(creatures + "Inferno/Peasant.xdb"));
+        QVERIFY(messages.isEmpty());
+    }
+
+    void saveThatWritesNothingStillClearsTheListAndSaysSo()
+    {
+        program->write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
+        window->state().workMode = WorkMode::Editor;
+        chooseTown(7);
+        chooseCreature("Stray.xdb");
+        inDialog([&](SpellListDialog* shown) { addSpell(shown, 3, 0); });
+        find<QPushButton>("Button4")->click();
+        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
+        QVERIFY(QDir(work->path()).isEmpty());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(errors.isEmpty());
+    }
+
+    void loadOnAnotherPageNeverReachesTheCreature()
+    {
+        chooseCreature("Bowman.xdb");
+        inDialog([&](SpellListDialog* shown) { addSpell(shown, 30, 2); });
+        auto* artifacts = window->findChild<FileList*>(QStringLiteral("FileListBox1"));
+        artifacts->setCurrentRow(0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        find<QPushButton>("Button4")->click();
+        const QList<QByteArray> lines = savedLines("Haven/Bowman.xdb");
+        QCOMPARE(lines.value(1), QByteArray("<Creature ObjectRecordID=\"2\">\r"));
+        QCOMPARE(lines.value(13), QByteArray("\t\t\t<Spell>SPELL_HASTE</Spell>\r"));
+    }
+
+    void fileWithoutSpellPointsShowsOneErrorAndKeepsTheFields()
+    {
+        program->write(creatures + "Haven/Broken.xdb", "<?xml version=\"1.0\"?>\r\n<Creature>\r\n</Creature>\r\n");
+        chooseTown(0);
+        chooseCreature("Bowman.xdb");
+        chooseCreature("Broken.xdb");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("Broken.xdb"), qPrintable(errors.first()));
+        QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Bowman"));
+        QCOMPARE(edit("Edit11")->text(), QStringLiteral("10"));
+    }
+};
+
+QTEST_MAIN(CreaturePageTest)
+#include "creature_page_test.moc"

@@ -1,0 +1,380 @@
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/editors/CreatureEditor.h"
+#include "core/editors/SpellTables.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+const QStringList keys{"attack", "defence", "shots", "min-damage", "max-damage", "speed", "initiative",
+                       "hit-points", "mana", "ability-uses", "gate", "element-1", "element-2",
+                       "weekly-growth", "wood", "ore", "mercury", "crystals", "sulphur", "gems", "gold"};
+
+// One value per key, each different, so a value read from the wrong line shows.
+using Values = QList<QByteArray>;
+const Values stored{"11", "12", "13", "14", "15", "16", "17", "18", "21", "22", "23", "ELEMENT_FIRE",
+                    "ELEMENT_WATER", "26", "31", "32", "33", "34", "35", "36", "37"};
+const Values edited{"111", "", "0", "114", "115", "x", "117", "118", "121", "122", "0", "ELEMENT_AIR",
+                    "ELEMENT_EARTH", "126", "131", "132", "133", "134", "135", "136", "-137"};
+
+struct Spell {
+    QByteArray id;
+    QByteArray mastery;
+};
+
+// A creature file laid out as the game writes them.
+QList<QByteArray> creatureLines(const QList<Spell>& spells, const Values& v)
+{
+    QList<QByteArray> lines{
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<Creature ObjectRecordID="7">)",
+        "\t<AttackSkill>" + v[0] + "</AttackSkill>",
+        "\t<DefenceSkill>" + v[1] + "</DefenceSkill>",
+        "\t<Shots>" + v[2] + "</Shots>",
+        "\t<MinDamage>" + v[3] + "</MinDamage>",
+        "\t<MaxDamage>" + v[4] + "</MaxDamage>",
+        "\t<Speed>" + v[5] + "</Speed>",
+        "\t<Initiative>" + v[6] + "</Initiative>",
+        "\t<Flying>false</Flying>",
+        "\t<Health>" + v[7] + "</Health>",
+    };
+    if (spells.isEmpty()) {
+        lines << "\t<KnownSpells/>";
+    } else {
+        lines << "\t<KnownSpells>";
+        for (const Spell& s : spells)
+            lines << "\t\t<Item>" << "\t\t\t<Spell>" + s.id + "</Spell>" << "\t\t\t<Mastery>" + s.mastery + "</Mastery>"
+                  << "\t\t</Item>";
+        lines << "\t</KnownSpells>";
+    }
+    lines << "\t<SpellPoints>" + v[8] + "</SpellPoints>" << "\t<SpellPoints1>" + v[9] + "</SpellPoints1>"
+          << "\t<SpellPoints2>" + v[10] + "</SpellPoints2>" << "\t<Exp>40</Exp>" << "\t<Power>300</Power>"
+          << "\t<TimeToCommand>0</TimeToCommand>" << "\t<CreatureTier>3</CreatureTier>"
+          << "\t<Upgrade>false</Upgrade>" << "\t<PairCreature>CREATURE_KNIGHT_PAIR</PairCreature>"
+          << "\t<CreatureTown>TOWN_HEAVEN</CreatureTown>" << "\t<MagicElement>" << "\t\t<First>" + v[11] + "</First>"
+          << "\t\t<Second>" + v[12] + "</Second>" << "\t</MagicElement>"
+          << "\t<WeeklyGrowth>" + v[13] + "</WeeklyGrowth>" << "\t<Cost>" << "\t\t<Wood>" + v[14] + "</Wood>"
+          << "\t\t<Ore>" + v[15] + "</Ore>" << "\t\t<Mercury>" + v[16] + "</Mercury>"
+          << "\t\t<Crystal>" + v[17] + "</Crystal>" << "\t\t<Sulfur>" + v[18] + "</Sulfur>"
+          << "\t\t<Gem>" + v[19] + "</Gem>" << "\t\t<Gold>" + v[20] + "</Gold>" << "\t</Cost>"
+          << "\t<Range>0</Range>" << "</Creature>";
+    return lines;
+}
+
+QByteArray fileText(const QList<QByteArray>& lines, const char* lineBreak)
+{
+    return lines.join(lineBreak) + lineBreak;
+}
+
+QList<Spell> someSpells(int count)
+{
+    QList<Spell> spells;
+    for (int i = 0; i < count; ++i)
+        spells.append({creatureSpells().idAt(i * 7), masteryLevels().idAt(i % 4)});
+    return spells;
+}
+
+FieldValues asFieldValues(const Values& v)
+{
+    FieldValues out;
+    for (int i = 0; i < keys.size(); ++i)
+        out.append({keys[i], v[i]});
+    return out;
+}
+
+const QString havenFile = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Knight.xdb");
+
+struct Loaded {
+    TempFolder program;
+    TempFolder work;
+    CreatureEditor editor;
+
+    explicit Loaded(const QByteArray& bytes, const QString& relative = havenFile, int townRow = 0)
+    {
+        program.write(relative, bytes);
+        editor.load(program.file(relative), townRow);
+    }
+    QString workFolder() const { return work.path() + '/'; }
+};
+
+} // namespace
+
+TEST(CreatureEditor, FieldsFollowTheKnownSpellsBlock)
+{
+    const struct {
+        int spells;
+        int spellPoints;
+    } cases[] = {{0, 12}, {1, 17}, {2, 21}, {5, 33}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spells);
+        Loaded creature(fileText(creatureLines(someSpells(c.spells), stored), "\n"));
+        const CreatureEditor& editor = creature.editor;
+        const int p = c.spellPoints;
+        EXPECT_EQ(editor.spellPointsLine(), p);
+        EXPECT_EQ(editor.knownSpellCount(), c.spells);
+        const CreatureEditor::LineMap map{p, p + 1, p + 2, p + 11, p + 12, p + 14, p + 16,
+                                          p + 17, p + 18, p + 19, p + 20, p + 21, p + 22};
+        EXPECT_EQ(editor.lineMap(), map);
+        const FieldValues values = editor.values();
+        ASSERT_EQ(values.size(), keys.size());
+        for (int i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(values[i].first, keys[i]);
+            EXPECT_EQ(values[i].second, stored[i]) << keys[i].toStdString();
+        }
+    }
+}
+
+TEST(CreatureEditor, NoSpellsMeansManaAt12AndGoldAt34)
+{
+    Loaded creature(fileText(creatureLines({}, stored), "\r\n"));
+    EXPECT_EQ(creature.editor.field("mana").line, 12);
+    EXPECT_EQ(creature.editor.field("element-1").line, 23);
+    EXPECT_EQ(creature.editor.field("element-2").line, 24);
+    EXPECT_EQ(creature.editor.field("weekly-growth").line, 26);
+    EXPECT_EQ(creature.editor.field("wood").line, 28);
+    EXPECT_EQ(creature.editor.field("gold").line, 34);
+    EXPECT_EQ(creature.editor.field("hit-points").line, 10);
+}
+
+TEST(CreatureEditor, FileWithoutItsSpellPointsLineIsRefused)
+{
+    QList<QByteArray> good = creatureLines(someSpells(2), stored);
+    QList<QByteArray> missing = good;
+    missing.removeAt(21);
+    QList<QByteArray> blanks = good;
+    blanks[21] = "    <SpellPoints>21</SpellPoints>";
+    QList<QByteArray> offGrid = creatureLines({}, stored);
+    offGrid.insert(11, "\t<Extra>1</Extra>"); // the line lands at 13, which the probe never tries
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no spell-points line", fileText(missing, "\n")},
+        {"spaces instead of a tab", fileText(blanks, "\n")},
+        {"spell-points line off the grid", fileText(offGrid, "\n")},
+        {"a short file", fileText(good.mid(0, 5), "\n")},
+        {"an empty file", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded creature(fileText(creatureLines({}, stored), "\n"));
+        creature.program.write("Bad.xdb", c.bytes);
+        try {
+            creature.editor.load(creature.program.file("Bad.xdb"), 0);
+            ADD_FAILURE() << "loaded";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains("<SpellPoints>")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Bad.xdb"));
+        }
+        // The creature loaded before stays, untouched.
+        EXPECT_TRUE(creature.editor.path().endsWith("Knight.xdb"));
+        EXPECT_EQ(creature.editor.spellPointsLine(), 12);
+        EXPECT_EQ(creature.editor.value("gold"), "37");
+    }
+}
+
+TEST(CreatureEditor, FieldLineWithoutItsValueIsRefused)
+{
+    QList<QByteArray> lines = creatureLines({}, stored);
+    lines[34] = "\t\t<Gold/>";
+    TempFolder program;
+    program.write("Knight.xdb", fileText(lines, "\n"));
+    CreatureEditor editor;
+    try {
+        editor.load(program.file("Knight.xdb"), 0);
+        FAIL() << "loaded";
+    } catch (const KeldorianError& e) {
+        EXPECT_TRUE(e.message().contains("35")) << e.message().toStdString(); // shown 1-based
+    }
+    EXPECT_FALSE(editor.isLoaded());
+}
+
+TEST(CreatureEditor, FirstSpellCreatesTheBlockLaterOnesGoFirst)
+{
+    Loaded creature(fileText(creatureLines({}, stored), "\n"));
+    CreatureEditor& editor = creature.editor;
+    const int lines = editor.document().count();
+
+    editor.addSpell(26, 0);
+    const QList<QByteArray> block{"\t<KnownSpells>", "\t\t<Item>", "\t\t\t<Spell>SPELL_FIREBALL</Spell>",
+                                  "\t\t\t<Mastery>MASTERY_BASIC</Mastery>", "\t\t</Item>", "\t</KnownSpells>"};
+    for (int i = 0; i < block.size(); ++i)
+        EXPECT_EQ(editor.document().line(11 + i), block[i]);
+    EXPECT_EQ(editor.document().count(), lines + 5);
+    EXPECT_EQ(editor.spellPointsLine(), 17);
+    EXPECT_EQ(editor.knownSpellCount(), 1);
+    EXPECT_EQ(editor.field("mana").line, 17);
+    EXPECT_EQ(editor.field("gold").line, 39);
+
+    editor.addSpell(55, 3);
+    const QList<QByteArray> item{"\t\t<Item>", "\t\t\t<Spell>SPELL_SLOW</Spell>",
+                                 "\t\t\t<Mastery>MASTERY_EXTRA_EXPERT</Mastery>", "\t\t</Item>"};
+    for (int i = 0; i < item.size(); ++i)
+        EXPECT_EQ(editor.document().line(12 + i), item[i]);
+    EXPECT_EQ(editor.document().line(17), "\t\t\t<Spell>SPELL_FIREBALL</Spell>");
+    EXPECT_EQ(editor.spellPointsLine(), 21);
+    EXPECT_EQ(editor.knownSpellCount(), 2);
+    EXPECT_EQ(editor.value("mana"), "21");
+    EXPECT_EQ(editor.value("gold"), "37");
+}
+
+TEST(CreatureEditor, SpellAddedToTwoKnownSpellsLandsAt12)
+{
+    Loaded creature(fileText(creatureLines(someSpells(2), stored), "\n"));
+    creature.editor.addSpell(QByteArray("SPELL_HASTE"), QByteArray("MASTERY_EXPERT"));
+    EXPECT_EQ(creature.editor.document().line(13), "\t\t\t<Spell>SPELL_HASTE</Spell>");
+    EXPECT_EQ(creature.editor.document().line(14), "\t\t\t<Mastery>MASTERY_EXPERT</Mastery>");
+    EXPECT_EQ(creature.editor.spellPointsLine(), 25);
+    EXPECT_EQ(creature.editor.knownSpellCount(), 3);
+}
+
+TEST(CreatureEditor, SpellIsNotAddedWhereLine11IsNoKnownSpellsElement)
+{
+    QList<QByteArray> lines = creatureLines({}, stored);
+    lines[11] = "\t<Flying>false</Flying>";
+    Loaded creature(fileText(lines, "\n"));
+    const QByteArray before = creature.editor.document().toBytes();
+    EXPECT_THROW(creature.editor.addSpell(0, 0), KeldorianError);
+    EXPECT_EQ(creature.editor.document().toBytes(), before);
+    EXPECT_EQ(creature.editor.spellPointsLine(), 12);
+    EXPECT_EQ(creature.editor.knownSpellCount(), 0);
+}
+
+// Saved file = the loaded one with the new spell lines first in the block, the
+// rewritten values and CR LF line breaks; nothing else changes.
+TEST(CreatureEditor, SavedFileDiffersOnlyInNewSpellsValuesAndLineBreaks)
+{
+    const QList<Spell> added{{"SPELL_WASP_SWARM", "MASTERY_ADVANCED"}, {"SPELL_MAGIC_FIST", ""}};
+    for (int known : {0, 1, 2, 5}) {
+        for (int adding : {0, 1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 known, %2 added").arg(known).arg(adding).toStdString());
+            Loaded creature(fileText(creatureLines(someSpells(known), stored), "\n"));
+            QList<Spell> expected = someSpells(known);
+            for (int i = 0; i < adding; ++i) {
+                creature.editor.addSpell(added[i].id, added[i].mastery);
+                expected.prepend(added[i]);
+            }
+            EXPECT_EQ(creature.editor.spellPointsLine(), (known + adding == 0 ? 12 : 13 + 4 * (known + adding)));
+
+            const auto written = creature.editor.save(asFieldValues(edited), creature.workFolder());
+            ASSERT_TRUE(written.has_value());
+            EXPECT_EQ(*written, creature.work.file(havenFile));
+            EXPECT_EQ(creature.work.read(havenFile), fileText(creatureLines(expected, edited), "\r\n"));
+            // The save keeps what it wrote: a second one writes the same spells once.
+            ASSERT_TRUE(creature.editor.save({}, creature.workFolder()));
+            EXPECT_EQ(creature.work.read(havenFile), fileText(creatureLines(expected, edited), "\r\n"));
+        }
+    }
+}
+
+TEST(CreatureEditor, EveryElementSurvivesLoadAndSave)
+{
+    for (const QString& id : CreatureEditor::firstElements().ids()) {
+        SCOPED_TRACE(id.toStdString());
+        Values v = stored;
+        v[11] = v[12] = id.toUtf8();
+        const QByteArray original = fileText(creatureLines({}, v), "\r\n");
+        Loaded creature(original);
+        ASSERT_TRUE(CreatureEditor::firstElements().rowOf(creature.editor.value("element-1")));
+        ASSERT_TRUE(CreatureEditor::secondElements().rowOf(creature.editor.value("element-2")));
+        ASSERT_TRUE(creature.editor.save(creature.editor.values(), creature.workFolder()));
+        EXPECT_EQ(creature.work.read(havenFile), original);
+    }
+}
+
+TEST(CreatureEditor, ValueTables)
+{
+    EXPECT_EQ(creatureSpells().size(), 64);
+    EXPECT_EQ(creatureSpells().captionAt(38), QStringLiteral("Pięść Gniewu"));
+    EXPECT_EQ(creatureSpells().idAt(38), "SPELL_MAGIC_FIST");
+    EXPECT_NE(creatureSpells().captionAt(38), creatureSpells().captionAt(36));
+    const struct {
+        int row;
+        const char* id;
+    } spells[] = {{0, "SPELL_ANIMATE_DEAD"}, {17, "SPELL_EMPOWERED_FIREBALL"}, {26, "SPELL_FIREBALL"},
+                  {27, "SPELL_FIREWALL"},    {43, "SPELL_MASS_DISPEL"},       {48, "SPELL_MASS_SLOW"},
+                  {55, "SPELL_SLOW"},        {63, "SPELL_WEAKNESS"}};
+    for (const auto& s : spells)
+        EXPECT_EQ(creatureSpells().idAt(s.row), s.id) << s.row;
+    // Rows run in the alphabetical order of their identifiers.
+    QStringList ids = creatureSpells().ids();
+    QStringList sorted = ids;
+    sorted.sort();
+    EXPECT_EQ(ids, sorted);
+    EXPECT_EQ(masteryLevels().ids(), (QStringList{"MASTERY_BASIC", "MASTERY_ADVANCED", "MASTERY_EXPERT",
+                                                  "MASTERY_EXTRA_EXPERT"}));
+    EXPECT_EQ(CreatureEditor::firstElements().captionAt(2), QStringLiteral("Wiatr "));
+    EXPECT_EQ(CreatureEditor::secondElements().captionAt(2), QStringLiteral("Wiatr"));
+    EXPECT_EQ(CreatureEditor::firstElements().ids(), CreatureEditor::secondElements().ids());
+}
+
+TEST(CreatureEditor, DestinationFollowsTheFolderSuffixWithTwoVetoes)
+{
+    const QString base = QStringLiteral("/games/h5/GameMechanics/Creature/Creatures/");
+    const struct {
+        QString folder;
+        int townRow;
+        std::optional<QString> town;
+    } cases[] = {
+        {base + "Haven", 0, "Haven"},
+        {base + "Haven", 5, "Haven"},
+        {base + "Haven", 8, std::nullopt},
+        {base + "Haven/Renegates", 8, "Haven/Renegates"},
+        {base + "Haven/Renegates", 3, "Haven/Renegates"},
+        {base + "Haven/Renegates", 0, std::nullopt},
+        {base + "Preserve", 1, "Preserve"},
+        {base + "Inferno", 2, "Inferno"},
+        {base + "Necropolis", 3, "Necropolis"},
+        {base + "Dungeon", 4, "Dungeon"},
+        {base + "Academy", 5, "Academy"},
+        {base + "Dwarf", 6, "Dwarf"},
+        {base + "Neutrals", 7, "Neutrals"},
+        {base + "Neutrals", 0, "Neutrals"},
+        {base + "Inferno/", 2, "Inferno"},
+        {base + "INFERNO", 2, std::nullopt},
+        {"/games/h5", 7, std::nullopt},
+        {"/home/steven", 0, "Haven"}, // only the last three characters count
+        {"", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreatureEditor::destinationTown(c.folder, c.townRow), c.town)
+            << c.folder.toStdString() << " row " << c.townRow;
+    }
+}
+
+TEST(CreatureEditor, SaveWritesNothingWhenTheFolderNamesNoTown)
+{
+    Loaded creature(fileText(creatureLines({}, stored), "\n"), "Other/Knight.xdb");
+    EXPECT_FALSE(creature.editor.save(asFieldValues(edited), creature.workFolder()));
+    EXPECT_TRUE(QDir(creature.work.path()).isEmpty());
+    // The rewrites stay in memory, as after a save.
+    EXPECT_EQ(creature.editor.value("attack"), "111");
+}
+
+TEST(CreatureEditor, RenegatesSaveUnderHavenRenegates)
+{
+    const QString relative = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates/Champion.xdb");
+    Loaded creature(fileText(creatureLines({}, stored), "\r\n"), relative, 8);
+    ASSERT_TRUE(creature.editor.save({}, creature.workFolder()));
+    EXPECT_TRUE(creature.work.exists(relative));
+}
+
+TEST(CreatureEditor, ListFolderFollowsTheWorkMode)
+{
+    TempFolder program;
+    TempFolder work;
+    AppState state;
+    state.programFolder = program.path();
+    state.workFolder = work.path() + '/';
+    const QString renegates = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates");
+
+    EXPECT_EQ(CreatureEditor::listFolder(state, 8), program.file(renegates));
+    state.workMode = WorkMode::Editor;
+    EXPECT_EQ(CreatureEditor::listFolder(state, 8), program.path());
+    QDir().mkpath(work.file(renegates));
+    EXPECT_EQ(CreatureEditor::listFolder(state, 8), work.file(renegates));
+}
