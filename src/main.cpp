@@ -1,6 +1,7 @@
 #include "ui/app/MainWindow.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -8,6 +9,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keldorian"));
     QApplication::setApplicationVersion(QStringLiteral("2.5.0"));
+
+    // The window has a fixed size made for a small interface font.
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 
     MainWindow window;
     window.show();
