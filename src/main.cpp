@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setFont(font);
 
     MainWindow window;
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
     // Start-up runs once the window is on screen, so its errors have an owner.
     QTimer::singleShot(0, &window, &MainWindow::startUp);

@@ -254,6 +254,40 @@ private slots:
         QVERIFY(chosen.exists("GameMechanics/Artifact/SwordOfRuin.xdb"));
     }
 
+    void theLanguagePageStoresTheChoice()
+    {
+        QStringList messages;
+        shell::hooks().message = [&](const QString& text, const QString&) { messages << text; };
+        MainWindow w;
+        w.startUp();
+        auto* language = find<QComboBox>(w, "ComboBox41");
+        auto* apply = find<QPushButton>(w, "Button23");
+        QVERIFY(!apply->isEnabled());
+
+        language->setCurrentIndex(1);
+        emit language->activated(1);
+        QVERIFY(apply->isEnabled());
+        apply->click();
+        QCOMPARE(program->read("Lang/lang.ini"), QByteArray("EN"));
+        QVERIFY(text::english());
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!apply->isEnabled());
+
+        language->setCurrentIndex(0);
+        emit language->activated(0);
+        apply->click();
+        QCOMPARE(program->read("Lang/lang.ini"), QByteArray("PL"));
+        QVERIFY(!text::english());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith("Język programu zostanie zmieniony po restarcie aplikacji"));
+
+        // The next start shows the stored choice.
+        program->write("Lang/lang.ini", "EN");
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(find<QComboBox>(again, "ComboBox41")->currentIndex(), 1);
+    }
+
     void theAboutBoxShowsOurTextsAndChangesNothing()
     {
         MainWindow w;

@@ -9,6 +9,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
+#include "ui/lang/LanguagePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ MainWindow::MainWindow()
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(0, 0, 729, 515);
     artifactPage_ = new ArtifactPage(state_);
+    languagePage_ = new LanguagePage(state_);
     const struct {
         QWidget* page;
         const char* caption;
@@ -52,7 +54,7 @@ MainWindow::MainWindow()
         {placeholder("TabSheet11"), "Bohaterowie"},
         {placeholder("TabSheet13"), "MODManager"},
         {placeholder("TabSheet6"), "MODMaker"},
-        {placeholder("TabSheet15"), "Language\\Język"},
+        {languagePage_, "Language\\Język"},
     };
     for (const auto& entry : pages)
         PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
@@ -115,8 +117,10 @@ void MainWindow::runStartUpSteps()
     text::setEnglish(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
         PageControl1->setCurrentIndex(Artifacts);
-        if (settings::langIsEnglish(state_.programFolder))
+        if (settings::langIsEnglish(state_.programFolder)) {
+            languagePage_->showEnglish(true);
             text::setEnglish(true);
+        }
     } else {
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
     }

@@ -6,6 +6,7 @@
 
 class AboutBox;
 class ArtifactPage;
+class LanguagePage;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -44,5 +45,6 @@ private:
     QLineEdit* Edit2;
     QComboBox* ComboBox42;
     ArtifactPage* artifactPage_;
+    LanguagePage* languagePage_;
     AboutBox* aboutBox_;
 };
