@@ -12,6 +12,7 @@
 #include "ui/editors/CreaturePage.h"
 #include "ui/mods/ModMakerPage.h"
 #include "ui/mods/ModManagerPage.h"
+#include "ui/lang/LanguagePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,7 @@ MainWindow::MainWindow()
     modManagerPage_ = new ModManagerPage(state_);
     modMakerPage_ = new ModMakerPage(state_);
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
+    languagePage_ = new LanguagePage(state_);
     const struct {
         QWidget* page;
         const char* caption;
@@ -59,7 +61,7 @@ MainWindow::MainWindow()
         {placeholder("TabSheet11"), "Bohaterowie"},
         {modManagerPage_, "MODManager"},
         {modMakerPage_, "MODMaker"},
-        {placeholder("TabSheet15"), "Language\\Język"},
+        {languagePage_, "Language\\Język"},
     };
     for (const auto& entry : pages)
         PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
@@ -128,8 +130,10 @@ void MainWindow::runStartUpSteps()
     text::setEnglish(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
         PageControl1->setCurrentIndex(Artifacts);
-        if (settings::langIsEnglish(state_.programFolder))
+        if (settings::langIsEnglish(state_.programFolder)) {
+            languagePage_->showEnglish(true);
             text::setEnglish(true);
+        }
     } else {
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
     }

@@ -9,6 +9,7 @@ class ArtifactPage;
 class CreaturePage;
 class ModMakerPage;
 class ModManagerPage;
+class LanguagePage;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -53,5 +54,6 @@ private:
     CreaturePage* creaturePage_;
     ModManagerPage* modManagerPage_;
     ModMakerPage* modMakerPage_;
+    LanguagePage* languagePage_;
     AboutBox* aboutBox_;
 };

@@ -1,0 +1,76 @@
+#include "ui/lang/LanguagePage.h"
+
+#include "core/app/AppState.h"
+#include "core/app/Settings.h"
+#include "core/app/Text.h"
+#include "ui/app/AboutBox.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+LanguagePage::LanguagePage(const AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet15"));
+
+    auto* group = named(new QGroupBox(QStringLiteral("Language\\Język")), "GroupBox17");
+    ComboBox41 = makeSelector("ComboBox41", {QStringLiteral("Polish\\Polski"), QStringLiteral("English\\Angielski")});
+    ComboBox41->setCurrentIndex(0);
+    Button23 = named(new QPushButton(QStringLiteral("Apply\\Zastosuj")), "Button23");
+    Button23->setEnabled(false);
+    auto* progress = named(new QProgressBar, "ProgressBar18");
+    progress->setRange(0, 10);
+    progress->hide();
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeLabel("Label167", QStringLiteral("Current language\\Obecny język:")), 0, 0);
+    grid->addWidget(ComboBox41, 1, 0);
+    grid->addWidget(Button23, 1, 1);
+    grid->addWidget(progress, 2, 0, 1, 2);
+
+    auto* picture = makeLabel("Image5", QString());
+    picture->setPixmap(AboutBox::emblem(260));
+    picture->setAlignment(Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(group);
+    column->addStretch();
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(column, 2);
+    page->addWidget(picture, 3);
+
+    connect(ComboBox41, &QComboBox::activated, this, [this] { shell::guard(this, [this] { ComboBox41Change(); }); });
+    connect(Button23, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button23Click(); }); });
+}
+
+void LanguagePage::showEnglish(bool english)
+{
+    const QSignalBlocker quiet(ComboBox41);
+    ComboBox41->setCurrentIndex(english ? 1 : 0);
+}
+
+void LanguagePage::ComboBox41Change()
+{
+    Button23->setEnabled(true);
+}
+
+void LanguagePage::Button23Click()
+{
+    if (ComboBox41->currentIndex() == 1) {
+        settings::writeLang(state_.programFolder, QStringLiteral("EN"));
+        text::setEnglish(true);
+    } else {
+        settings::writeLang(state_.programFolder, QStringLiteral("PL"));
+        shell::message(this, QStringLiteral("Język programu zostanie zmieniony po restarcie aplikacji\\You must restart application to take effects"),
+                       QStringLiteral("Zmiana powłoki językowej\\Change language"));
+        text::setEnglish(false);
+    }
+    Button23->setEnabled(false);
+}

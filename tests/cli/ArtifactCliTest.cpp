@@ -1,0 +1,105 @@
+#include "cli/CliRun.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArtifactCli : public testing::Test {
+protected:
+    void SetUp() override { program.copySample(); }
+
+    CliResult run(const QStringList& args) { return runCli(args, program.path(), home.path()); }
+    CliResult runInWork(QStringList args)
+    {
+        return runCli(QStringList{"--work-folder", work.path()} + args, program.path(), home.path());
+    }
+
+    TempFolder program;
+    TempFolder work;
+    TempFolder home;
+};
+
+TEST_F(ArtifactCli, ListsTheArtifactFilesAsTheListSortsThem)
+{
+    const CliResult r = run({"list", "artifact"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.first(), "AmuletOfTheFox.xdb");
+    EXPECT_EQ(lines.last(), "WandOfSparks.xdb");
+
+    // Editor mode lists what the work folder holds.
+    work.write("GameMechanics/Artifact/Mine.xdb", sampleFile("GameMechanics/Artifact/SwordOfRuin.xdb"));
+    const CliResult editor = runInWork({"--editor-mode", "list", "artifact"});
+    EXPECT_EQ(editor.out, "Mine.xdb\n");
+}
+
+TEST_F(ArtifactCli, ShowsEachValueAsTheFileStoresIt)
+{
+    const CliResult plain = run({"show", "artifact", "SwordOfRuin.xdb"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.out, "class=ARTF_CLASS_RELIC\nprice=9500\nai-value=9000\nmerchant=false\n");
+
+    const CliResult json = run({"show", "artifact", "SwordOfRuin.xdb", "--json"});
+    ASSERT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.out, "{\"class\":\"ARTF_CLASS_RELIC\",\"price\":\"9500\",\"ai-value\":\"9000\",\"merchant\":\"false\"}\n");
+}
+
+TEST_F(ArtifactCli, SetWritesWhereTheSaveButtonWrites)
+{
+    const CliResult r = runInWork({"set", "artifact", "WandOfSparks.xdb", "price=2 000", "merchant=false",
+                                   "class=ARTF_CLASS_MAJOR"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString written = work.file("GameMechanics/Artifact/WandOfSparks.xdb");
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(written).toUtf8() + "\n");
+
+    QByteArray expected = sampleFile("GameMechanics/Artifact/WandOfSparks.xdb");
+    expected.replace("<CostOfGold>1400<", "<CostOfGold>2 000<")
+        .replace("<CanBeGeneratedToSell>true<", "<CanBeGeneratedToSell>false<")
+        .replace("ARTF_CLASS_MINOR", "ARTF_CLASS_MAJOR");
+    EXPECT_EQ(work.read("GameMechanics/Artifact/WandOfSparks.xdb"), expected);
+
+    // Editor mode edits the work folder's copy again.
+    ASSERT_EQ(runInWork({"--editor-mode", "set", "artifact", "WandOfSparks.xdb", "ai-value=1"}).exitCode, 0);
+    EXPECT_TRUE(work.read("GameMechanics/Artifact/WandOfSparks.xdb").contains("<CostOfGold>2 000<"));
+    EXPECT_TRUE(work.read("GameMechanics/Artifact/WandOfSparks.xdb").contains("<AIValue>1<"));
+}
+
+TEST_F(ArtifactCli, RefusesMistakesWithoutWritingAnything)
+{
+    program.write("GameMechanics/Artifact/Broken.xdb", "<?xml?>\n<ArtifactShared>\n</ArtifactShared>\n");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"set", "artifact", "SwordOfRuin.xdb", "class=ARTF_CLASS_LEGEND"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "merchant=yes"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "colour=red"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "price"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb"}, 2},
+        {{"set", "artifact", "../SwordOfRuin.xdb", "price=1"}, 2},
+        {{"show", "dragon", "SwordOfRuin.xdb"}, 2},
+        {{"paint", "artifact"}, 2},
+        {{"show", "artifact"}, 2},
+        {{"set", "artifact", "Missing.xdb", "price=1"}, 1},
+        {{"set", "artifact", "Broken.xdb", "price=1"}, 1},
+        {{"show", "artifact", "Broken.xdb"}, 1},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runInWork(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(ArtifactCli, DefaultsToTheEditorsWorkFolder)
+{
+    const CliResult r = run({"set", "artifact", "SwordOfRuin.xdb", "price=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(home.path() + "/Documents/KELDOR/GameMechanics/Artifact/SwordOfRuin.xdb"));
+}
+
+} // namespace

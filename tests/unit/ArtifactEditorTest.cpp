@@ -1,0 +1,141 @@
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/editors/ArtifactEditor.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A made-up artifact file in the game's layout, with LF line ends.
+QByteArray artifactFile(const QByteArray& cls, const QByteArray& price = "100",
+                        const QByteArray& merchant = "true")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<ArtifactShared>\n"
+           "\t<NameFileRef href=\"/Text/Name.txt\"/>\n"
+           "\t<DescriptionFileRef href=\"/Text/Description.txt\"/>\n"
+           "\t<Icon href=\"/Icons/Thing.xdb#xpointer(/Texture)\"/>\n"
+           "\t<Type>" + cls + "</Type>\n"
+           "\t<Slot>HEAD</Slot>\n"
+           "\t<Model href=\"/Models/Thing.xdb#xpointer(/Model)\"/>\n"
+           "\t<ArtifactSet/>\n"
+           "\t<CostOfGold>" + price + "</CostOfGold>\n"
+           "\t<AIValue>50</AIValue>\n"
+           "\t<CanBeGeneratedToSell>" + merchant + "</CanBeGeneratedToSell>\n"
+           "</ArtifactShared>";
+}
+
+QByteArray withCrLf(QByteArray bytes)
+{
+    return bytes.replace("\n", "\r\n");
+}
+
+class ArtifactEditorTest : public testing::Test {
+protected:
+    TempFolder program;
+    TempFolder work;
+    QString workFolder() const { return work.path() + '/'; }
+    QString saved(const QString& name) const { return work.file("GameMechanics/Artifact/" + name); }
+};
+
+TEST_F(ArtifactEditorTest, LoadsTheFourFieldsFromTheirLines)
+{
+    program.write("Crown.xdb", artifactFile("ARTF_CLASS_RELIC", " 1 500", "True"));
+    ArtifactEditor editor;
+    editor.load(program.file("Crown.xdb"));
+    EXPECT_EQ(editor.name(), "Crown");
+    EXPECT_EQ(editor.value("class"), "ARTF_CLASS_RELIC");
+    EXPECT_EQ(editor.value("price"), " 1 500");
+    EXPECT_EQ(editor.value("ai-value"), "50");
+    EXPECT_EQ(editor.value("merchant"), "True");
+    EXPECT_EQ(ArtifactEditor::classes().rowOf("ARTF_CLASS_RELIC"), 2);
+    EXPECT_EQ(ArtifactEditor::classes().rowOf("ARTF_CLASS_UNKNOWN"), std::nullopt);
+}
+
+TEST_F(ArtifactEditorTest, SavingUnchangedValuesOnlyMakesLineBreaksCrLf)
+{
+    const QByteArray original = artifactFile("ARTF_CLASS_RELIC");
+    program.write("Crown.xdb", original);
+    ArtifactEditor editor;
+    editor.load(program.file("Crown.xdb"));
+    const QString path = editor.save(editor.values(), workFolder());
+    EXPECT_EQ(QDir::cleanPath(path), QDir::cleanPath(saved("Crown.xdb")));
+    // The last line is no field, so it keeps having no line break.
+    EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), withCrLf(original));
+}
+
+TEST_F(ArtifactEditorTest, SavesOnlyTheFourLinesItEdits)
+{
+    program.write("Crown.xdb", artifactFile("ARTF_CLASS_MINOR"));
+    ArtifactEditor editor;
+    editor.load(program.file("Crown.xdb"));
+    editor.save({{"class", ""}, {"price", ""}, {"ai-value", "7<&"}, {"merchant", "false"}}, workFolder());
+
+    QByteArray expected = withCrLf(artifactFile("", "", "false"));
+    expected.replace("<AIValue>50<", "<AIValue>7<&<");
+    EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
+    // A second save without a new load writes the same file again.
+    editor.save({}, workFolder());
+    EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
+}
+
+TEST_F(ArtifactEditorTest, RefusesFilesWhoseFieldLinesDoNotHoldValues)
+{
+    program.write("Good.xdb", artifactFile("ARTF_CLASS_MAJOR"));
+    QByteArray selfClosing = artifactFile("ARTF_CLASS_MAJOR");
+    selfClosing.replace("\t<CostOfGold>100</CostOfGold>", "\t<CostOfGold/>");
+    program.write("SelfClosing.xdb", selfClosing);
+    program.write("Short.xdb", artifactFile("ARTF_CLASS_MAJOR").left(200));
+    // One header line more, as another tool may write it: every field one line off.
+    program.write("Shifted.xdb", "<!-- made elsewhere -->\n" + artifactFile("ARTF_CLASS_MAJOR"));
+
+    ArtifactEditor editor;
+    editor.load(program.file("Good.xdb"));
+    for (const char* name : {"SelfClosing.xdb", "Short.xdb", "Shifted.xdb", "Missing.xdb"}) {
+        EXPECT_THROW(editor.load(program.file(name)), KeldorianError) << name;
+        // The file loaded before stays loaded.
+        EXPECT_EQ(editor.name(), "Good");
+        EXPECT_EQ(editor.value("class"), "ARTF_CLASS_MAJOR");
+    }
+}
+
+TEST_F(ArtifactEditorTest, AFailedSaveWritesNothingAndKeepsTheDocument)
+{
+    program.write("Crown.xdb", artifactFile("ARTF_CLASS_MAJOR"));
+    ArtifactEditor editor;
+    editor.load(program.file("Crown.xdb"));
+
+    EXPECT_THROW(editor.save({{"price", "1"}}, QString()), KeldorianError);
+    // A file where the work folder's GameMechanics should be.
+    work.write("GameMechanics", "in the way");
+    EXPECT_THROW(editor.save({{"price", "2"}}, workFolder()), KeldorianError);
+    EXPECT_THROW(editor.save({{"colour", "red"}}, workFolder()), UsageError);
+    EXPECT_EQ(editor.value("price"), "100");
+}
+
+TEST_F(ArtifactEditorTest, NamesTheSavedFileAfterTheListEntry)
+{
+    program.write("Odd.XDB", artifactFile("ARTF_CLASS_MAJOR"));
+    ArtifactEditor editor;
+    editor.load(program.file("Odd.XDB"));
+    EXPECT_EQ(editor.name(), "Odd");
+    editor.save(editor.values(), workFolder());
+    EXPECT_TRUE(work.exists("GameMechanics/Artifact/Odd.xdb"));
+}
+
+TEST(ArtifactListFolder, FollowsTheWorkMode)
+{
+    TempFolder work;
+    AppState state;
+    state.programFolder = "/opt/game";
+    state.workFolder = work.path() + '/';
+    EXPECT_EQ(ArtifactEditor::listFolder(state), "/opt/game/GameMechanics/Artifact");
+    state.workMode = WorkMode::Editor;
+    EXPECT_EQ(ArtifactEditor::listFolder(state), QDir::rootPath());
+    work.write("GameMechanics/Artifact/A.xdb", "x");
+    EXPECT_EQ(ArtifactEditor::listFolder(state), work.path() + "/GameMechanics/Artifact");
+}
+
+} // namespace

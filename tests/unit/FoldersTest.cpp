@@ -1,0 +1,68 @@
+#include "core/Error.h"
+#include "core/app/Folders.h"
+#include "core/app/Settings.h"
+#include "core/document/LineDocument.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Folders, JoinsWithExactlyOneSeparator)
+{
+    EXPECT_EQ(folders::join("/work/", "/GameMechanics/Artifact"), "/work/GameMechanics/Artifact");
+    EXPECT_EQ(folders::join("/work", "GameMechanics"), "/work/GameMechanics");
+    EXPECT_EQ(folders::join("/", "Maps"), "/Maps");
+    EXPECT_EQ(folders::withTrailingSlash("/a"), "/a/");
+    EXPECT_EQ(folders::withTrailingSlash("/a/"), "/a/");
+    EXPECT_EQ(folders::withTrailingSlash(""), "");
+}
+
+TEST(Folders, ListsMatchingFilesByNameIgnoringCase)
+{
+    TempFolder dir;
+    for (const char* name : {"b.xdb", "A.xdb", "c.XDB", "notes.txt", "sub/d.xdb"})
+        dir.write(name, "x");
+    EXPECT_EQ(folders::listFiles(dir.path(), {"*.xdb"}), QStringList({"A.xdb", "b.xdb", "c.XDB"}));
+    EXPECT_THROW(folders::listFiles(dir.file("none"), {"*.xdb"}), KeldorianError);
+}
+
+TEST(Folders, SavesIntoTheWorkFolderMakingItsFolders)
+{
+    TempFolder work;
+    const LineDocument doc = LineDocument::fromBytes("a\nb");
+    const QString path = folders::saveToWorkFolder(work.path() + '/', "GameMechanics/Artifact", "X.xdb", doc);
+    EXPECT_EQ(path, work.file("GameMechanics/Artifact/X.xdb"));
+    EXPECT_EQ(work.read("GameMechanics/Artifact/X.xdb"), "a\r\nb");
+    EXPECT_THROW(folders::saveToWorkFolder(QString(), "GameMechanics", "X.xdb", doc), KeldorianError);
+}
+
+TEST(Settings, LanguageIsEnglishOnlyForExactlyEn)
+{
+    const struct {
+        QByteArray content;
+        bool english;
+    } cases[] = {{"EN", true}, {"EN\r\n", true}, {"EN\n", true}, {"en", false},
+                 {"PL", false}, {"", false},     {" EN", false}, {"ENG", false}};
+    for (const auto& c : cases) {
+        TempFolder program;
+        program.write("Lang/lang.ini", c.content);
+        EXPECT_EQ(settings::langIsEnglish(program.path()), c.english) << c.content.constData();
+    }
+    TempFolder none;
+    EXPECT_FALSE(settings::langIsEnglish(none.path()));
+}
+
+TEST(Settings, WritesOneLineFilesWithoutLineBreak)
+{
+    TempFolder program;
+    settings::writeLang(program.path(), "PL");
+    EXPECT_EQ(program.read("Lang/lang.ini"), "PL");
+
+    EXPECT_EQ(settings::readGameFolder(program.path()), std::nullopt);
+    settings::writeGameFolder(program.path(), "/games/Heroes V/");
+    EXPECT_EQ(program.read("conf.ini"), "/games/Heroes V/");
+    EXPECT_EQ(settings::readGameFolder(program.path()), "/games/Heroes V/");
+}
+
+} // namespace
