@@ -86,8 +86,8 @@ MainWindow::MainWindow()
 
     aboutBox_ = new AboutBox(this);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
 }
 
 void MainWindow::startUp()

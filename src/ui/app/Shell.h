@@ -44,4 +44,11 @@ void open(const QString& path);
 // window. What the handler did before the failure stays done.
 void guard(QWidget* owner, const std::function<void()>& handler);
 
+// A slot that runs page->handler() inside guard().
+template <typename Page>
+auto guarded(Page* page, void (Page::*handler)())
+{
+    return [page, handler] { guard(page, [page, handler] { (page->*handler)(); }); };
+}
+
 } // namespace shell

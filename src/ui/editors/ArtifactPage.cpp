@@ -48,8 +48,8 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 2);
     page->addLayout(fieldColumn, 3);
 
-    connect(FileListBox1, &FileList::entryChosen, this, [this] { shell::guard(this, [this] { FileListBox1Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button3Click(); }); });
+    connect(FileListBox1, &FileList::entryChosen, this, shell::guarded(this, &ArtifactPage::FileListBox1Click));
+    connect(Button3, &QPushButton::clicked, this, shell::guarded(this, &ArtifactPage::Button3Click));
 }
 
 void ArtifactPage::FileListBox1Click()

@@ -166,15 +166,12 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     keep(growth);
     std::for_each(std::begin(costs), std::end(costs), keep);
 
-    const auto guarded = [this](void (CreaturePage::*handler)()) {
-        return [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(ComboBox2, &QComboBox::activated, this, guarded(&CreaturePage::ComboBox2Change));
-    connect(FileListBox2, &FileList::entryChosen, this, guarded(&CreaturePage::FileListBox2Click));
-    connect(Edit11, &QLineEdit::textChanged, this, guarded(&CreaturePage::Edit11Change));
-    connect(Edit22, &QLineEdit::textChanged, this, guarded(&CreaturePage::Edit22Change));
-    connect(Button4, &QPushButton::clicked, this, guarded(&CreaturePage::Button4Click));
-    connect(Button5, &QPushButton::clicked, this, guarded(&CreaturePage::Button5Click));
+    connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
+    connect(FileListBox2, &FileList::entryChosen, this, shell::guarded(this, &CreaturePage::FileListBox2Click));
+    connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
+    connect(Edit22, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit22Change));
+    connect(Button4, &QPushButton::clicked, this, shell::guarded(this, &CreaturePage::Button4Click));
+    connect(Button5, &QPushButton::clicked, this, shell::guarded(this, &CreaturePage::Button5Click));
 }
 
 CreaturePage::~CreaturePage() = default;

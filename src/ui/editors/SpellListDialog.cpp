@@ -57,7 +57,7 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     column->addWidget(ValueListEditor1);
     setFixedSize(sizeHint().expandedTo(QSize(0, 330)));
 
-    connect(Button1, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::Button1Click));
 }
 
 void SpellListDialog::showCentred()

@@ -46,8 +46,8 @@ LanguagePage::LanguagePage(const AppState& state, QWidget* parent)
     page->addLayout(column, 2);
     page->addWidget(picture, 3);
 
-    connect(ComboBox41, &QComboBox::activated, this, [this] { shell::guard(this, [this] { ComboBox41Change(); }); });
-    connect(Button23, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button23Click(); }); });
+    connect(ComboBox41, &QComboBox::activated, this, shell::guarded(this, &LanguagePage::ComboBox41Change));
+    connect(Button23, &QPushButton::clicked, this, shell::guarded(this, &LanguagePage::Button23Click));
 }
 
 void LanguagePage::showEnglish(bool english)

@@ -85,10 +85,10 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     note->addWidget(makeLabel("Label78", QStringLiteral("niezbędne jest uruchomienie programu z uprawnieniami Administratora.")));
     page->addLayout(note);
 
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { shell::guard(this, [this] { RadioButton1Click(); }); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { shell::guard(this, [this] { RadioButton2Click(); }); });
-    connect(Button9, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button9Click(); }); });
-    connect(Button10, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { Button10Click(); }); });
+    connect(RadioButton1, &QRadioButton::clicked, this, shell::guarded(this, &ModMakerPage::RadioButton1Click));
+    connect(RadioButton2, &QRadioButton::clicked, this, shell::guarded(this, &ModMakerPage::RadioButton2Click));
+    connect(Button9, &QPushButton::clicked, this, shell::guarded(this, &ModMakerPage::Button9Click));
+    connect(Button10, &QPushButton::clicked, this, shell::guarded(this, &ModMakerPage::Button10Click));
 }
 
 void ModMakerPage::setOwnTargetFolder(const QString& folder)
@@ -120,10 +120,8 @@ void ModMakerPage::RadioButton2Click()
 
 void ModMakerPage::Button9Click()
 {
-    // This title has no English form: the English interface shows none.
-    const QString title = text::english()
-        ? QString()
-        : QStringLiteral("Wskaż Własny folder, w którym zostanie zapisany MOD");
+    const QString title = text::pick(QStringLiteral("Wskaż Własny folder, w którym zostanie zapisany MOD"),
+                                     QStringLiteral("Browse for the folder in which the MOD will be saved"));
     if (const auto chosen = shell::pickFolder(this, title))
         setOwnTargetFolder(*chosen);
 }

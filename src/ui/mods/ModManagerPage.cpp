@@ -153,7 +153,7 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
         action->setShortcutContext(Qt::WidgetShortcut);
         menu->addAction(action);
         list->addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, shell::guarded(this, handler));
     };
     addItem(PopupMenu1, FileListBox7, "Uruchom1", QStringLiteral("Uruchom"), QStyle::SP_MediaPlay,
             {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &ModManagerPage::Uruchom1Click);
@@ -180,18 +180,15 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
         }
     }
 
-    auto handle = [this](void (ModManagerPage::*handler)()) {
-        return [this, handler] { shell::guard(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(Button19, &QPushButton::clicked, this, handle(&ModManagerPage::Button19Click));
-    connect(FileListBox7, &FileList::entryChosen, this, handle(&ModManagerPage::FileListBox7Click));
-    connect(FileListBox8, &FileList::entryChosen, this, handle(&ModManagerPage::FileListBox8Click));
-    connect(FileListBox7, &QListWidget::itemDoubleClicked, this, handle(&ModManagerPage::FileListBox7DblClick));
-    connect(Button17, &QPushButton::clicked, this, handle(&ModManagerPage::Button17Click));
-    connect(Button18, &QPushButton::clicked, this, handle(&ModManagerPage::Button18Click));
-    connect(Button21, &QPushButton::clicked, this, handle(&ModManagerPage::Button21Click));
-    connect(Button22, &QPushButton::clicked, this, handle(&ModManagerPage::Button22Click));
-    connect(Button20, &QPushButton::clicked, this, handle(&ModManagerPage::Button20Click));
+    connect(Button19, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button19Click));
+    connect(FileListBox7, &FileList::entryChosen, this, shell::guarded(this, &ModManagerPage::FileListBox7Click));
+    connect(FileListBox8, &FileList::entryChosen, this, shell::guarded(this, &ModManagerPage::FileListBox8Click));
+    connect(FileListBox7, &QListWidget::itemDoubleClicked, this, shell::guarded(this, &ModManagerPage::FileListBox7DblClick));
+    connect(Button17, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button17Click));
+    connect(Button18, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button18Click));
+    connect(Button21, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button21Click));
+    connect(Button22, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button22Click));
+    connect(Button20, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button20Click));
 }
 
 QMenu* ModManagerPage::makeMenu(const char* objectName, FileList* list)
@@ -361,9 +358,8 @@ void ModManagerPage::Button21Click()
                        QStringLiteral("Konwersja MODa"));
     }
 
-    // The title has no English form: the English interface shows none.
     QProgressDialog progress(this);
-    progress.setWindowTitle(text::english() ? QString() : QStringLiteral("Trwa instalowanie MODa..."));
+    progress.setWindowTitle(text::pick(QStringLiteral("Trwa instalowanie MODa..."), QStringLiteral("Installing the MOD...")));
     progress.setLabelText(text::pick(QStringLiteral("Kopiowanie \"%1\" do folderu Maps"),
                                      QStringLiteral("Copying \"%1\" into the Maps folder"))
                               .arg(QFileInfo(source).fileName()));
