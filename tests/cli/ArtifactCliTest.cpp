@@ -10,10 +10,10 @@ class ArtifactCli : public testing::Test {
 protected:
     void SetUp() override { program.copySample(); }
 
-    CliResult run(const QStringList& args) { return runCli(args, program.path(), home.path()); }
+    CliResult run(const QStringList& args) { return runCli(args, environmentWithHome(home.path()), program.path()); }
     CliResult runInWork(QStringList args)
     {
-        return runCli(QStringList{"--work-folder", work.path()} + args, program.path(), home.path());
+        return run(QStringList{"--work-folder", work.path()} + args);
     }
 
     TempFolder program;
@@ -25,7 +25,7 @@ TEST_F(ArtifactCli, ListsTheArtifactFilesAsTheListSortsThem)
 {
     const CliResult r = run({"list", "artifact"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    const QStringList lines = r.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines.first(), "AmuletOfTheFox.xdb");
     EXPECT_EQ(lines.last(), "WandOfSparks.xdb");
@@ -53,7 +53,7 @@ TEST_F(ArtifactCli, SetWritesWhereTheSaveButtonWrites)
                                    "class=ARTF_CLASS_MAJOR"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString written = work.file("GameMechanics/Artifact/WandOfSparks.xdb");
-    EXPECT_EQ(r.out, QDir::toNativeSeparators(written).toUtf8() + "\n");
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(written) + "\n");
 
     QByteArray expected = sampleFile("GameMechanics/Artifact/WandOfSparks.xdb");
     expected.replace("<CostOfGold>1400<", "<CostOfGold>2 000<")

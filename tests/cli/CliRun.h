@@ -1,28 +1,45 @@
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 
-// What one run of keldorian-cli printed and how it ended.
+// What one run of keldorian-cli printed and how it ended: exitCode is -1 when
+// it crashed or did not end within a minute.
 struct CliResult {
     int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
+    QString out;
+    QString err;
 };
 
-// Runs keldorian-cli with args in the given folder (the default program folder)
-// and home (so its default work folder lies in a temporary folder too).
-inline CliResult runCli(const QStringList& args, const QString& folder, const QString& home)
+// This process's environment with home (and its .config) in place of the
+// user's, so that the default work folder lies in a temporary folder too.
+inline QProcessEnvironment environmentWithHome(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    return environment;
+}
+
+// Runs keldorian-cli with args in environment; folder, when given, is its
+// current folder (the default program folder), else it inherits ours.
+inline CliResult runCli(const QStringList& args,
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                        const QString& folder = QString())
 {
     QProcess process;
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    process.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KELDORIAN_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const bool ended = finished && process.exitStatus() == QProcess::NormalExit;
+    return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }

@@ -1,33 +1,19 @@
+#include "cli/CliRun.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
 class CreatureCli : public ::testing::Test {
 protected:
     // The sample program folder is only read; every write goes to work.
-    CliRun cli(QStringList arguments, const QString& program = QStringLiteral(KELDORIAN_SAMPLE)) const
+    CliResult cli(const QStringList& arguments, const QString& program = QStringLiteral(KELDORIAN_SAMPLE)) const
     {
-        arguments.prepend(work.path());
-        arguments.prepend(QStringLiteral("--work-folder"));
-        arguments.prepend(program);
-        arguments.prepend(QStringLiteral("--program-folder"));
-        QProcess process;
-        process.start(QStringLiteral(KELDORIAN_CLI), arguments);
-        process.waitForFinished(-1);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(QStringList{"--program-folder", program, "--work-folder", work.path()} + arguments);
     }
 
     bool workIsEmpty() const { return QDir(work.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot); }
@@ -41,7 +27,7 @@ const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/P
 
 TEST_F(CreatureCli, ListsOneTownFolder)
 {
-    CliRun run = cli({"list", "creature", "--town", "Haven/Renegates"});
+    CliResult run = cli({"list", "creature", "--town", "Haven/Renegates"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "Champion.xdb\nZealot.xdb\n");
     // Haven lists its own files, not those of Haven/Renegates.
@@ -51,7 +37,7 @@ TEST_F(CreatureCli, ListsOneTownFolder)
 
 TEST_F(CreatureCli, ShowsEveryFieldAsStored)
 {
-    CliRun run = cli({"show", "creature", "Academy/Mage.xdb"});
+    CliResult run = cli({"show", "creature", "Academy/Mage.xdb"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "attack=10\ndefence=10\nshots=3\nmin-damage=7\nmax-damage=7\nspeed=4\ninitiative=10\n"
                        "hit-points=18\nmana=25\nability-uses=0\ngate=0\nelement-1=ELEMENT_AIR\n"
@@ -68,7 +54,7 @@ TEST_F(CreatureCli, ShowsEveryFieldAsStored)
 
 TEST_F(CreatureCli, SetAddsSpellsInOrderThenRewritesFields)
 {
-    CliRun run = cli({"set", "creature", "Haven/Peasant.xdb", "gold=99", "add-spell=SPELL_HASTE:MASTERY_BASIC",
+    CliResult run = cli({"set", "creature", "Haven/Peasant.xdb", "gold=99", "add-spell=SPELL_HASTE:MASTERY_BASIC",
                    "element-1=ELEMENT_EARTH", "add-spell=SPELL_SLOW:MASTERY_EXTRA_EXPERT"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QDir::toNativeSeparators(work.file(peasant)));
@@ -89,7 +75,7 @@ TEST_F(CreatureCli, SetAddsSpellsInOrderThenRewritesFields)
 
 TEST_F(CreatureCli, RenegatesAreWrittenUnderHavenRenegates)
 {
-    const CliRun run = cli({"set", "creature", "Haven/Renegates/Champion.xdb", "speed=9"});
+    const CliResult run = cli({"set", "creature", "Haven/Renegates/Champion.xdb", "speed=9"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(work.exists("GameMechanics/Creature/Creatures/Haven/Renegates/Champion.xdb"));
     EXPECT_FALSE(work.exists("GameMechanics/Creature/Creatures/Haven/Champion.xdb"));
@@ -109,7 +95,7 @@ TEST_F(CreatureCli, UsageErrorsWriteNothing)
         {"set", "creature", "Haven/Peasant.xdb", "add-spell=SPELL_HASTE:MASTERY_GOD"},
     };
     for (const QStringList& arguments : cases) {
-        const CliRun run = cli(arguments);
+        const CliResult run = cli(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString() << ": " << run.err.toStdString();
     }
     EXPECT_TRUE(workIsEmpty());
@@ -120,7 +106,7 @@ TEST_F(CreatureCli, FileErrorsWriteNothing)
     TempFolder program;
     program.write("GameMechanics/Creature/Creatures/Dwarf/Broken.xdb",
                   "<?xml version=\"1.0\"?>\r\n<Creature>\r\n\t<AttackSkill>1</AttackSkill>\r\n</Creature>\r\n");
-    CliRun run = cli({"set", "creature", "Dwarf/Broken.xdb", "attack=2"}, program.path());
+    CliResult run = cli({"set", "creature", "Dwarf/Broken.xdb", "attack=2"}, program.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("SpellPoints")) << run.err.toStdString();
     run = cli({"set", "creature", "Dwarf/Missing.xdb", "attack=2"}, program.path());

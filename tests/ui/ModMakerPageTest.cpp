@@ -1,48 +1,27 @@
 #include "core/mods/ModArchive.h"
-#include "support/TempFolder.h"
+#include "support/ArchiveEntries.h"
+#include "support/Desktop.h"
+#include "support/FindControl.h"
+#include "support/SampleProgram.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
 #include "ui/mods/ModMakerPage.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
 #include <optional>
 
-namespace {
-
-QStringList entriesOf(const QString& archive)
-{
-    QProcess list;
-    list.start(modarchive::findArchiver(), {"l", "-slt", archive});
-    list.waitForFinished(-1);
-    QStringList paths;
-    for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("Path = ") && !line.contains(".h5m"))
-            paths << QString::fromUtf8(line.mid(7)).trimmed();
-    }
-    paths.sort();
-    return paths;
-}
-
-} // namespace
-
 class ModMakerPageTest : public QObject {
     Q_OBJECT
 
 private:
     template <typename T>
-    T* find(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    T* find(const char* name) const { return findControl<T>(window.get(), name); }
+    QStringList entriesOf(const QString& archive) const { return archiveEntries(modarchive::findArchiver(), archive); }
     QString workFolder() const { return work->path() + '/'; }
 
     // Presses "Utwórz MOD" and waits for the archiver; the button is off meanwhile.
@@ -56,51 +35,35 @@ private:
         QVERIFY(find<QPushButton>("Button10")->isEnabled());
     }
 
-    std::unique_ptr<TempFolder> home, program, work, own;
+    std::unique_ptr<SampleProgram> program;
+    std::unique_ptr<TempFolder> work, own;
     std::unique_ptr<MainWindow> window;
-    QStringList messages, errors, questions;
-    QList<bool> answers;
+    Desktop desktop;
     bool ranInBackground = false;
-    std::optional<QString> folder;
-    QString startFolder = QDir::currentPath();
 
 private slots:
     void initTestCase()
     {
         if (modarchive::findArchiver().isEmpty())
             QSKIP("no 7z on this machine");
-        home = std::make_unique<TempFolder>();
-        qputenv("HOME", home->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home->file(".config").toLocal8Bit());
     }
 
     void init()
     {
-        program = std::make_unique<TempFolder>();
-        program->copySample();
-        QDir::setCurrent(program->path());
+        program = std::make_unique<SampleProgram>();
         work = std::make_unique<TempFolder>();
         work->write("GameMechanics/Artifact/Sword.xdb", "<Artifact/>\r\n");
         work->write("MapObjects/Haven/Hero.xdb", "<Hero/>\r\n");
         own = std::make_unique<TempFolder>();
 
-        messages.clear();
-        errors.clear();
-        questions.clear();
-        auto& hooks = shell::hooks();
-        hooks.message = [this](const QString& text, const QString&) { messages << text; };
-        hooks.error = [this](const QString& text) { errors << text; };
-        hooks.confirm = [this](const QString& text, const QString&) {
-            questions << text;
-            return answers.isEmpty() ? false : answers.takeFirst();
-        };
-        hooks.pickFolder = [this](const QString&) { return folder; };
+        desktop = Desktop();
+        desktop.install();
 
         window = std::make_unique<MainWindow>();
         window->startUp();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(find<QLineEdit>("Edit51")->text(), window->state().workFolder);
-        folder = workFolder();
+        desktop.folders = {workFolder()};
         find<QPushButton>("Button2")->click();
         QCOMPARE(window->state().workFolder, workFolder());
     }
@@ -109,7 +72,6 @@ private slots:
     {
         window.reset();
         shell::hooks() = shell::Hooks();
-        QDir::setCurrent(startFolder);
         program.reset();
         work.reset();
         own.reset();
@@ -119,9 +81,9 @@ private slots:
     {
         pack();
         QVERIFY(ranInBackground);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.first().contains(work->file("MyMOD.h5m")));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(desktop.messages.first().contains(work->file("MyMOD.h5m")));
         QCOMPARE(entriesOf(work->file("MyMOD.h5m")),
                  (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb",
                               "MapObjects", "MapObjects/Haven", "MapObjects/Haven/Hero.xdb"}));
@@ -136,16 +98,16 @@ private slots:
         QVERIFY(Edit51->isEnabled() && Button9->isEnabled());
 
         const QString preset = Edit51->text();
-        folder = std::nullopt;
+        desktop.folders = {std::nullopt};
         Button9->click();
         QCOMPARE(Edit51->text(), preset);
-        folder = own->path() + '/';
+        desktop.folders = {own->path() + '/'};
         Button9->click();
         QCOMPARE(Edit51->text(), own->path() + '/');
 
         find<QLineEdit>("Edit50")->setText("Mój \"MOD\" v2");
         pack();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(QDir(own->path()).entryList(QDir::Files), QStringList{"Mój \"MOD\" v2.h5m"});
         QVERIFY(!work->exists("Mój \"MOD\" v2.h5m"));
 
@@ -161,15 +123,15 @@ private slots:
         QFile::remove(work->file("GameMechanics/Artifact/Gone.xdb"));
         const QByteArray before = work->read("MyMOD.h5m");
 
-        answers = {false};
+        desktop.answers = {false};
         pack();
-        QCOMPARE(questions.size(), 1);
-        QVERIFY(questions.first().contains(work->file("MyMOD.h5m")));
+        QCOMPARE(desktop.questions.size(), 1);
+        QVERIFY(desktop.questions.first().contains(work->file("MyMOD.h5m")));
         QCOMPARE(work->read("MyMOD.h5m"), before);
 
-        answers = {true};
+        desktop.answers = {true};
         pack();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QVERIFY(!entriesOf(work->file("MyMOD.h5m")).contains("GameMechanics/Artifact/Gone.xdb"));
         QVERIFY(entriesOf(work->file("MyMOD.h5m")).contains("GameMechanics/Artifact/Sword.xdb"));
     }
@@ -179,13 +141,13 @@ private slots:
         QFile::remove(work->file("MapObjects/Haven/Hero.xdb"));
         QDir(work->file("MapObjects")).removeRecursively();
         pack();
-        QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().contains("MapObjects"));
-        QVERIFY(messages.isEmpty());
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains("MapObjects"));
+        QVERIFY(desktop.messages.isEmpty());
 
         find<QLineEdit>("Edit50")->setText("../Escaped");
         pack();
-        QCOMPARE(errors.size(), 2);
+        QCOMPARE(desktop.errors.size(), 2);
         QVERIFY(!QFileInfo::exists(work->file("../Escaped.h5m")));
     }
 };

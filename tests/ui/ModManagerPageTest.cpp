@@ -1,5 +1,7 @@
 #include "core/app/Text.h"
-#include "support/TempFolder.h"
+#include "support/Desktop.h"
+#include "support/FindControl.h"
+#include "support/SampleProgram.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -19,18 +21,6 @@
 
 namespace {
 
-// What the page asked of the desktop, and the answers it gets.
-struct Desktop {
-    QStringList messages; // "caption: text"
-    QStringList errors;
-    QStringList questions;
-    QList<bool> answers;
-    QList<std::optional<QString>> folders;
-    QList<std::optional<QString>> names;
-    QStringList files;
-    QStringList opened;
-};
-
 QStringList entries(const FileList* list)
 {
     QStringList names;
@@ -46,13 +36,7 @@ class ModManagerPageTest : public QObject {
 
 private:
     template <typename T>
-    T* find(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    T* find(const char* name) const { return findControl<T>(window.get(), name); }
     FileList* active() const { return find<FileList>("FileListBox7"); }
     FileList* disabled() const { return find<FileList>("FileListBox8"); }
     void click(const char* button) const { find<QPushButton>(button)->click(); }
@@ -80,25 +64,15 @@ private:
         QTest::keyClick(list, key.key(), key.keyboardModifiers());
     }
 
-    std::unique_ptr<TempFolder> home, program, game, downloads;
+    std::unique_ptr<SampleProgram> program;
+    std::unique_ptr<TempFolder> game, downloads;
     std::unique_ptr<MainWindow> window;
     Desktop desktop;
-    QString startFolder = QDir::currentPath();
 
 private slots:
-    void initTestCase()
-    {
-        // Start-up makes Documents/KELDOR: keep it inside a temporary home.
-        home = std::make_unique<TempFolder>();
-        qputenv("HOME", home->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home->file(".config").toLocal8Bit());
-    }
-
     void init()
     {
-        program = std::make_unique<TempFolder>();
-        program->copySample();
-        QDir::setCurrent(program->path());
+        program = std::make_unique<SampleProgram>();
         game = std::make_unique<TempFolder>();
         game->write("bin/H5_Game.exe", "MZ");
         game->write("bina1/H5_Game.exe", "MZ");
@@ -109,21 +83,7 @@ private slots:
         downloads = std::make_unique<TempFolder>();
 
         desktop = Desktop();
-        auto& hooks = shell::hooks();
-        hooks.message = [this](const QString& text, const QString& caption) { desktop.messages << caption + ": " + text; };
-        hooks.error = [this](const QString& text) { desktop.errors << text; };
-        hooks.confirm = [this](const QString& text, const QString&) {
-            desktop.questions << text;
-            return desktop.answers.isEmpty() ? false : desktop.answers.takeFirst();
-        };
-        hooks.pickFolder = [this](const QString&) {
-            return desktop.folders.isEmpty() ? std::nullopt : desktop.folders.takeFirst();
-        };
-        hooks.askText = [this](const QString&, const QString&, const QString&) {
-            return desktop.names.isEmpty() ? std::nullopt : desktop.names.takeFirst();
-        };
-        hooks.openFileName = [this](const QString&) { return desktop.files.isEmpty() ? QString() : desktop.files.takeFirst(); };
-        hooks.open = [this](const QString& path) { desktop.opened << path; };
+        desktop.install();
         startWindow();
     }
 
@@ -132,7 +92,6 @@ private slots:
         window.reset();
         shell::hooks() = shell::Hooks();
         text::setEnglish(false);
-        QDir::setCurrent(startFolder);
         program.reset();
         game.reset();
         downloads.reset();
@@ -241,7 +200,7 @@ private slots:
         acceptGame();
         find<QPushButton>("Button17")->setEnabled(true);
         click("Button17");
-        QCOMPARE(desktop.messages, QStringList{"Wybierz plik: Nie wybrano pliku"});
+        QCOMPARE(desktop.captionedMessages(), QStringList{"Wybierz plik: Nie wybrano pliku"});
 
         text::setEnglish(true);
         click("Button17");
@@ -249,9 +208,9 @@ private slots:
         find<QAction>("Usu1")->trigger();
         find<QAction>("ZmieNazw2")->trigger();
         find<QAction>("Uruchom1")->trigger();
-        QCOMPARE(desktop.messages.mid(1), (QStringList{"Choose file: Choose file to delete",
-                                                       "Rename: Choose file to rename",
-                                                       "Choose file: Choose file to run"}));
+        QCOMPARE(desktop.captionedMessages().mid(1), (QStringList{"Choose file: Choose file to delete",
+                                                                  "Rename: Choose file to rename",
+                                                                  "Choose file: Choose file to run"}));
     }
 
     void selectingShowsSizeAndHint()
@@ -280,7 +239,8 @@ private slots:
         desktop.files = {downloads->file("OldMod.pak"), downloads->file("Alpha.h5m"), downloads->file("Shouty.PAK")};
         click("Button21");
         QCOMPARE(desktop.messages.size(), 1);
-        QVERIFY(desktop.messages.first().startsWith("Konwersja MODa: MOD, który chcesz dodać, posiada stary format PAK"));
+        QVERIFY(desktop.captionedMessages().first().startsWith(
+            "Konwersja MODa: MOD, który chcesz dodać, posiada stary format PAK"));
         click("Button21");
         click("Button21");
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));

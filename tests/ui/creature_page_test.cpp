@@ -1,4 +1,6 @@
-#include "support/TempFolder.h"
+#include "support/Desktop.h"
+#include "support/FindControl.h"
+#include "support/SampleProgram.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -50,10 +52,7 @@ private:
     template <typename T>
     T* find(const char* name, QWidget* in = nullptr) const
     {
-        T* found = (in ? in : page())->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return findControl<T>(in ? in : page(), name);
     }
     QWidget* page() const { return window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
     QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
@@ -100,32 +99,21 @@ private:
         return work->read(creatures + relative).split('\n');
     }
 
-    std::unique_ptr<TempFolder> home, program, work;
+    std::unique_ptr<SampleProgram> program;
+    std::unique_ptr<TempFolder> work;
     std::unique_ptr<MainWindow> window;
-    QStringList errors, messages;
-    QString startFolder = QDir::currentPath();
+    Desktop desktop;
 
 private slots:
-    void initTestCase()
-    {
-        home = std::make_unique<TempFolder>();
-        qputenv("HOME", home->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home->file(".config").toLocal8Bit());
-    }
-
     void init()
     {
-        program = std::make_unique<TempFolder>();
-        program->copySample();
+        program = std::make_unique<SampleProgram>();
         work = std::make_unique<TempFolder>();
-        QDir::setCurrent(program->path());
-        errors.clear();
-        messages.clear();
-        shell::hooks().error = [this](const QString& text) { errors << text; };
-        shell::hooks().message = [this](const QString& text, const QString&) { messages << text; };
+        desktop = Desktop();
+        desktop.install();
         window = std::make_unique<MainWindow>();
         window->startUp();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         window->state().workFolder = work->path() + '/';
     }
 
@@ -133,7 +121,6 @@ private slots:
     {
         window.reset();
         shell::hooks() = shell::Hooks();
-        QDir::setCurrent(startFolder);
         program.reset();
         work.reset();
     }
@@ -181,7 +168,7 @@ private slots:
     {
         chooseTown(5);
         chooseCreature("Mage.xdb");
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Mage"));
         const struct {
             const char* edit;
@@ -300,7 +287,7 @@ private slots:
         QCOMPARE(rowsAgain, rowsAfter);
 
         find<QPushButton>("Button4")->click();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         const QList<QByteArray> lines = savedLines("Haven/Peasant.xdb");
         QCOMPARE(lines.value(2), QByteArray("\t<AttackSkill>7</AttackSkill>\r"));
         QCOMPARE(lines.value(13), QByteArray("\t\t\t<Spell>SPELL_MAGIC_FIST</Spell>\r"));
@@ -333,7 +320,7 @@ private slots:
         find<QPushButton>("Button4")->click();
         QVERIFY(work->exists(creatures + "Haven/Peasant.xdb"));
         QVERIFY(!work->exists(creatures + "Inferno/Peasant.xdb"));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(desktop.messages.isEmpty());
     }
 
     void saveThatWritesNothingStillClearsTheListAndSaysSo()
@@ -346,8 +333,8 @@ private slots:
         find<QPushButton>("Button4")->click();
         QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
         QVERIFY(QDir(work->path()).isEmpty());
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(errors.isEmpty());
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(desktop.errors.isEmpty());
     }
 
     void loadOnAnotherPageNeverReachesTheCreature()
@@ -356,7 +343,7 @@ private slots:
         inDialog([&](SpellListDialog* shown) { addSpell(shown, 30, 2); });
         auto* artifacts = window->findChild<FileList*>(QStringLiteral("FileListBox1"));
         artifacts->setCurrentRow(0);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         find<QPushButton>("Button4")->click();
         const QList<QByteArray> lines = savedLines("Haven/Bowman.xdb");
         QCOMPARE(lines.value(1), QByteArray("<Creature ObjectRecordID=\"2\">\r"));
@@ -369,8 +356,8 @@ private slots:
         chooseTown(0);
         chooseCreature("Bowman.xdb");
         chooseCreature("Broken.xdb");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains("Broken.xdb"), qPrintable(errors.first()));
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("Broken.xdb"), qPrintable(desktop.errors.first()));
         QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Bowman"));
         QCOMPARE(edit("Edit11")->text(), QStringLiteral("10"));
     }

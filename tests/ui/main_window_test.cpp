@@ -1,5 +1,7 @@
 #include "core/app/Text.h"
-#include "support/TempFolder.h"
+#include "support/Desktop.h"
+#include "support/FindControl.h"
+#include "support/SampleProgram.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -22,26 +24,14 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> program;
-    std::unique_ptr<TempFolder> home;
-    QStringList errors;
-    QStringList pickerTitles;
-    std::optional<QString> pickerAnswer;
+    std::unique_ptr<SampleProgram> program;
+    Desktop desktop;
 
-    template <typename W>
-    W* find(QWidget& window, const char* name)
-    {
-        W* widget = window.findChild<W*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-
-    QString documentsWork() const { return home->path() + "/Documents/KELDOR/"; }
+    QString documentsWork() const { return program->home().path() + "/Documents/KELDOR/"; }
 
     void chooseArtifact(MainWindow& w, const QString& entry)
     {
-        auto* list = find<FileList>(w, "FileListBox1");
+        auto* list = findControl<FileList>(&w, "FileListBox1");
         const auto items = list->findItems(entry, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         list->setCurrentItem(items.first());
@@ -50,25 +40,17 @@ private:
 private slots:
     void init()
     {
-        program = std::make_unique<TempFolder>();
-        home = std::make_unique<TempFolder>();
-        program->copySample();
-        QDir::setCurrent(program->path());
-        qputenv("HOME", home->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home->path() + "/.config").toLocal8Bit());
-        errors.clear();
-        pickerTitles.clear();
-        pickerAnswer.reset();
+        program = std::make_unique<SampleProgram>();
         text::setEnglish(false);
-        shell::hooks() = {};
-        shell::hooks().error = [this](const QString& message) { errors << message; };
-        shell::hooks().pickFolder = [this](const QString& title) {
-            pickerTitles << title;
-            return pickerAnswer;
-        };
+        desktop = Desktop();
+        desktop.install();
     }
 
-    void cleanup() { QDir::setCurrent(QDir::tempPath()); }
+    void cleanup()
+    {
+        shell::hooks() = shell::Hooks();
+        program.reset();
+    }
 
     void frameHasElevenPagesAndTheStrip()
     {
@@ -85,25 +67,26 @@ private slots:
             QCOMPARE(pages->tabText(i), captions[i]);
         QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet1"));
         QCOMPARE(pages->widget(10)->objectName(), QString("TabSheet15"));
-        QCOMPARE(find<QComboBox>(w, "ComboBox42")->currentText(), QString("Kreator"));
-        QCOMPARE(find<QPushButton>(w, "Button1")->text(), QString("O programie"));
-        QCOMPARE(find<QPushButton>(w, "Button2")->text(), QString("..."));
-        QVERIFY(find<QLineEdit>(w, "Edit1")->isReadOnly());
-        QVERIFY(find<QLineEdit>(w, "Edit2")->isReadOnly());
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox42")->currentText(), QString("Kreator"));
+        QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("O programie"));
+        QCOMPARE(findControl<QPushButton>(&w, "Button2")->text(), QString("..."));
+        QVERIFY(findControl<QLineEdit>(&w, "Edit1")->isReadOnly());
+        QVERIFY(findControl<QLineEdit>(&w, "Edit2")->isReadOnly());
     }
 
     void firstRunCreatesLangIniAndOpensOnTheLanguagePage()
     {
         MainWindow w;
         w.startUp();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(program->read("Lang/lang.ini"), QByteArray("PL"));
         QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Language));
         QCOMPARE(w.state().workFolder, documentsWork());
         QVERIFY(QDir(documentsWork()).exists());
-        QCOMPARE(find<QLineEdit>(w, "Edit1")->text(), QDir::toNativeSeparators(program->path() + "/GameMechanics"));
-        QCOMPARE(find<QLineEdit>(w, "Edit2")->text(), QDir::toNativeSeparators(documentsWork()));
-        QCOMPARE(find<FileList>(w, "FileListBox1")->count(), 12);
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit1")->text(),
+                 QDir::toNativeSeparators(program->path() + "/GameMechanics"));
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit2")->text(), QDir::toNativeSeparators(documentsWork()));
+        QCOMPARE(findControl<FileList>(&w, "FileListBox1")->count(), 12);
         QVERIFY(!text::english());
     }
 
@@ -125,7 +108,7 @@ private slots:
         program->write("Lang/lang.ini", lang);
         MainWindow w;
         w.startUp();
-        QVERIFY(errors.isEmpty());
+        QVERIFY(desktop.errors.isEmpty());
         QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
         QCOMPARE(text::english(), english);
         QCOMPARE(program->read("Lang/lang.ini"), lang);
@@ -136,37 +119,37 @@ private slots:
         QVERIFY(QDir(program->file("GameMechanics/Spell")).removeRecursively());
         MainWindow w;
         w.startUp();
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains("Adventure_Spells"), qPrintable(errors.first()));
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("Adventure_Spells"), qPrintable(desktop.errors.first()));
         QVERIFY(!program->exists("Lang/lang.ini"));
         QVERIFY(w.state().workFolder.isEmpty());
 
         // The artifact list was filled before the failure; a save has nowhere to go.
         chooseArtifact(w, "SwordOfRuin.xdb");
-        find<QPushButton>(w, "Button3")->click();
-        QCOMPARE(errors.size(), 2);
-        QVERIFY2(errors.last().contains("folderu roboczego"), qPrintable(errors.last()));
-        QVERIFY(!QDir(home->path() + "/Documents").exists());
+        findControl<QPushButton>(&w, "Button3")->click();
+        QCOMPARE(desktop.errors.size(), 2);
+        QVERIFY2(desktop.errors.last().contains("folderu roboczego"), qPrintable(desktop.errors.last()));
+        QVERIFY(!QDir(program->home().path() + "/Documents").exists());
     }
 
     void artifactLoadShowsTheFourValues()
     {
         MainWindow w;
         w.startUp();
-        auto* save = find<QPushButton>(w, "Button3");
+        auto* save = findControl<QPushButton>(&w, "Button3");
         QVERIFY(!save->isEnabled());
         chooseArtifact(w, "SwordOfRuin.xdb");
-        QVERIFY(errors.isEmpty());
+        QVERIFY(desktop.errors.isEmpty());
         QVERIFY(save->isEnabled());
-        QCOMPARE(find<QLabel>(w, "Label3")->text(), QString("SwordOfRuin"));
-        QCOMPARE(find<QComboBox>(w, "ComboBox1")->currentText(), QString("Relikt"));
-        QCOMPARE(find<QLineEdit>(w, "Edit3")->text(), QString("9500"));
-        QCOMPARE(find<QLineEdit>(w, "Edit4")->text(), QString("9000"));
-        QVERIFY(!find<QCheckBox>(w, "CheckBox1")->isChecked());
+        QCOMPARE(findControl<QLabel>(&w, "Label3")->text(), QString("SwordOfRuin"));
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentText(), QString("Relikt"));
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit3")->text(), QString("9500"));
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit4")->text(), QString("9000"));
+        QVERIFY(!findControl<QCheckBox>(&w, "CheckBox1")->isChecked());
 
         chooseArtifact(w, "AmuletOfTheFox.xdb");
-        QCOMPARE(find<QComboBox>(w, "ComboBox1")->currentText(), QString("Artefakt Małej Mocy"));
-        QVERIFY(find<QCheckBox>(w, "CheckBox1")->isChecked());
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentText(), QString("Artefakt Małej Mocy"));
+        QVERIFY(findControl<QCheckBox>(&w, "CheckBox1")->isChecked());
     }
 
     void artifactSaveWritesTheEditedCopyIntoTheWorkFolder()
@@ -174,12 +157,12 @@ private slots:
         MainWindow w;
         w.startUp();
         chooseArtifact(w, "LanternOfDusk.xdb");
-        find<QComboBox>(w, "ComboBox1")->setCurrentIndex(3);
-        find<QLineEdit>(w, "Edit3")->setText("4100");
-        find<QLineEdit>(w, "Edit4")->setText("");
-        find<QCheckBox>(w, "CheckBox1")->setChecked(false);
-        find<QPushButton>(w, "Button3")->click();
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        findControl<QComboBox>(&w, "ComboBox1")->setCurrentIndex(3);
+        findControl<QLineEdit>(&w, "Edit3")->setText("4100");
+        findControl<QLineEdit>(&w, "Edit4")->setText("");
+        findControl<QCheckBox>(&w, "CheckBox1")->setChecked(false);
+        findControl<QPushButton>(&w, "Button3")->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
 
         QByteArray expected = program->read("GameMechanics/Artifact/LanternOfDusk.xdb");
         expected.replace("ARTF_CLASS_MAJOR", "ARTF_CLASS_GRAIL")
@@ -203,17 +186,18 @@ private slots:
         w.startUp();
         chooseArtifact(w, "SwordOfRuin.xdb");
         chooseArtifact(w, "Odd.xdb");
-        QCOMPARE(find<QComboBox>(w, "ComboBox1")->currentText(), QString("Relikt"));
-        QCOMPARE(find<QLabel>(w, "Label3")->text(), QString("Odd"));
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentText(), QString("Relikt"));
+        QCOMPARE(findControl<QLabel>(&w, "Label3")->text(), QString("Odd"));
 
         chooseArtifact(w, "Broken.xdb");
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains("Broken.xdb") && errors.first().contains("10"), qPrintable(errors.first()));
-        QCOMPARE(find<QLabel>(w, "Label3")->text(), QString("Odd"));
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("Broken.xdb") && desktop.errors.first().contains("10"),
+                 qPrintable(desktop.errors.first()));
+        QCOMPARE(findControl<QLabel>(&w, "Label3")->text(), QString("Odd"));
 
         // The save still writes the artifact that was loaded last.
-        find<QPushButton>(w, "Button3")->click();
-        QCOMPARE(errors.size(), 1);
+        findControl<QPushButton>(&w, "Button3")->click();
+        QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(QFile::exists(documentsWork() + "GameMechanics/Artifact/Odd.xdb"));
         QVERIFY(!QFile::exists(documentsWork() + "GameMechanics/Artifact/Broken.xdb"));
     }
@@ -225,8 +209,8 @@ private slots:
         MainWindow w;
         w.startUp();
         chooseArtifact(w, "Odd.xdb");
-        QCOMPARE(find<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
-        find<QPushButton>(w, "Button3")->click();
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentIndex(), -1);
+        findControl<QPushButton>(&w, "Button3")->click();
         QFile saved(documentsWork() + "GameMechanics/Artifact/Odd.xdb");
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("\t<Type></Type>\r\n"));
@@ -237,31 +221,29 @@ private slots:
         MainWindow w;
         w.startUp();
         TempFolder chosen;
-        pickerAnswer = chosen.path() + '/';
-        find<QPushButton>(w, "Button2")->click();
-        QCOMPARE(pickerTitles, QStringList{"Wskaż Folder roboczy"});
+        desktop.folders = {chosen.path() + '/'};
+        findControl<QPushButton>(&w, "Button2")->click();
+        QCOMPARE(desktop.folderTitles, QStringList{"Wskaż Folder roboczy"});
         QCOMPARE(w.state().workFolder, chosen.path() + '/');
-        QCOMPARE(find<QLineEdit>(w, "Edit2")->text(), QDir::toNativeSeparators(chosen.path() + '/'));
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit2")->text(), QDir::toNativeSeparators(chosen.path() + '/'));
 
-        pickerAnswer.reset();
+        desktop.folders = {std::nullopt};
         text::setEnglish(true);
-        find<QPushButton>(w, "Button2")->click();
-        QCOMPARE(pickerTitles.last(), QString("Browse for Work directory"));
+        findControl<QPushButton>(&w, "Button2")->click();
+        QCOMPARE(desktop.folderTitles.last(), QString("Browse for Work directory"));
         QCOMPARE(w.state().workFolder, chosen.path() + '/');
 
         chooseArtifact(w, "SwordOfRuin.xdb");
-        find<QPushButton>(w, "Button3")->click();
+        findControl<QPushButton>(&w, "Button3")->click();
         QVERIFY(chosen.exists("GameMechanics/Artifact/SwordOfRuin.xdb"));
     }
 
     void theLanguagePageStoresTheChoice()
     {
-        QStringList messages;
-        shell::hooks().message = [&](const QString& text, const QString&) { messages << text; };
         MainWindow w;
         w.startUp();
-        auto* language = find<QComboBox>(w, "ComboBox41");
-        auto* apply = find<QPushButton>(w, "Button23");
+        auto* language = findControl<QComboBox>(&w, "ComboBox41");
+        auto* apply = findControl<QPushButton>(&w, "Button23");
         QVERIFY(!apply->isEnabled());
 
         language->setCurrentIndex(1);
@@ -270,7 +252,7 @@ private slots:
         apply->click();
         QCOMPARE(program->read("Lang/lang.ini"), QByteArray("EN"));
         QVERIFY(text::english());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(desktop.messages.isEmpty());
         QVERIFY(!apply->isEnabled());
 
         language->setCurrentIndex(0);
@@ -278,14 +260,14 @@ private slots:
         apply->click();
         QCOMPARE(program->read("Lang/lang.ini"), QByteArray("PL"));
         QVERIFY(!text::english());
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.first().startsWith("Język programu zostanie zmieniony po restarcie aplikacji"));
+        QCOMPARE(desktop.messages.size(), 1);
+        QVERIFY(desktop.messages.first().startsWith("Język programu zostanie zmieniony po restarcie aplikacji"));
 
         // The next start shows the stored choice.
         program->write("Lang/lang.ini", "EN");
         MainWindow again;
         again.startUp();
-        QCOMPARE(find<QComboBox>(again, "ComboBox41")->currentIndex(), 1);
+        QCOMPARE(findControl<QComboBox>(&again, "ComboBox41")->currentIndex(), 1);
     }
 
     void theAboutBoxShowsOurTextsAndChangesNothing()
@@ -303,7 +285,7 @@ private slots:
                 shownTexts << label->text();
             box->close();
         });
-        find<QPushButton>(w, "Button1")->click();
+        findControl<QPushButton>(&w, "Button1")->click();
         QCOMPARE(shownTitle, QString("O programie"));
         QVERIFY(shownTexts.contains("Keldorian"));
         QVERIFY(shownTexts.contains("Version: 2.5"));

@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/mods/ModArchive.h"
+#include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -142,10 +143,8 @@ TEST_F(ArchiverTest, PacksBothTreesAtTheRootByteForByte)
 
     // Entries at the root are the two trees and nothing else.
     QSet<QString> roots;
-    for (const QByteArray& line : run7z(archiver, {"l", "-slt", archive}).split('\n')) {
-        if (line.startsWith("Path = ") && !line.contains(".h5m"))
-            roots.insert(QString::fromUtf8(line.mid(7)).trimmed().section('/', 0, 0));
-    }
+    for (const QString& path : archiveEntries(archiver, archive))
+        roots.insert(path.section('/', 0, 0));
     EXPECT_EQ(roots, (QSet<QString>{"GameMechanics", "MapObjects"}));
 
     TempFolder unpacked;

@@ -1,0 +1,35 @@
+#include "support/Desktop.h"
+
+#include "ui/app/Shell.h"
+
+void Desktop::install()
+{
+    shell::Hooks hooks;
+    hooks.message = [this](const QString& text, const QString& caption) {
+        messages << text;
+        captions << caption;
+    };
+    hooks.error = [this](const QString& text) { errors << text; };
+    hooks.confirm = [this](const QString& text, const QString&) {
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    };
+    hooks.pickFolder = [this](const QString& title) {
+        folderTitles << title;
+        return folders.isEmpty() ? std::nullopt : folders.takeFirst();
+    };
+    hooks.askText = [this](const QString&, const QString&, const QString&) {
+        return names.isEmpty() ? std::nullopt : names.takeFirst();
+    };
+    hooks.openFileName = [this](const QString&) { return files.isEmpty() ? QString() : files.takeFirst(); };
+    hooks.open = [this](const QString& path) { opened << path; };
+    shell::hooks() = hooks;
+}
+
+QStringList Desktop::captionedMessages() const
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        shown << captions.at(i) + ": " + messages.at(i);
+    return shown;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Stands in for the desktop's dialogs so that none blocks a test: records what
+// the program said and asked, and answers from the queues, each answer once.
+// An empty queue answers No or Cancel.
+struct Desktop {
+    QStringList messages;
+    QStringList captions; // of messages, in the same order
+    QStringList errors;
+    QStringList questions;
+    QList<bool> answers;
+    QStringList folderTitles;
+    QList<std::optional<QString>> folders;
+    QList<std::optional<QString>> names;
+    QStringList files;
+    QStringList opened;
+
+    // Points every shell::hooks() entry at this object.
+    void install();
+    // Each message as "caption: text".
+    QStringList captionedMessages() const;
+};
