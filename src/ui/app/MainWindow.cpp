@@ -81,6 +81,8 @@ MainWindow::MainWindow()
     ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setGeometry(337, 543, 96, 22);
+    // Creator mode only, until the lists can follow a switch to editor mode.
+    ComboBox42->setEnabled(false);
     auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
     Button1->setGeometry(615, 542, 85, 27);
 
