@@ -110,6 +110,7 @@ void MainWindow::runStartUpSteps()
                                "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1"})
         folders::listFiles(state_.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
     Edit1->setText(QDir::toNativeSeparators(state_.databaseFolder));
+    Edit1->home(false);
     folders::listFiles(state_.inProgram(QStringLiteral("MapObjects/Haven")), {QStringLiteral("*.xdb")});
 
     // A folder that cannot be made shows up later, as the first save's error.
@@ -145,6 +146,8 @@ void MainWindow::setWorkFolder(const QString& folder)
 {
     state_.workFolder = folder;
     Edit2->setText(QDir::toNativeSeparators(folder));
+    // A long path shows from its start, as a path reads.
+    Edit2->home(false);
 }
 
 void MainWindow::Button1Click()
