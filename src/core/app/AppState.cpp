@@ -2,6 +2,8 @@
 
 #include "core/app/Folders.h"
 
+#include <QDir>
+
 QString AppState::inProgram(const QString& relative) const
 {
     return folders::join(programFolder, relative);
@@ -10,4 +12,12 @@ QString AppState::inProgram(const QString& relative) const
 QString AppState::inWork(const QString& relative) const
 {
     return folders::join(workFolder, relative);
+}
+
+QString AppState::listFolder(const QString& relative, const QString& editorFallback) const
+{
+    if (workMode == WorkMode::Creator)
+        return inProgram(relative);
+    const QString copy = inWork(relative);
+    return QDir(copy).exists() ? copy : editorFallback;
 }

@@ -17,10 +17,7 @@ const ValueTable& ArtifactEditor::classes()
 
 QString ArtifactEditor::listFolder(const AppState& state)
 {
-    if (state.workMode == WorkMode::Creator)
-        return state.inProgram(relativeFolder());
-    const QString inWork = state.inWork(relativeFolder());
-    return QDir(inWork).exists() ? inWork : QDir::rootPath();
+    return state.listFolder(relativeFolder(), QDir::rootPath());
 }
 
 QList<Field> ArtifactEditor::fields() const

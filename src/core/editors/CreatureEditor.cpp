@@ -90,10 +90,7 @@ const ValueTable& CreatureEditor::secondElements()
 QString CreatureEditor::listFolder(const AppState& state, int townRow)
 {
     const QString town = folders::join(relativeFolder(), towns().at(static_cast<size_t>(townRow)).folder);
-    if (state.workMode == WorkMode::Creator)
-        return state.inProgram(town);
-    const QString inWork = state.inWork(town);
-    return QDir(inWork).exists() ? inWork : state.programFolder;
+    return state.listFolder(town, state.programFolder);
 }
 
 std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder, int townRow)

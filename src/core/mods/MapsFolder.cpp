@@ -111,24 +111,29 @@ QString withLastThree(const QString& path, const QString& three)
     return path.left(path.size() - 3) + three;
 }
 
+namespace {
+
+// A mod's state is its last three characters, so switching it is a rename.
+QString switchMod(const QString& path, const QString& three, const QString& whatFailed)
+{
+    const QString target = withLastThree(path, three);
+    renameWithoutOverwrite(path, target, whatFailed.arg(fileNameOf(path)));
+    return target;
+}
+
+} // namespace
+
 QString enableMod(const QString& path)
 {
-    const QString target = withLastThree(path, QStringLiteral("h5m"));
-    renameWithoutOverwrite(path, target,
-                           text::pick(QStringLiteral("Nie włączono MODa \"%1\""),
-                                      QStringLiteral("The MOD \"%1\" was not enabled"))
-                               .arg(fileNameOf(path)));
-    return target;
+    return switchMod(path, QStringLiteral("h5m"),
+                     text::pick(QStringLiteral("Nie włączono MODa \"%1\""), QStringLiteral("The MOD \"%1\" was not enabled")));
 }
 
 QString disableMod(const QString& path)
 {
-    const QString target = withLastThree(path, QStringLiteral("bak"));
-    renameWithoutOverwrite(path, target,
-                           text::pick(QStringLiteral("Nie wyłączono MODa \"%1\""),
-                                      QStringLiteral("The MOD \"%1\" was not disabled"))
-                               .arg(fileNameOf(path)));
-    return target;
+    return switchMod(path, QStringLiteral("bak"),
+                     text::pick(QStringLiteral("Nie wyłączono MODa \"%1\""),
+                                QStringLiteral("The MOD \"%1\" was not disabled")));
 }
 
 QString renameMod(const QString& path, const QString& mapsFolder, const QString& newName)
