@@ -152,6 +152,32 @@ private slots:
         QVERIFY(findControl<QCheckBox>(&w, "CheckBox1")->isChecked());
     }
 
+    void aMouseClickLoadsTheEntryClickedAndOnlyThat()
+    {
+        MainWindow w;
+        w.startUp();
+        auto* list = findControl<FileList>(&w, "FileListBox1");
+        auto* name = findControl<QLabel>(&w, "Label3");
+        const auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        // Focus makes the first entry current without selecting it, as tabbing into the list does.
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(name->text(), QString());
+
+        clickRow(11);
+        QCOMPARE(list->selectedName(), QString("WandOfSparks.xdb"));
+        QCOMPARE(name->text(), QString("WandOfSparks"));
+        clickRow(0);
+        QCOMPARE(name->text(), QString("AmuletOfTheFox"));
+
+        // A click on the entry already chosen loads it again, from disk.
+        findControl<QLineEdit>(&w, "Edit3")->setText("typed");
+        clickRow(0);
+        QCOMPARE(findControl<QLineEdit>(&w, "Edit3")->text(), QString("1200"));
+        QVERIFY(desktop.errors.isEmpty());
+    }
+
     void artifactSaveWritesTheEditedCopyIntoTheWorkFolder()
     {
         MainWindow w;

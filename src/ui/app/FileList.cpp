@@ -12,8 +12,10 @@ FileList::FileList(const QStringList& masks, QWidget* parent)
     : QListWidget(parent), masks_(masks)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // The selection, not the current row: a click makes its row current before
+    // selecting it, and focus makes a row current without selecting it.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!selectedName().isEmpty())
             emit entryChosen();
     });
 }
@@ -56,9 +58,9 @@ void FileList::selectFirstIfNone()
 
 void FileList::mousePressEvent(QMouseEvent* event)
 {
-    const int before = currentRow();
+    const QString before = selectedName();
     QListWidget::mousePressEvent(event);
-    // A click on the entry already current is a choice too.
-    if (currentRow() == before && itemAt(event->position().toPoint()))
+    // A click on the entry already chosen is a choice too.
+    if (!before.isEmpty() && selectedName() == before && itemAt(event->position().toPoint()))
         emit entryChosen();
 }
