@@ -2,86 +2,287 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/FileCommit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+// The loaded file's bytes and where its lines start. Shared by every copy of
+// the document and never changed.
+struct LineDocument::FileLines {
+    QByteArray bytes;
+    // Where each line starts, then the end of the bytes. Files are far below 4 GiB.
+    std::vector<quint32> starts;
+    bool endsWithBreak = false;
+
+    int count() const { return static_cast<int>(starts.size()) - 1; }
+    // Where the line's text ends, before its line break.
+    qsizetype end(int k) const
+    {
+        const qsizetype next = starts[k + 1];
+        if (k == count() - 1 && !endsWithBreak)
+            return next;
+        // A line holds no CR or LF, so a CR before a final LF belongs to the break.
+        const bool crLf = bytes[next - 1] == '\n' && next - 2 >= qsizetype(starts[k]) && bytes[next - 2] == '\r';
+        return next - (crLf ? 2 : 1);
+    }
+    QByteArrayView line(int k) const
+    {
+        return QByteArrayView(bytes).sliced(starts[k], end(k) - starts[k]);
+    }
+};
 
 namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+KeldorianError cannotOpen(const QString& path, const QString& reason)
+{
+    return KeldorianError(text::pick(QStringLiteral("Nie można otworzyć pliku \"%1\": %2"),
+                                     QStringLiteral("Cannot open file \"%1\": %2"))
+                              .arg(shown(path), reason));
+}
+
+KeldorianError notAFile(const QString& path)
+{
+    return KeldorianError(text::pick(QStringLiteral("\"%1\" nie jest zwykłym plikiem (to folder, urządzenie lub potok); nie wczytano."),
+                                     QStringLiteral("\"%1\" is not a regular file (it is a folder, a device or a pipe); not loaded."))
+                              .arg(shown(path)));
+}
+
+KeldorianError tooLarge(const QString& path)
+{
+    const QString name = path.isEmpty() ? text::pick("dokument", "document") : shown(path);
+    return KeldorianError(text::pick(QStringLiteral("Plik \"%1\" jest większy niż jakikolwiek plik gry (64 MB); nie wczytano."),
+                                     QStringLiteral("File \"%1\" is larger than any game file (64 MB); not loaded."))
+                              .arg(name));
+}
+
+// Reads an open regular file to its end, refusing it once it passes the limit
+// (it may have grown since it was looked at).
+QByteArray readLimited(QFile& file, const QString& path)
+{
+    QByteArray bytes(qMin(file.size(), LineDocument::maxFileSize) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > LineDocument::maxFileSize)
+                throw tooLarge(path);
+            bytes.resize(qMin(filled + 65536, LineDocument::maxFileSize + 1));
+        }
+        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (got < 0)
+            throw cannotOpen(path, file.errorString());
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
 } // namespace
 
 LineDocument LineDocument::fromBytes(const QByteArray& bytes, const QString& origin)
 {
+    if (bytes.size() > maxFileSize)
+        throw tooLarge(origin);
     LineDocument doc;
     doc.origin_ = origin;
-    qsizetype start = 0;
+    if (bytes.isEmpty())
+        return doc;
+
+    auto file = std::make_shared<FileLines>();
+    file->bytes = bytes;
+    const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
+    qsizetype breaks = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            ++breaks;
+    }
+    file->starts.reserve(breaks + 2);
+    file->starts.push_back(0);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
         if (c != '\r' && c != '\n')
             continue;
-        doc.lines_.append(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
-        start = i + 1;
+        file->starts.push_back(quint32(i + 1));
     }
-    if (start < size)
-        doc.lines_.append(bytes.mid(start));
-    else
-        doc.finalBreak_ = !doc.lines_.isEmpty();
+    file->endsWithBreak = file->starts.back() == quint32(size);
+    if (!file->endsWithBreak)
+        file->starts.push_back(quint32(size));
+
+    doc.finalBreak_ = file->endsWithBreak;
+    doc.runs_ = {Run{0, file->count(), {}}};
+    doc.ends_ = {file->count()};
+    doc.file_ = std::move(file);
     return doc;
 }
 
 LineDocument LineDocument::load(const QString& path)
 {
+    if (path.isEmpty())
+        throw cannotOpen(path, text::pick("nie wybrano pliku", "no file selected"));
+    // Look before opening: opening a pipe blocks, and a device never ends.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw notAFile(path);
+    if (info.size() > maxFileSize)
+        throw tooLarge(path);
+
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        throw KeldorianError(text::pick(
-            QStringLiteral("Nie można otworzyć pliku \"%1\": %2"),
-            QStringLiteral("Cannot open file \"%1\": %2"))
-                .arg(shown(path), path.isEmpty() ? text::pick("nie wybrano pliku", "no file selected")
-                                                 : file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpen(path, file.errorString());
+    if (file.isSequential())
+        throw notAFile(path);
+    return fromBytes(readLimited(file, path), path);
+}
+
+void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const
+{
+    static constexpr QByteArrayView crLf("\r\n");
+    const int last = count() - 1;
+    int index = 0;
+    for (const Run& run : runs_) {
+        if (run.ownsLines()) {
+            for (const QByteArray& text : run.own) {
+                out(text);
+                if (index++ < last || finalBreak_)
+                    out(crLf);
+            }
+            continue;
+        }
+        // File lines that already end in CR LF go out as they lie in the file.
+        const QByteArrayView bytes(file_->bytes);
+        qsizetype pending = file_->starts[run.first];
+        for (int k = run.first; k < run.first + run.size; ++k) {
+            const bool needsBreak = index++ < last || finalBreak_;
+            const qsizetype end = file_->end(k);
+            const qsizetype next = file_->starts[k + 1];
+            if (needsBreak && next - end == 2)
+                continue;
+            if (end > pending)
+                out(bytes.sliced(pending, end - pending));
+            if (needsBreak)
+                out(crLf);
+            pending = next;
+        }
+        const qsizetype runEnd = file_->starts[run.first + run.size];
+        if (runEnd > pending)
+            out(bytes.sliced(pending, runEnd - pending));
     }
-    return fromBytes(file.readAll(), path);
 }
 
 QByteArray LineDocument::toBytes() const
 {
-    QByteArray out = lines_.join("\r\n");
-    if (finalBreak_)
-        out += "\r\n";
+    QByteArray out;
+    writeTo([&out](QByteArrayView piece) { out.append(piece); });
     return out;
 }
 
 void LineDocument::save(const QString& path) const
 {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return KeldorianError(text::pick(QStringLiteral("Nie można zapisać pliku \"%1\": %2"),
-                                         QStringLiteral("Cannot create file \"%1\": %2"))
-                                  .arg(shown(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw failed();
+    FileCommit commit;
+    commit.add(path, *this);
+    commit.commit();
+}
+
+std::pair<int, int> LineDocument::locate(int i) const
+{
+    const int r = static_cast<int>(std::upper_bound(ends_.cbegin(), ends_.cend(), i) - ends_.cbegin());
+    return {r, i - (r == 0 ? 0 : ends_[r - 1])};
+}
+
+int LineDocument::cutBefore(int i)
+{
+    if (i >= count())
+        return static_cast<int>(runs_.size());
+    const auto [r, at] = locate(i);
+    if (at == 0)
+        return r;
+    Run tail;
+    Run& head = runs_[r];
+    if (head.ownsLines()) {
+        tail.own = head.own.sliced(at);
+        head.own.resize(at);
+    } else {
+        tail.first = head.first + at;
+        tail.size = head.size - at;
+        head.size = at;
+    }
+    runs_.insert(r + 1, std::move(tail));
+    ends_.insert(r, i);
+    return r + 1;
+}
+
+void LineDocument::tidy()
+{
+    QList<Run> runs = std::move(runs_);
+    runs_.clear();
+    ends_.clear();
+    for (Run& run : runs) {
+        if (run.count() == 0)
+            continue;
+        if (!runs_.isEmpty()) {
+            Run& last = runs_.last();
+            if (last.ownsLines() && run.ownsLines()) {
+                ends_.last() += run.count();
+                last.own.append(std::move(run.own));
+                continue;
+            }
+            if (!last.ownsLines() && !run.ownsLines() && last.first + last.size == run.first) {
+                last.size += run.size;
+                ends_.last() += run.size;
+                continue;
+            }
+        }
+        ends_.append(count() + run.count());
+        runs_.append(std::move(run));
+    }
+}
+
+QByteArrayView LineDocument::lineView(int i) const
+{
+    if (i < 0 || i >= count())
+        return {};
+    const auto [r, at] = locate(i);
+    const Run& run = runs_[r];
+    return run.ownsLines() ? QByteArrayView(run.own[at]) : file_->line(run.first + at);
 }
 
 QByteArray LineDocument::line(int i) const
 {
-    return i >= 0 && i < count() ? lines_[i] : QByteArray();
+    if (i < 0 || i >= count())
+        return {};
+    const auto [r, at] = locate(i);
+    const Run& run = runs_[r];
+    return run.ownsLines() ? run.own[at] : file_->line(run.first + at).toByteArray();
 }
 
 void LineDocument::setLine(int i, const QByteArray& text)
 {
-    if (lines_.isEmpty() && i == 0)
-        lines_.append(text);
-    else if (i >= 0 && i < count())
-        lines_[i] = text;
+    if (isEmpty() && i == 0) {
+        insertLines(0, {text});
+        return;
+    }
+    if (i < 0 || i >= count())
+        return;
+    auto [r, at] = locate(i);
+    if (runs_[r].ownsLines()) {
+        runs_[r].own[at] = text;
+        return;
+    }
+    r = cutBefore(i);
+    cutBefore(i + 1);
+    runs_[r] = Run{0, 0, {text}};
+    tidy();
 }
 
 void LineDocument::insertLine(int i, const QByteArray& text)
@@ -93,27 +294,32 @@ void LineDocument::insertLines(int i, const QList<QByteArray>& lines)
 {
     if (i < 0 || i > count() || lines.isEmpty())
         return;
-    if (i == count() && !lines_.isEmpty())
+    if (i == count() && !isEmpty())
         finalBreak_ = true;
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        lines_.insert(i + k, lines[k]);
+    runs_.insert(cutBefore(i), Run{0, 0, lines});
+    tidy();
 }
 
 void LineDocument::removeLine(int i)
 {
     if (i < 0 || i >= count())
         return;
-    lines_.removeAt(i);
+    const int r = cutBefore(i);
+    cutBefore(i + 1);
+    runs_.removeAt(r);
+    tidy();
     // The line before the removed last one keeps its line break.
-    if (i == count() && !lines_.isEmpty())
+    if (i == count() && !isEmpty())
         finalBreak_ = true;
-    if (lines_.isEmpty())
+    if (isEmpty())
         finalBreak_ = false;
 }
 
 void LineDocument::clear()
 {
-    lines_.clear();
+    file_.reset();
+    runs_.clear();
+    ends_.clear();
     finalBreak_ = false;
 }
 
@@ -127,28 +333,31 @@ void LineDocument::failAt(int n, const QString& expected) const
     }
     throw KeldorianError(text::pick(QStringLiteral("%1, wiersz %2: oczekiwano %3, a jest: %4"),
                                     QStringLiteral("%1, line %2: expected %3, found: %4"))
-                             .arg(where).arg(n + 1).arg(expected, QString::fromUtf8(line(n).trimmed())));
+                             .arg(where).arg(n + 1).arg(expected, QString::fromUtf8(lineView(n).trimmed())));
 }
 
 QByteArray LineDocument::readValue(int n) const
 {
-    const QByteArray text = line(n);
+    const QByteArrayView text = lineView(n);
     const qsizetype open = text.indexOf('>');
     const qsizetype close = open < 0 ? -1 : text.indexOf('<', open + 1);
     if (n < 0 || n >= count() || close < 0)
         failAt(n, text::pick("wartości między \">\" a \"<\"", "a value between \">\" and \"<\""));
-    return text.mid(open + 1, close - open - 1);
+    return text.sliced(open + 1, close - open - 1).toByteArray();
 }
 
 void LineDocument::replaceValue(int n, const QByteArray& value)
 {
-    const QByteArray text = line(n);
+    const QByteArrayView text = lineView(n);
     const qsizetype headEnd = text.indexOf('>') + 1;
     const qsizetype tail = headEnd > 0 ? text.indexOf("</", headEnd) : -1;
     if (n < 0 || n >= count() || tail < 0)
         failAt(n, text::pick("wartości między \">\" a \"</\"", "a value between \">\" and \"</\""));
     const bool wasLast = n == count() - 1;
-    lines_[n] = text.left(headEnd) + value + text.mid(tail);
+    QByteArray rewritten;
+    rewritten.reserve(text.size() - (tail - headEnd) + value.size());
+    rewritten.append(text.first(headEnd)).append(value).append(text.sliced(tail));
+    setLine(n, rewritten);
     // A rewritten last line is followed by a line break, as after delete and insert.
     if (wasLast)
         finalBreak_ = true;
@@ -157,7 +366,7 @@ void LineDocument::replaceValue(int n, const QByteArray& value)
 int LineDocument::findLine(const QByteArray& prefix, int from) const
 {
     for (int i = qMax(from, 0); i < count(); ++i) {
-        if (lines_[i].startsWith(prefix))
+        if (lineView(i).startsWith(prefix))
             return i;
     }
     return -1;

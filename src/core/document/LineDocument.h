@@ -1,33 +1,51 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 // A text file as a list of byte lines, never converted: CR LF, LF and a lone CR
 // each end a line, and saving joins the lines with CR LF. Lines not rewritten
 // come back byte for byte, a byte-order mark included.
+//
+// A loaded document keeps the file's bytes once and reads its lines in place;
+// only rewritten and inserted lines hold bytes of their own. Copies share the
+// bytes and the line table, so copying even a large document costs little.
 class LineDocument {
 public:
     LineDocument() = default;
 
+    // Throws KeldorianError for more than 4 GiB of bytes.
     static LineDocument fromBytes(const QByteArray& bytes, const QString& origin = {});
-    // Reads the whole file once; throws KeldorianError when it cannot be read.
+    // Reads the whole file once. Only a regular file of at most maxFileSize
+    // bytes is read; throws KeldorianError for anything else or when it cannot be read.
     static LineDocument load(const QString& path);
+    // Larger than any game file; a larger file is refused before it is read.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
     QByteArray toBytes() const;
-    // Writes through a temporary file and a rename, so a failure leaves the
-    // old file as it was. Throws KeldorianError.
+    // Hands the bytes a save writes to out, in order, in pieces as large as the
+    // lines allow, without joining them into one buffer.
+    void writeTo(const std::function<void(QByteArrayView)>& out) const;
+    // Writes through a temporary file and a rename (a FileCommit of one file),
+    // so a failure leaves the old file as it was. Throws KeldorianError.
     void save(const QString& path) const;
 
-    int count() const { return static_cast<int>(lines_.size()); }
-    bool isEmpty() const { return lines_.isEmpty(); }
+    int count() const { return ends_.isEmpty() ? 0 : ends_.last(); }
+    bool isEmpty() const { return count() == 0; }
     bool endsWithLineBreak() const { return finalBreak_; }
     // Where the lines came from, for messages.
     const QString& origin() const { return origin_; }
 
     // A line past the end reads as the empty line.
     QByteArray line(int i) const;
+    // The same without a copy; valid until the document changes.
+    QByteArrayView lineView(int i) const;
     // No effect past the end; on an empty document line 0 becomes the only line.
     void setLine(int i, const QByteArray& text);
     // Inserting at count() appends; the document then ends with a line break.
@@ -47,8 +65,30 @@ public:
     // Throws an error naming this document's file, line n (shown 1-based, as
     // editors number lines) and what the line was expected to hold.
     [[noreturn]] void failAt(int n, const QString& expected) const;
+
 private:
-    QList<QByteArray> lines_;
+    struct FileLines;
+    // Consecutive lines: either lines of the loaded file, read in place, or
+    // lines the document holds itself. An own run is never empty.
+    struct Run {
+        int first = 0; // file lines: index of the first in the file
+        int size = 0;  // file lines: how many
+        QList<QByteArray> own;
+        bool ownsLines() const { return !own.isEmpty(); }
+        int count() const { return ownsLines() ? static_cast<int>(own.size()) : size; }
+    };
+
+    // The run holding line i (0 <= i < count()) and the line's place in it.
+    std::pair<int, int> locate(int i) const;
+    // Splits the run holding line i so that a run starts at i; returns that
+    // run's index (the number of runs when i is count()).
+    int cutBefore(int i);
+    // Joins neighbouring runs that continue each other and recounts.
+    void tidy();
+
+    std::shared_ptr<const FileLines> file_;
+    QList<Run> runs_;
+    QList<int> ends_; // ends_[r]: the number of lines up to the end of run r
     bool finalBreak_ = false;
     QString origin_;
 };
