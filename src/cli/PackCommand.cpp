@@ -3,29 +3,25 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
-#include "core/mods/MapsFolder.h"
 #include "core/mods/ModArchive.h"
+#include "core/mods/ModPacking.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <cstdio>
 
 QString packMod(const AppState& state, const QString& modName, const QString& targetFolder, bool replace)
 {
     const QString target = targetFolder.isEmpty() ? state.workFolder
                                                   : folders::withTrailingSlash(QDir(targetFolder).absolutePath());
-    modarchive::checkRequest(target, modName, state.workFolder);
-    const QString archive = modarchive::archivePath(target, modName);
-    // 7-Zip would add to the old archive and keep what the work folder no longer holds.
-    if (QFileInfo::exists(archive)) {
-        if (!replace) {
-            throw KeldorianError(QStringLiteral("The archive \"%1\" already exists; give --replace to replace it.")
-                                     .arg(QDir::toNativeSeparators(archive)));
-        }
-        mods::deleteMod(archive);
+    const PackPlan plan = modarchive::planPacking(target, modName, state.workFolder);
+    if (plan.replaces && !replace) {
+        throw KeldorianError(QStringLiteral("The archive \"%1\" already exists; give --replace to replace it.")
+                                 .arg(QDir::toNativeSeparators(plan.archivePath)));
     }
-    ArchiveJob job(modarchive::findArchiver(), archive, state.workFolder);
-    const ArchiveJob::Result result = job.run();
-    if (!result.ok)
+    const ModPacking::Result result = ModPacking(modarchive::findArchiver(), plan).run();
+    if (!result.ok())
         throw KeldorianError(result.message);
+    if (result.outcome == ModPacking::Outcome::PackedWithWarning)
+        std::fprintf(stderr, "keldorian-cli: warning: %s\n", result.message.toLocal8Bit().constData());
     return result.archivePath;
 }

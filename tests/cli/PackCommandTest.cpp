@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 #include "support/ArchiveEntries.h"
+#include "support/StandInProgram.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -20,9 +21,19 @@ protected:
         work.write("MapObjects/Haven/Hero.xdb", "<Hero/>\r\n");
     }
 
+    // This environment with only tools on the PATH, so that a stand-in 7z is the one found.
+    QProcessEnvironment withTools() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", tools.path());
+        return environment;
+    }
+    QStringList filesInTarget() const { return QDir(target.path()).entryList(QDir::Files | QDir::Hidden); }
+
     const QString archiver = QStandardPaths::findExecutable("7z");
     TempFolder work;
     TempFolder target;
+    TempFolder tools;
 };
 
 } // namespace
@@ -61,13 +72,49 @@ TEST_F(PackCommand, AnExistingArchiveIsReplacedOnlyOnRequest)
     EXPECT_EQ(archiveEntries(archiver, target.file("MyMOD.h5m")).size(), 6);
 }
 
+TEST_F(PackCommand, AWorkFolderWithOneTreePacksItQuietly)
+{
+    QDir(work.file("MapObjects")).removeRecursively();
+    const CliResult run = runCli({"--work-folder", work.path(), "pack"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(archiveEntries(archiver, work.file("MyMOD.h5m")),
+              (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb"}));
+}
+
+TEST_F(PackCommand, AWarningOfTheArchiverGoesToStderrAndTheArchiveStays)
+{
+    writeStandIn(tools, "7z", "printf archive > \"$3\"\necho 'WARNING: Permission denied: Sword.xdb'\nexit 1\n");
+    const CliResult run = runCli({"--work-folder", work.path(), "pack", "--target", target.path()}, withTools());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, target.file("MyMOD.h5m") + '\n');
+    EXPECT_TRUE(run.err.contains("warning")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(target.file("MyMOD.h5m"))) << run.err.toStdString();
+    EXPECT_EQ(target.read("MyMOD.h5m"), "archive");
+}
+
+TEST_F(PackCommand, AFailedReplaceKeepsTheOlderArchive)
+{
+    target.write("MyMOD.h5m", "an older archive");
+    writeStandIn(tools, "7z", "printf part > \"$3\"\necho 'ERROR: not enough space on the disk'\nexit 2\n");
+    const CliResult run =
+        runCli({"--work-folder", work.path(), "pack", "--target", target.path(), "--replace"}, withTools());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("not enough space")) << run.err.toStdString();
+    EXPECT_EQ(target.read("MyMOD.h5m"), "an older archive");
+    EXPECT_EQ(filesInTarget(), QStringList{"MyMOD.h5m"});
+}
+
 TEST_F(PackCommand, FailuresExitWithTheReason)
 {
     TempFolder emptyWork, noArchiverOnPath;
 
+    // Nothing to pack: refused before 7-Zip runs, and no archive is left behind.
     const CliResult noTrees = runCli({"--work-folder", emptyWork.path(), "pack", "--target", target.path()});
     EXPECT_EQ(noTrees.exitCode, 1);
     EXPECT_TRUE(noTrees.err.contains("GameMechanics")) << noTrees.err.toStdString();
+    EXPECT_EQ(filesInTarget(), QStringList());
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", noArchiverOnPath.path());

@@ -10,6 +10,7 @@ void Desktop::install()
         captions << caption;
     };
     hooks.error = [this](const QString& text) { errors << text; };
+    hooks.warning = [this](const QString& text, const QString&) { warnings << text; };
     hooks.confirm = [this](const QString& text, const QString&) {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
@@ -22,7 +23,10 @@ void Desktop::install()
         return names.isEmpty() ? std::nullopt : names.takeFirst();
     };
     hooks.openFileName = [this](const QString&) { return files.isEmpty() ? QString() : files.takeFirst(); };
-    hooks.open = [this](const QString& path) { opened << path; };
+    hooks.open = [this](const QString& path) {
+        opened << path;
+        return desktopOpens;
+    };
     shell::hooks() = hooks;
 }
 

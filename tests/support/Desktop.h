@@ -12,6 +12,7 @@ struct Desktop {
     QStringList messages;
     QStringList captions; // of messages, in the same order
     QStringList errors;
+    QStringList warnings;
     QStringList questions;
     QList<bool> answers;
     QStringList folderTitles;
@@ -19,6 +20,8 @@ struct Desktop {
     QList<std::optional<QString>> names;
     QStringList files;
     QStringList opened;
+    // Whether the desktop takes the files handed to it.
+    bool desktopOpens = true;
 
     // Points every shell::hooks() entry at this object.
     void install();

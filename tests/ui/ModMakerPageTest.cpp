@@ -3,6 +3,7 @@
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/StandInProgram.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
 #include "ui/mods/ModMakerPage.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -136,19 +138,75 @@ private slots:
         QVERIFY(entriesOf(work->file("MyMOD.h5m")).contains("GameMechanics/Artifact/Sword.xdb"));
     }
 
-    void failuresAreToldNotHidden()
+    void oneTreeIsPackedAndNoTreeIsRefused()
     {
-        QFile::remove(work->file("MapObjects/Haven/Hero.xdb"));
+        // The usual mod: edited rule files, no map objects.
         QDir(work->file("MapObjects")).removeRecursively();
         pack();
-        QCOMPARE(desktop.errors.size(), 1);
-        QVERIFY(desktop.errors.first().contains("MapObjects"));
-        QVERIFY(desktop.messages.isEmpty());
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY(desktop.warnings.isEmpty());
+        QCOMPARE(desktop.messages.size(), 1);
+        QCOMPARE(entriesOf(work->file("MyMOD.h5m")),
+                 (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb"}));
 
+        QDir(work->file("GameMechanics")).removeRecursively();
+        find<QLineEdit>("Edit50")->setText("Empty");
+        pack();
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains("GameMechanics"));
+        QVERIFY(!work->exists("Empty.h5m"));
+        QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MyMOD.h5m"});
+    }
+
+    void aWarningOfTheArchiverIsAWarning()
+    {
+        const TempFolder tools;
+        writeStandIn(tools, "7z", "printf archive > \"$3\"\necho 'WARNING: Permission denied'\nexit 1\n");
+        const ScopedVariable path("PATH", tools.path().toLocal8Bit());
+        pack();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QCOMPARE(desktop.warnings.size(), 1);
+        QVERIFY(desktop.warnings.first().contains(work->file("MyMOD.h5m")));
+        QVERIFY(desktop.warnings.first().contains("Permission denied"));
+        QCOMPARE(work->read("MyMOD.h5m"), QByteArray("archive"));
+    }
+
+    void replacingKeepsTheOlderArchiveWhenPackingFails()
+    {
+        work->write("MyMOD.h5m", "the older archive");
+        const TempFolder tools;
+        writeStandIn(tools, "7z", "printf part > \"$3\"\necho 'ERROR: not enough space on the disk'\nexit 2\n");
+        const ScopedVariable path("PATH", tools.path().toLocal8Bit());
+        desktop.answers = {true};
+        pack();
+        QCOMPARE(desktop.questions.size(), 1);
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains("not enough space"));
+        QCOMPARE(work->read("MyMOD.h5m"), QByteArray("the older archive"));
+        QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MyMOD.h5m"});
+    }
+
+    void aNameWithAPathIsRefused()
+    {
         find<QLineEdit>("Edit50")->setText("../Escaped");
         pack();
-        QCOMPARE(desktop.errors.size(), 2);
+        QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(!QFileInfo::exists(work->file("../Escaped.h5m")));
+    }
+
+    void focusStaysOnThePageWhilePacking()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        auto* Button10 = find<QPushButton>("Button10");
+        Button10->setFocus();
+        QVERIFY(Button10->hasFocus());
+        Button10->click();
+        QVERIFY(window->modMakerPage()->isPacking());
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Edit50"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
+        QCOMPARE(QApplication::focusWidget(), Button10);
     }
 };
 

@@ -15,10 +15,20 @@ QString archivePath(const QString& targetFolder, const QString& modName)
     return targetFolder + modName + QStringLiteral(".h5m");
 }
 
-QStringList arguments(const QString& archivePath, const QString& workFolder)
+QStringList treesToPack(const QString& workFolder)
 {
-    return {QStringLiteral("a"), QStringLiteral("-tzip"), archivePath,
-            workFolder + QStringLiteral("GameMechanics/"), workFolder + QStringLiteral("MapObjects/")};
+    QStringList trees;
+    for (const char* tree : {"GameMechanics/", "MapObjects/"}) {
+        const QString path = workFolder + QString::fromLatin1(tree);
+        if (QFileInfo(path).isDir())
+            trees << path;
+    }
+    return trees;
+}
+
+QStringList arguments(const QString& archivePath, const QStringList& trees)
+{
+    return QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), archivePath} + trees;
 }
 
 void checkRequest(const QString& targetFolder, const QString& modName, const QString& workFolder)
@@ -98,92 +108,3 @@ QString reportOf(const QByteArray& standardOutput, const QByteArray& standardErr
 }
 
 } // namespace modarchive
-
-ArchiveJob::ArchiveJob(const QString& archiver, const QString& archivePath, const QString& workFolder,
-                       QObject* parent)
-    : QObject(parent), archiver_(archiver), archivePath_(archivePath), workFolder_(workFolder)
-{
-    connect(&process_, &QProcess::finished, this,
-            [this](int exitCode, QProcess::ExitStatus status) { finish(resultOfExit(exitCode, status)); });
-    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        finish({false, archivePath_,
-                text::pick(QStringLiteral("Nie można uruchomić archiwizatora \"%1\": %2"),
-                           QStringLiteral("Cannot start the archiver \"%1\": %2"))
-                    .arg(QDir::toNativeSeparators(archiver_), process_.errorString())});
-    });
-}
-
-void ArchiveJob::start()
-{
-    done_ = false;
-    if (archiver_.isEmpty()) {
-        finish({false, archivePath_,
-                text::pick(QStringLiteral("Nie znaleziono archiwizatora 7-Zip (7z): umieść go obok programu "
-                                          "albo zainstaluj (w Debianie pakiet p7zip-full)."),
-                           QStringLiteral("The 7-Zip archiver (7z) was not found: put it next to the program "
-                                          "or install it (Debian package p7zip-full)."))});
-        return;
-    }
-    process_.setProgram(archiver_);
-    process_.setArguments(modarchive::arguments(archivePath_, workFolder_));
-    process_.start(QIODevice::ReadOnly);
-}
-
-ArchiveJob::Result ArchiveJob::run()
-{
-    start();
-    if (!done_)
-        process_.waitForFinished(-1);
-    if (!done_) {
-        finish({false, archivePath_,
-                text::pick(QStringLiteral("Archiwizator \"%1\" nie zakończył pracy: %2"),
-                           QStringLiteral("The archiver \"%1\" did not finish: %2"))
-                    .arg(QDir::toNativeSeparators(archiver_), process_.errorString())});
-    }
-    return result_;
-}
-
-void ArchiveJob::finish(const Result& result)
-{
-    if (done_)
-        return;
-    done_ = true;
-    result_ = result;
-    emit finished(result);
-}
-
-ArchiveJob::Result ArchiveJob::resultOfExit(int exitCode, QProcess::ExitStatus status)
-{
-    const QString shownPath = QDir::toNativeSeparators(archivePath_);
-    const bool written = QFileInfo(archivePath_).isFile();
-    if (status == QProcess::CrashExit) {
-        return {false, archivePath_,
-                text::pick(QStringLiteral("Archiwizator \"%1\" przerwał pracę."),
-                           QStringLiteral("The archiver \"%1\" crashed."))
-                    .arg(QDir::toNativeSeparators(archiver_))};
-    }
-    if (exitCode != 0) {
-        const QString report = modarchive::reportOf(process_.readAllStandardOutput(),
-                                                    process_.readAllStandardError());
-        QString message = text::pick(QStringLiteral("Archiwizator 7-Zip zgłosił błąd (kod %1):\n%2"),
-                                     QStringLiteral("7-Zip reported an error (exit code %1):\n%2"))
-                              .arg(QString::number(exitCode), report);
-        // A warning (a tree missing, say) still leaves an archive behind.
-        if (written) {
-            message += text::pick(QStringLiteral("\n\nArchiwum \"%1\" zostało zapisane, ale może być niepełne."),
-                                  QStringLiteral("\n\nThe archive \"%1\" was written but may be incomplete."))
-                           .arg(shownPath);
-        }
-        return {false, archivePath_, message};
-    }
-    if (!written) {
-        return {false, archivePath_,
-                text::pick(QStringLiteral("Archiwizator zakończył pracę, ale archiwum \"%1\" nie powstało."),
-                           QStringLiteral("The archiver finished, but there is no archive \"%1\"."))
-                    .arg(shownPath)};
-    }
-    return {true, archivePath_,
-            text::pick(QStringLiteral("Utworzono MOD:\n%1"), QStringLiteral("The MOD was created:\n%1")).arg(shownPath)};
-}

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
-// Packing the work folder's GameMechanics and MapObjects trees into one .h5m
-// (zip) archive with the 7-Zip command-line program. The archiver always gets
-// an argument list, never a shell command, so no name can change the command.
+// The parts of packing the work folder's GameMechanics and MapObjects trees
+// into one .h5m (zip) archive with the 7-Zip command-line program. The
+// archiver always gets an argument list, never a shell command, so no name can
+// change the command.
 namespace modarchive {
 
 // <target folder><mod name>.h5m; the target folder ends with "/".
 QString archivePath(const QString& targetFolder, const QString& modName);
-// a -tzip <archive> <work>GameMechanics/ <work>MapObjects/
-QStringList arguments(const QString& archivePath, const QString& workFolder);
+// The work folder's GameMechanics/ and MapObjects/, those of the two that exist.
+QStringList treesToPack(const QString& workFolder);
+// a -tzip <archive> <tree>...
+QStringList arguments(const QString& archivePath, const QStringList& trees);
 
 // Throws KeldorianError when the mod name is not a plain file name (it holds a
 // path separator), when no work folder or no target folder is set.
@@ -30,39 +31,3 @@ QString findArchiver();
 QString reportOf(const QByteArray& standardOutput, const QByteArray& standardError);
 
 } // namespace modarchive
-
-// One run of the archiver, either in the background (start(), then finished())
-// or to its end (run()).
-class ArchiveJob : public QObject {
-    Q_OBJECT
-
-public:
-    struct Result {
-        bool ok = false;
-        QString archivePath;
-        // For the user: where the archive is, or what went wrong.
-        QString message;
-    };
-
-    // An empty archiver means none was found; the job then fails at once.
-    ArchiveJob(const QString& archiver, const QString& archivePath, const QString& workFolder,
-               QObject* parent = nullptr);
-
-    void start();
-    Result run();
-    bool isRunning() const { return process_.state() != QProcess::NotRunning; }
-
-signals:
-    void finished(const ArchiveJob::Result& result);
-
-private:
-    void finish(const Result& result);
-    Result resultOfExit(int exitCode, QProcess::ExitStatus status);
-
-    QString archiver_;
-    QString archivePath_;
-    QString workFolder_;
-    QProcess process_;
-    bool done_ = false;
-    Result result_;
-};

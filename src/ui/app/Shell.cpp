@@ -31,6 +31,13 @@ void message(QWidget* owner, const QString& text, const QString& caption)
     QMessageBox::information(windowOf(owner), caption, text);
 }
 
+void warning(QWidget* owner, const QString& text, const QString& caption)
+{
+    if (hooks().warning)
+        return hooks().warning(text, caption);
+    QMessageBox::warning(windowOf(owner), caption, text);
+}
+
 void error(QWidget* owner, const QString& text)
 {
     if (hooks().error)
@@ -77,11 +84,11 @@ QString openFileName(QWidget* owner, const QString& filter)
     return QFileDialog::getOpenFileName(windowOf(owner), QString(), QString(), filter);
 }
 
-void open(const QString& path)
+bool open(const QString& path)
 {
     if (hooks().open)
         return hooks().open(path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void guard(QWidget* owner, const std::function<void()>& handler)

@@ -15,17 +15,20 @@ namespace shell {
 struct Hooks {
     std::function<void(const QString& text, const QString& caption)> message;
     std::function<void(const QString& text)> error;
+    std::function<void(const QString& text, const QString& caption)> warning;
     std::function<bool(const QString& text, const QString& caption)> confirm;
     std::function<std::optional<QString>(const QString& title)> pickFolder;
     std::function<std::optional<QString>(const QString& caption, const QString& prompt,
                                          const QString& initial)> askText;
     std::function<QString(const QString& filter)> openFileName;
-    std::function<void(const QString& path)> open;
+    std::function<bool(const QString& path)> open;
 };
 Hooks& hooks();
 
 // An information box with an OK button.
 void message(QWidget* owner, const QString& text, const QString& caption);
+// A warning box: done, but with something the user should know.
+void warning(QWidget* owner, const QString& text, const QString& caption);
 // A critical box with the failure's message.
 void error(QWidget* owner, const QString& text);
 // Yes (true) or No.
@@ -37,8 +40,9 @@ std::optional<QString> askText(QWidget* owner, const QString& caption, const QSt
                                const QString& initial);
 // The chosen file's full path, or empty when cancelled.
 QString openFileName(QWidget* owner, const QString& filter);
-// Opens a file with the program the desktop associates with it.
-void open(const QString& path);
+// Hands a file to the desktop, to open with the program it associates with
+// the file's kind. False when the desktop could not take it.
+bool open(const QString& path);
 
 // Runs an event handler; a failure ends it with one error box owned by owner's
 // window. What the handler did before the failure stays done.

@@ -2,13 +2,13 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
-#include "core/mods/MapsFolder.h"
 #include "core/mods/ModArchive.h"
+#include "core/mods/ModPacking.h"
+#include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,7 +103,7 @@ QString ModMakerPage::ownTargetFolder() const
 
 bool ModMakerPage::isPacking() const
 {
-    return job_ != nullptr;
+    return packing_ != nullptr;
 }
 
 void ModMakerPage::RadioButton1Click()
@@ -128,47 +128,52 @@ void ModMakerPage::Button9Click()
 
 void ModMakerPage::Button10Click()
 {
-    if (job_)
+    if (packing_)
         return;
     const QString work = state_.workFolder;
     const QString target = RadioButton1->isChecked() ? work : ownTargetFolder();
-    const QString name = Edit50->text();
-    modarchive::checkRequest(target, name, work);
-    const QString archive = modarchive::archivePath(target, name);
-
-    // 7-Zip adds to an archive that exists, so files gone from the work folder
-    // would stay in the mod: start from nothing, once the user agrees.
-    if (QFileInfo::exists(archive)) {
+    const PackPlan plan = modarchive::planPacking(target, Edit50->text(), work);
+    // The older archive goes only once the new one is made.
+    if (plan.replaces) {
         const bool replace = shell::confirm(
             this,
             text::pick(QStringLiteral("Archiwum \"%1\" już istnieje. Czy zastąpić je nowym?"),
                        QStringLiteral("The archive \"%1\" already exists. Replace it with a new one?"))
-                .arg(QDir::toNativeSeparators(archive)),
+                .arg(QDir::toNativeSeparators(plan.archivePath)),
             text::pick(QStringLiteral("Utwórz MOD"), QStringLiteral("Create MOD")));
         if (!replace)
             return;
-        mods::deleteMod(archive);
     }
 
-    job_ = new ArchiveJob(modarchive::findArchiver(), archive, work, this);
-    connect(job_, &ArchiveJob::finished, this, [this](const ArchiveJob::Result& result) {
-        job_->deleteLater();
-        job_ = nullptr;
-        packingEnded(result.ok, result.message);
+    packing_ = new ModPacking(modarchive::findArchiver(), plan, this);
+    connect(packing_, &ModPacking::finished, this, [this](const ModPacking::Result& result) {
+        packing_->deleteLater();
+        packing_ = nullptr;
+        packingEnded(result);
     });
-    Button10->setEnabled(false);
+    focusWasOnButton_ = holdsFocus(Button10);
+    disableKeepingFocus(Button10, Edit50);
     packingLabel_->setText(text::pick(QStringLiteral("Trwa tworzenie MODa..."), QStringLiteral("Creating the MOD...")));
     packingProgress_->show();
-    job_->start();
+    packing_->start();
 }
 
-void ModMakerPage::packingEnded(bool ok, const QString& message)
+void ModMakerPage::packingEnded(const ModPacking::Result& result)
 {
     Button10->setEnabled(true);
+    if (focusWasOnButton_ && holdsFocus(Edit50))
+        Button10->setFocus(Qt::OtherFocusReason);
     packingLabel_->clear();
     packingProgress_->hide();
-    if (ok)
-        shell::message(this, message, QStringLiteral("MODMaker"));
-    else
-        shell::error(this, message);
+    switch (result.outcome) {
+    case ModPacking::Outcome::Packed:
+        shell::message(this, result.message, QStringLiteral("MODMaker"));
+        break;
+    case ModPacking::Outcome::PackedWithWarning:
+        shell::warning(this, result.message, QStringLiteral("MODMaker"));
+        break;
+    case ModPacking::Outcome::Failed:
+        shell::error(this, result.message);
+        break;
+    }
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "core/mods/ModPacking.h"
+
 #include <QWidget>
 
 struct AppState;
-class ArchiveJob;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// "MODMaker": packs the work folder's GameMechanics and MapObjects trees into
-// <target>/<name>.h5m with 7-Zip. The archiver runs in the background; the page
-// shows that it works and tells the user how it ended.
+// "MODMaker": packs the work folder's GameMechanics and MapObjects trees (those
+// that exist) into <target>/<name>.h5m with 7-Zip. The archiver runs in the
+// background; the page shows that it works and tells the user how it ended:
+// made, made with a warning of 7-Zip, or failed.
 class ModMakerPage : public QWidget {
     Q_OBJECT
 
@@ -31,7 +33,7 @@ public:
     void Button10Click();
 
 private:
-    void packingEnded(bool ok, const QString& message);
+    void packingEnded(const ModPacking::Result& result);
 
     AppState& state_;
     QLineEdit* Edit50;
@@ -42,5 +44,6 @@ private:
     QPushButton* Button10;
     QLabel* packingLabel_;
     QProgressBar* packingProgress_;
-    ArchiveJob* job_ = nullptr;
+    ModPacking* packing_ = nullptr;
+    bool focusWasOnButton_ = false;
 };
