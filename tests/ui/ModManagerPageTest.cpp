@@ -2,6 +2,7 @@
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/StandInProgram.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -132,27 +133,111 @@ private slots:
         window->startUp();
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(desktop.errors.first().contains("Maps"));
-        QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
+        QVERIFY(desktop.errors.first().contains(gameFolder()));
+        // The field shows what the lists show: no game folder.
+        QCOMPARE(find<QLineEdit>("Edit81")->text(), QString());
         QVERIFY(!find<QPushButton>("Button21")->isEnabled());
         QVERIFY(!program->exists("Lang/lang.ini"));
     }
 
-    void aFolderWithoutTheGameChangesOnlyTheField()
+    void aRefusedFolderLeavesTheFieldOnTheGameTheListsShow()
     {
-        const TempFolder notGame;
+        const TempFolder notGame, noMaps;
+        noMaps.write("bin/H5_Game.exe", "MZ");
+
+        // With no game yet, the field goes back to empty.
         desktop.folders = {notGame.path() + '/'};
         click("Button19");
-        QCOMPARE(find<QLineEdit>("Edit81")->text(), notGame.path() + '/');
         QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(desktop.errors.first().contains(notGame.path()));
+        QCOMPARE(find<QLineEdit>("Edit81")->text(), QString());
         QVERIFY(!program->exists("conf.ini"));
         QVERIFY(!find<QPushButton>("Button21")->isEnabled());
 
-        // A cancelled picker applies what the field holds.
         desktop.errors.clear();
-        find<QLineEdit>("Edit81")->setText(gameFolder());
-        click("Button19");
-        QVERIFY(desktop.errors.isEmpty());
-        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        acceptGame();
+        active()->setCurrentRow(0);
+        for (const TempFolder* refused : {&notGame, &noMaps}) {
+            desktop.errors.clear();
+            desktop.folders = {refused->path() + '/'};
+            click("Button19");
+            QCOMPARE(desktop.errors.size(), 1);
+            QVERIFY(desktop.errors.first().contains(refused->path()));
+            QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
+            QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+            QCOMPARE(active()->folder(), game->file("Maps"));
+            QCOMPARE(active()->selectedName(), QStringLiteral("Alpha.h5m"));
+        }
+
+        // A folder typed into the field is taken with Enter, or refused.
+        desktop.errors.clear();
+        auto* Edit81 = find<QLineEdit>("Edit81");
+        Edit81->setText(notGame.path());
+        QTest::keyClick(Edit81, Qt::Key_Return);
+        QCOMPARE(desktop.errors.size(), 1);
+        QCOMPARE(Edit81->text(), gameFolder());
+        const TempFolder other;
+        other.write("bin/H5_Game.exe", "MZ");
+        other.write("Maps/Other.h5m", "other");
+        Edit81->setText(other.path() + '/');
+        QTest::keyClick(Edit81, Qt::Key_Return);
+        QCOMPARE(desktop.errors.size(), 1);
+        QCOMPARE(entries(active()), QStringList{"Other.h5m"});
+        QCOMPARE(program->read("conf.ini"), (other.path() + '/').toLocal8Bit());
+    }
+
+    void buttonsAndSizesFollowTheSelectionAfterEachAction()
+    {
+        acceptGame();
+        auto* Button17 = find<QPushButton>("Button17");
+        auto* Button18 = find<QPushButton>("Button18");
+        auto* Label165 = find<QLabel>("Label165");
+        auto* Label166 = find<QLabel>("Label166");
+        // Both sides at once: enabled buttons, sizes shown.
+        auto sides = [&] {
+            return QStringList{Button18->isEnabled() ? "out" : "-", Label165->text(),
+                               Button17->isEnabled() ? "out" : "-", Label166->text()};
+        };
+        const QStringList nothingChosen{"-", "", "-", ""};
+        QCOMPARE(sides(), nothingChosen);
+
+        active()->setCurrentRow(1);
+        disabled()->setCurrentRow(0);
+        QCOMPARE(sides(), (QStringList{"out", "4 B", "out", "5 B"}));
+        click("Button22");
+        QCOMPARE(sides(), nothingChosen);
+
+        // A move keeps the mod chosen in the list it moved to.
+        active()->setCurrentRow(1);
+        click("Button18");
+        QCOMPARE(disabled()->selectedName(), QStringLiteral("Beta.bak"));
+        QCOMPARE(sides(), (QStringList{"-", "", "out", "4 B"}));
+
+        // A rename keeps the renamed mod chosen; one that leaves both lists leaves nothing chosen.
+        desktop.names = {QStringLiteral("Delta.bak")};
+        find<QAction>("ZmieNazw2")->trigger();
+        QCOMPARE(disabled()->selectedName(), QStringLiteral("Delta.bak"));
+        QCOMPARE(sides(), (QStringList{"-", "", "out", "4 B"}));
+        desktop.names = {QStringLiteral("Delta")};
+        find<QAction>("ZmieNazw2")->trigger();
+        QCOMPARE(sides(), nothingChosen);
+
+        // An install chooses the installed mod; a delete leaves nothing chosen
+        // in its list and the other list as it was.
+        downloads->write("New.h5m", "new mod");
+        desktop.files = {downloads->file("New.h5m")};
+        click("Button21");
+        QCOMPARE(active()->selectedName(), QStringLiteral("New.h5m"));
+        QCOMPARE(sides(), (QStringList{"out", "7 B", "-", ""}));
+        disabled()->setCurrentRow(0);
+        desktop.answers = {true};
+        find<QAction>("Usu1")->trigger();
+        QCOMPARE(sides(), (QStringList{"-", "", "out", "5 B"}));
+
+        // A selection cleared from the keyboard clears its side.
+        disabled()->clearSelection();
+        QCOMPARE(sides(), nothingChosen);
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
     }
 
     void enableAndDisableRenameTheFile()
@@ -331,6 +416,9 @@ private slots:
 
     void launchOpensTheChosenProgramOrMod()
     {
+        // No wine on the PATH: the desktop is handed the program.
+        const TempFolder noWine;
+        const ScopedVariable path("PATH", noWine.path().toLocal8Bit());
         game->write("bin/H5_MapEditor.exe", "MZ");
         acceptGame();
         click("Button20");
@@ -340,6 +428,7 @@ private slots:
         click("Button20");
         QCOMPARE(desktop.opened, (QStringList{gameFolder() + "bin/H5_Game.exe", gameFolder() + "bin/H5_MapEditor.exe",
                                               gameFolder() + "bina1/H5_Game.exe"}));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
 
         active()->setCurrentRow(1);
         pressOn(active(), Qt::Key_Return);
@@ -350,6 +439,49 @@ private slots:
         click("Button20");
         QCOMPARE(desktop.errors.size(), 1);
         QCOMPARE(desktop.opened.size(), 4);
+
+        // Neither wine nor the desktop: the message names what is missing.
+        desktop.desktopOpens = false;
+        find<QRadioButton>("RadioButton9")->setChecked(true);
+        click("Button20");
+        QCOMPARE(desktop.errors.size(), 2);
+        QVERIFY(desktop.errors.last().contains("wine"));
+        QVERIFY(desktop.errors.last().contains("H5_Game.exe"));
+        pressOn(active(), Qt::Key_Return);
+        QCOMPARE(desktop.errors.size(), 3);
+        QVERIFY(desktop.errors.last().contains("Beta.h5m"));
+    }
+
+    void wineStartsTheGameWhenItIsOnThePath()
+    {
+        const TempFolder tools, records;
+        writeRecordingWine(tools, records.file("run.txt"));
+        const ScopedVariable path("PATH", tools.path().toLocal8Bit());
+        const ScopedVariable prefix("WINEPREFIX", "/home/player/.wine-heroes");
+        acceptGame();
+        click("Button20");
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(records.exists("run.txt"), 10000);
+        const QStringList lines = QString::fromLocal8Bit(records.read("run.txt")).split('\n');
+        QCOMPARE(QDir(lines.at(0)).canonicalPath(), QDir(game->file("bin")).canonicalPath());
+        QCOMPARE(lines.at(1), game->file("bin/H5_Game.exe"));
+        QCOMPARE(lines.at(2), QStringLiteral("prefix=/home/player/.wine-heroes"));
+        QVERIFY(desktop.opened.isEmpty());
+    }
+
+    void launchChoicesFollowTheGameFolder()
+    {
+        game->write("bin/H5_MapEditor.exe", "MZ");
+        acceptGame();
+        find<QRadioButton>("RadioButton11")->setChecked(true);
+        const TempFolder baseOnly;
+        baseOnly.write("bin/H5_Game.exe", "MZ");
+        baseOnly.write("Maps/Mod.h5m", "mod");
+        desktop.folders = {baseOnly.path() + '/'};
+        click("Button19");
+        QVERIFY(find<QRadioButton>("RadioButton9")->isChecked());
+        for (const char* choice : {"RadioButton10", "RadioButton11", "RadioButton12"})
+            QVERIFY(!find<QRadioButton>(choice)->isEnabled());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/app/Folders.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "core/mods/GameLaunch.h"
 #include "core/mods/MapsFolder.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -23,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
@@ -181,6 +183,12 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     }
 
     connect(Button19, &QPushButton::clicked, this, shell::guarded(this, &ModManagerPage::Button19Click));
+    connect(Edit81, &QLineEdit::returnPressed, this, shell::guarded(this, &ModManagerPage::applyGameFolderField));
+    // A selection cleared by the keyboard empties its side too.
+    connect(FileListBox7, &QListWidget::itemSelectionChanged, this,
+            shell::guarded(this, &ModManagerPage::showSelections));
+    connect(FileListBox8, &QListWidget::itemSelectionChanged, this,
+            shell::guarded(this, &ModManagerPage::showSelections));
     connect(FileListBox7, &FileList::entryChosen, this, shell::guarded(this, &ModManagerPage::FileListBox7Click));
     connect(FileListBox8, &FileList::entryChosen, this, shell::guarded(this, &ModManagerPage::FileListBox8Click));
     connect(FileListBox7, &QListWidget::itemDoubleClicked, this, shell::guarded(this, &ModManagerPage::FileListBox7DblClick));
@@ -218,33 +226,57 @@ QString ModManagerPage::gameFolderText() const
 
 void ModManagerPage::useRememberedGameFolder(const QString& gameFolder)
 {
-    Edit81->setText(gameFolder);
+    Edit81->setText(QDir::toNativeSeparators(gameFolder));
     adoptGameFolder(gameFolderText(), false);
+}
+
+void ModManagerPage::refuseGameFolder(const QString& refused, const QString& reason)
+{
+    // The field goes back to the folder the lists show.
+    Edit81->setText(QDir::toNativeSeparators(state_.gameFolder));
+    throw KeldorianError(
+        text::pick(QStringLiteral("Folder \"%1\" nie jest folderem instalacyjnym gry: %2"),
+                   QStringLiteral("The folder \"%1\" is not the game's installation folder: %2"))
+            .arg(QDir::toNativeSeparators(refused), reason));
 }
 
 void ModManagerPage::adoptGameFolder(const QString& gameFolder, bool remember)
 {
-    // A game folder without Maps stops here, before anything is remembered.
     const QString maps = mods::mapsFolder(gameFolder);
+    // A game folder without Maps stops here, before anything is remembered.
+    if (!QFileInfo(maps).isDir()) {
+        refuseGameFolder(gameFolder, text::pick(QStringLiteral("nie ma w nim folderu \"Maps\"."),
+                                                QStringLiteral("it holds no \"Maps\" folder.")));
+    }
     FileListBox7->setFolder(maps);
     FileListBox8->setFolder(maps);
-    Label165->clear();
-    Label166->clear();
     if (remember)
         settings::writeGameFolder(state_.programFolder, Edit81->text());
     state_.gameFolder = gameFolder;
     emit mapsFolderChosen(folders::withTrailingSlash(FileListBox7->folder()));
 
+    // The choices are those this game folder offers.
     RadioButton9->setEnabled(true);
     RadioButton9->setChecked(true);
     Button21->setEnabled(true);
-    // A choice found once stays enabled for the run.
-    if (mods::canLaunch(gameFolder, mods::Launch::MapEditor))
-        RadioButton11->setEnabled(true);
-    if (mods::canLaunch(gameFolder, mods::Launch::ExpansionGame))
-        RadioButton10->setEnabled(true);
-    if (mods::canLaunch(gameFolder, mods::Launch::ExpansionMapEditor))
-        RadioButton12->setEnabled(true);
+    RadioButton10->setEnabled(mods::canLaunch(gameFolder, mods::Launch::ExpansionGame));
+    RadioButton11->setEnabled(mods::canLaunch(gameFolder, mods::Launch::MapEditor));
+    RadioButton12->setEnabled(mods::canLaunch(gameFolder, mods::Launch::ExpansionMapEditor));
+    showSelections();
+}
+
+void ModManagerPage::applyGameFolderField()
+{
+    const QString game = gameFolderText();
+    if (!mods::isGameFolder(game)) {
+        // An empty field with no game known yet has nothing to refuse.
+        if (game.isEmpty() && state_.gameFolder.isEmpty())
+            return;
+        refuseGameFolder(game, text::pick(QStringLiteral("nie ma w nim pliku \"%1\"."),
+                                          QStringLiteral("it holds no \"%1\"."))
+                                   .arg(QDir::toNativeSeparators(QStringLiteral("bin/H5_Game.exe"))));
+    }
+    adoptGameFolder(game, true);
 }
 
 void ModManagerPage::Button19Click()
@@ -254,39 +286,50 @@ void ModManagerPage::Button19Click()
     if (chosen)
         Edit81->setText(QDir::toNativeSeparators(*chosen));
     // A cancelled picker applies the folder the field already holds.
-    const QString game = gameFolderText();
-    if (!mods::isGameFolder(game)) {
-        if (chosen) {
-            throw KeldorianError(
-                text::pick(QStringLiteral("W folderze \"%1\" nie ma pliku \"%2\": to nie jest folder instalacyjny gry."),
-                           QStringLiteral("The folder \"%1\" holds no \"%2\": it is not the game's installation folder."))
-                    .arg(Edit81->text(), QDir::toNativeSeparators(QStringLiteral("bin/H5_Game.exe"))));
-        }
-        return;
-    }
-    adoptGameFolder(game, true);
+    applyGameFolderField();
 }
 
-void ModManagerPage::selectMod(FileList* list, QPushButton* moveOut, QLabel* sizeLabel)
+void ModManagerPage::showSelectionOf(FileList* list, QPushButton* moveOut, QLabel* sizeLabel)
 {
-    list->selectFirstIfNone();
-    moveOut->setEnabled(true);
     const QString path = list->selectedPath();
-    if (path.isEmpty()) {
-        sizeLabel->clear();
-        return;
+    moveOut->setEnabled(!path.isEmpty());
+    // Cleared first, so that a file that cannot be read leaves no stale size.
+    sizeLabel->clear();
+    if (!path.isEmpty())
+        sizeLabel->setText(mods::sizeText(mods::fileSize(path)));
+}
+
+void ModManagerPage::showSelections()
+{
+    showSelectionOf(FileListBox7, Button18, Label165);
+    showSelectionOf(FileListBox8, Button17, Label166);
+}
+
+void ModManagerPage::reread(const QList<FileList*>& lists, const QString& choose)
+{
+    const QFileInfo chosen(choose);
+    for (FileList* list : lists) {
+        list->refresh();
+        if (choose.isEmpty() || QDir(chosen.path()) != QDir(list->folder()))
+            continue;
+        const QSignalBlocker quiet(list);
+        const auto found = list->findItems(chosen.fileName(), Qt::MatchExactly);
+        if (!found.isEmpty())
+            list->setCurrentItem(found.first());
     }
-    sizeLabel->setText(mods::sizeText(mods::fileSize(path)));
+    showSelections();
 }
 
 void ModManagerPage::FileListBox7Click()
 {
-    selectMod(FileListBox7, Button18, Label165);
+    FileListBox7->selectFirstIfNone();
+    showSelectionOf(FileListBox7, Button18, Label165);
 }
 
 void ModManagerPage::FileListBox8Click()
 {
-    selectMod(FileListBox8, Button17, Label166);
+    FileListBox8->selectFirstIfNone();
+    showSelectionOf(FileListBox8, Button17, Label166);
 }
 
 void ModManagerPage::showHint(FileList* list)
@@ -307,8 +350,7 @@ void ModManagerPage::FileListBox8MouseEnter()
     showHint(FileListBox8);
 }
 
-void ModManagerPage::moveMod(FileList* from, QPushButton* moveOut, QPushButton* moveBack, QLabel* sizeLabel,
-                             bool enable)
+void ModManagerPage::moveMod(FileList* from, bool enable)
 {
     const QString path = from->selectedPath();
     if (path.isEmpty()) {
@@ -317,30 +359,22 @@ void ModManagerPage::moveMod(FileList* from, QPushButton* moveOut, QPushButton* 
             shell::message(this, QStringLiteral("Nie wybrano pliku"), QStringLiteral("Wybierz plik"));
         return;
     }
-    const auto failure = attempt([&] {
-        if (enable)
-            mods::enableMod(path);
-        else
-            mods::disableMod(path);
-    });
-    FileListBox7->refresh();
-    FileListBox8->refresh();
-    moveBack->setEnabled(true);
-    sizeLabel->clear();
-    if (from->selectedName().isEmpty())
-        moveOut->setEnabled(false);
+    QString moved;
+    const auto failure = attempt([&] { moved = enable ? mods::enableMod(path) : mods::disableMod(path); });
+    // The mod stays chosen in the list it moved to.
+    reread({FileListBox7, FileListBox8}, moved);
     if (failure)
         throw *failure;
 }
 
 void ModManagerPage::Button17Click()
 {
-    moveMod(FileListBox8, Button17, Button18, Label166, true);
+    moveMod(FileListBox8, true);
 }
 
 void ModManagerPage::Button18Click()
 {
-    moveMod(FileListBox7, Button18, Button17, Label165, false);
+    moveMod(FileListBox7, false);
 }
 
 void ModManagerPage::Button21Click()
@@ -367,22 +401,22 @@ void ModManagerPage::Button21Click()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     progress.setRange(0, 1000);
+    QString installed;
     const auto failure = attempt([&] {
-        mods::copyMod(source, target, [&progress](qint64 done, qint64 total) {
+        installed = mods::copyMod(source, target, [&progress](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
             return !progress.wasCanceled();
         });
     });
     progress.reset();
-    FileListBox7->refresh();
+    reread({FileListBox7}, installed);
     if (failure)
         throw *failure;
 }
 
 void ModManagerPage::Button22Click()
 {
-    FileListBox7->refresh();
-    FileListBox8->refresh();
+    reread({FileListBox7, FileListBox8});
 }
 
 void ModManagerPage::Uruchom1Click()
@@ -395,7 +429,11 @@ void ModManagerPage::Uruchom1Click()
                        chooseFileCaption());
         return;
     }
-    shell::open(path);
+    if (!shell::open(path)) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie otwarto \"%1\": pulpit nie ma programu dla plików .h5m."),
+                                        QStringLiteral("\"%1\" was not opened: the desktop has no program for .h5m files."))
+                                 .arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void ModManagerPage::FileListBox7DblClick()
@@ -403,7 +441,7 @@ void ModManagerPage::FileListBox7DblClick()
     Uruchom1Click();
 }
 
-void ModManagerPage::deleteMod(FileList* list, QLabel* sizeLabel)
+void ModManagerPage::deleteMod(FileList* list)
 {
     const QString name = list->selectedName();
     if (name.isEmpty()) {
@@ -423,20 +461,19 @@ void ModManagerPage::deleteMod(FileList* list, QLabel* sizeLabel)
         return;
     const QString path = list->selectedPath();
     const auto failure = attempt([&] { mods::deleteMod(path); });
-    list->refresh();
-    sizeLabel->clear();
+    reread({list});
     if (failure)
         throw *failure;
 }
 
 void ModManagerPage::Usu1Click()
 {
-    deleteMod(FileListBox7, Label165);
+    deleteMod(FileListBox7);
 }
 
 void ModManagerPage::Usu2Click()
 {
-    deleteMod(FileListBox8, Label166);
+    deleteMod(FileListBox8);
 }
 
 void ModManagerPage::renameMod(FileList* list)
@@ -456,10 +493,10 @@ void ModManagerPage::renameMod(FileList* list)
     if (!answer)
         return;
     const QString path = list->selectedPath();
-    const auto failure = attempt([&] { mods::renameMod(path, FileListBox7->folder(), *answer); });
+    QString renamed;
+    const auto failure = attempt([&] { renamed = mods::renameMod(path, FileListBox7->folder(), *answer); });
     // A new extension can move the mod into the other list.
-    FileListBox7->refresh();
-    FileListBox8->refresh();
+    reread({FileListBox7, FileListBox8}, renamed.isEmpty() ? path : renamed);
     if (failure)
         throw *failure;
 }
@@ -485,17 +522,24 @@ void ModManagerPage::Button20Click()
         {RadioButton11, mods::Launch::MapEditor},
         {RadioButton12, mods::Launch::ExpansionMapEditor},
     };
+    // A folder typed into the field is taken or refused first, so that what
+    // starts is the game the lists show.
+    if (gameFolderText() != state_.gameFolder)
+        applyGameFolderField();
     for (const auto& launch : launches) {
         if (!launch.choice->isChecked())
             continue;
-        // The field's text as it stands, typed or chosen.
-        const QString path = mods::launchPath(gameFolderText(), launch.target);
+        const QString path = mods::launchPath(state_.gameFolder, launch.target);
         if (!QFileInfo::exists(path)) {
             throw KeldorianError(text::pick(QStringLiteral("Nie uruchomiono gry: nie ma pliku \"%1\"."),
                                             QStringLiteral("Nothing was started: there is no file \"%1\"."))
                                      .arg(QDir::toNativeSeparators(path)));
         }
-        shell::open(path);
+        // The game is a Windows program: Wine starts it where there is one.
+        if (const QString wine = launching::findWine(); !wine.isEmpty())
+            launching::startWithWine(wine, path);
+        else if (!shell::open(path))
+            throw KeldorianError(launching::nothingCanStart(path));
         return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 struct AppState;
@@ -12,7 +13,9 @@ class QRadioButton;
 
 // "MODManager": the mods of the installed game's Maps folder, active (*.h5m)
 // and disabled (*.bak) side by side, and the launch of the game and its map
-// editors. The game folder is remembered in conf.ini.
+// editors. The game folder is remembered in conf.ini. The field, the lists,
+// the size labels and the buttons always show the same game folder and
+// selection: a move button is enabled only while its list has a selection.
 class ModManagerPage : public QWidget {
     Q_OBJECT
 
@@ -52,13 +55,22 @@ protected:
 
 private:
     QString gameFolderText() const;
+    // Takes the folder the field holds as the game folder, or refuses it.
+    void applyGameFolderField();
     // Points the lists at the game's Maps folder and enables what the folder
-    // offers; remember writes conf.ini as well.
+    // offers; remember writes conf.ini as well. A folder without Maps is refused.
     void adoptGameFolder(const QString& gameFolder, bool remember);
-    void selectMod(FileList* list, QPushButton* moveOut, QLabel* sizeLabel);
+    // Puts the accepted game folder back into the field and throws why refused was not taken.
+    [[noreturn]] void refuseGameFolder(const QString& refused, const QString& reason);
+    // The move button and the size label of a list follow its selection.
+    void showSelectionOf(FileList* list, QPushButton* moveOut, QLabel* sizeLabel);
+    void showSelections();
+    // Re-reads the lists an action changed, which drops their selection; the
+    // entry at choose, when one of them shows it, is chosen again.
+    void reread(const QList<FileList*>& lists, const QString& choose = QString());
     void showHint(FileList* list);
-    void moveMod(FileList* from, QPushButton* moveOut, QPushButton* moveBack, QLabel* sizeLabel, bool enable);
-    void deleteMod(FileList* list, QLabel* sizeLabel);
+    void moveMod(FileList* from, bool enable);
+    void deleteMod(FileList* list);
     void renameMod(FileList* list);
     QMenu* makeMenu(const char* objectName, FileList* list);
 
