@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // The loaded file's bytes and where its lines start. Shared by every copy of
@@ -99,22 +100,28 @@ LineDocument LineDocument::fromBytes(const QByteArray& bytes, const QString& ori
     auto file = std::make_shared<FileLines>();
     file->bytes = bytes;
     const char* const data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
-            ++breaks;
-    }
-    file->starts.reserve(breaks + 2);
+    const char* const end = data + bytes.size();
+    // Room for lines of 16 bytes on average; game files have longer ones, and
+    // the part never used takes no memory.
+    file->starts.reserve(bytes.size() / 16 + 2);
     file->starts.push_back(0);
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        file->starts.push_back(quint32(i + 1));
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, end - from);
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* cr = next(data, '\r');
+    const char* lf = next(data, '\n');
+    while (cr != end || lf != end) {
+        const char* after = (cr < lf ? cr : lf) + 1;
+        if (lf != end && lf - cr == 1)
+            after = lf + 1;
+        file->starts.push_back(quint32(after - data));
+        if (cr < after)
+            cr = next(after, '\r');
+        if (lf < after)
+            lf = next(after, '\n');
     }
+    const qsizetype size = bytes.size();
     file->endsWithBreak = file->starts.back() == quint32(size);
     if (!file->endsWithBreak)
         file->starts.push_back(quint32(size));
