@@ -1,20 +1,86 @@
+#include "core/app/Version.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/ProgramFolderCheck.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const helpText =
+    "Usage: keldorian [PROGRAM_FOLDER]\n"
+    "\n"
+    "Keldorian edits the rule data of Heroes of Might and Magic V and packs the\n"
+    "edits into mods. It works on the game files of its program folder.\n"
+    "\n"
+    "  PROGRAM_FOLDER  the folder that holds the game's GameMechanics and\n"
+    "                  MapObjects folders (default: the current folder)\n"
+    "  -h, --help      show this help and exit\n"
+    "  -v, --version   show the version and exit\n";
+
+bool isOption(const char* arg, const char* shortName, const char* longName)
+{
+    return std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0;
+}
+
+int usageError(const QString& problem)
+{
+    std::fprintf(stderr, "keldorian: %s\n\n%s", problem.toLocal8Bit().constData(), helpText);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // These two need no display, so they are answered before the application starts.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (isOption(argv[i], "-v", "--version")) {
+            std::printf("keldorian %s\n", keldorian::version);
+            return 0;
+        }
+        if (isOption(argv[i], "-h", "--help")) {
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keldorian"));
-    QApplication::setApplicationVersion(QStringLiteral("2.5.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(keldorian::version));
+
+    // What is left once Qt has taken its own options.
+    QStringList folders;
+    bool optionsEnded = false;
+    for (const QString& arg : QApplication::arguments().mid(1)) {
+        if (!optionsEnded && arg == QStringLiteral("--"))
+            optionsEnded = true;
+        else if (!optionsEnded && arg.startsWith('-'))
+            return usageError(QStringLiteral("unknown option \"%1\"").arg(arg));
+        else
+            folders << arg;
+    }
+    if (folders.size() > 1)
+        return usageError(QStringLiteral("give one program folder, not %1").arg(folders.size()));
+    // The program folder is the current folder, as start-up expects.
+    if (!folders.isEmpty()) {
+        const QString folder = folders.first();
+        if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder))
+            return usageError(QStringLiteral("\"%1\" is not a folder that can be opened").arg(folder));
+    }
 
     // The window has a fixed size made for a small interface font.
     QFont font = QApplication::font();
     font.setPixelSize(11);
     QApplication::setFont(font);
+
+    checkProgramFolder();
 
     MainWindow window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
