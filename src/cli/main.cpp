@@ -1,39 +1,62 @@
 // keldorian-cli: the editor's core for scripts and batch edits.
 
-#include "cli/Kind.h"
+#include "cli/EditScript.h"
 #include "cli/PackCommand.h"
 #include "core/Error.h"
+#include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/editors/Kinds.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
-const char* const usageText =
-    "usage: keldorian-cli [OPTIONS] list KIND [KIND OPTIONS]\n"
-    "       keldorian-cli [OPTIONS] show KIND NAME [--json]\n"
-    "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE...\n"
-    "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
-    "OPTIONS: --program-folder DIR (default: the current directory)\n"
-    "         --work-folder DIR    (default: the editor's default work folder)\n"
-    "         --editor-mode        (read what the work folder holds; default: creator mode)\n";
+QByteArray usageText()
+{
+    QByteArray text =
+        "usage: keldorian-cli [OPTIONS] list KIND [--OPTION VALUE]\n"
+        "       keldorian-cli [OPTIONS] show KIND NAME [--json]\n"
+        "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE...\n"
+        "       keldorian-cli [OPTIONS] batch [FILE]\n"
+        "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
+        "       keldorian-cli --help | --version\n"
+        "OPTIONS: --program-folder DIR (default: the current directory)\n"
+        "         --work-folder DIR    (default: the editor's default work folder)\n"
+        "         --editor-mode        (read what the work folder holds; default: creator mode)\n"
+        "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
+        "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
+        "checks them all, then writes every edited file once, all or nothing.\n"
+        "KINDS:\n";
+    for (const EditorKind& kind : editorKinds()) {
+        text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
+        for (const ListOption& option : kind.listOptions)
+            text += "   (list --" + option.name.toUtf8() + ' ' + option.name.toUpper().toUtf8() + ')';
+        text += "\n    keys: " + (fields::keys(*kind.fields) + kind.actions).join(", ").toUtf8() + '\n';
+        for (const ListOption& option : kind.listOptions)
+            text += "    " + option.name.toUpper().toUtf8() + ": " + option.values.join(", ").toUtf8() + '\n';
+    }
+    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written)\n";
+    return text;
+}
 
 void out(const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-QString takeOption(QStringList& args, const QString& name)
+std::optional<QString> takeOption(QStringList& args, const QString& name)
 {
     const qsizetype at = args.indexOf(name);
     if (at < 0)
-        return {};
-    if (at + 1 >= args.size())
+        return std::nullopt;
+    if (at + 1 >= args.size() || args.at(at + 1).isEmpty())
         throw UsageError(QStringLiteral("%1 needs a value.").arg(name));
     const QString value = args.at(at + 1);
     args.remove(at, 2);
@@ -52,18 +75,6 @@ QString takeWord(QStringList& args, const char* what)
     return args.takeFirst();
 }
 
-Kind findKind(const QString& name)
-{
-    for (const Kind& kind : allKinds()) {
-        if (kind.name == name)
-            return kind;
-    }
-    QStringList names;
-    for (const Kind& kind : allKinds())
-        names << kind.name;
-    throw UsageError(QStringLiteral("Unknown kind \"%1\"; known kinds: %2.").arg(name, names.join(", ")));
-}
-
 void noneLeft(const QStringList& args)
 {
     if (!args.isEmpty())
@@ -76,9 +87,12 @@ QByteArray jsonString(const QByteArray& value)
     return array.mid(1, array.size() - 2);
 }
 
-void show(const FieldFile& file, bool json)
+void show(const EditedFile& file, bool json)
 {
-    const FieldValues values = file.values();
+    FieldValues values;
+    for (const Field& field : file.fields())
+        values.append({field.key, file.value(field.key)});
+    values += file.readOnlyValues();
     if (!json) {
         for (const auto& [key, value] : values)
             out(key.toUtf8() + '=' + value + '\n');
@@ -90,87 +104,99 @@ void show(const FieldFile& file, bool json)
     out('{' + members.join(',') + "}\n");
 }
 
-// Splits KEY=VALUE pairs into field values (checked against the field's
-// encoding) and the kind's own actions, both in the order given.
-void parseAssignments(const QStringList& args, const Kind& kind, const FieldFile& file, FieldValues& values,
-                      QList<QPair<QString, QString>>& actions)
+QMap<QString, QString> listOptions(const EditorKind& kind, QStringList& args)
 {
-    if (args.isEmpty())
-        throw UsageError(QStringLiteral("Nothing to set: give KEY=VALUE pairs."));
-    for (const QString& arg : args) {
-        const qsizetype eq = arg.indexOf('=');
-        if (eq <= 0)
-            throw UsageError(QStringLiteral("\"%1\" is not KEY=VALUE.").arg(arg));
-        const QString key = arg.left(eq);
-        const QString value = arg.mid(eq + 1);
-        if (kind.actionKeys.contains(key)) {
-            actions.append({key, value});
-            continue;
+    QMap<QString, QString> options;
+    for (const ListOption& option : kind.listOptions) {
+        const QString flag = "--" + option.name;
+        const auto value = takeOption(args, flag);
+        if (!value) {
+            throw UsageError(QStringLiteral("list %1 needs %2 %3; %4: %5.")
+                                 .arg(kind.name, flag, option.name.toUpper(), option.name,
+                                      option.values.join(QStringLiteral(", "))));
         }
-        const Field field = file.field(key);
-        if (field.choices && !field.choices->rowOf(value.toUtf8())) {
-            throw UsageError(QStringLiteral("%1 must be one of: %2.").arg(key, field.choices->ids().join(", ")));
-        }
-        if (field.flag && value != "true" && value != "false")
-            throw UsageError(QStringLiteral("%1 must be true or false.").arg(key));
-        values.append({key, value.toUtf8()});
+        options.insert(option.name, *value);
     }
+    return options;
+}
+
+void checkWorkFolder(const AppState& state)
+{
+    const QString unsafe = folders::unsafeWorkFolder(state.workFolder, state.programFolder);
+    if (!unsafe.isEmpty())
+        throw KeldorianError(unsafe);
+}
+
+QByteArray readBatch(const QString& file)
+{
+    QFile input;
+    if (file.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly) : (input.setFileName(file), !input.open(QIODevice::ReadOnly)))
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, input.errorString()));
+    return input.readAll();
 }
 
 int run(QStringList args)
 {
     AppState state;
-    const QString program = takeOption(args, QStringLiteral("--program-folder"));
-    state.programFolder = QDir(program.isEmpty() ? QDir::currentPath() : program).absolutePath();
+    const auto program = takeOption(args, QStringLiteral("--program-folder"));
+    state.programFolder = QDir(program.value_or(QDir::currentPath())).absolutePath();
     state.databaseFolder = state.inProgram(QStringLiteral("GameMechanics"));
-    const QString work = takeOption(args, QStringLiteral("--work-folder"));
-    state.workFolder = work.isEmpty() ? folders::defaultWorkFolder()
-                                      : folders::withTrailingSlash(QDir(work).absolutePath());
+    const auto work = takeOption(args, QStringLiteral("--work-folder"));
+    state.workFolder = work ? folders::withTrailingSlash(QDir(*work).absolutePath()) : folders::defaultWorkFolder();
     if (takeFlag(args, QStringLiteral("--editor-mode")))
         state.workMode = WorkMode::Editor;
 
     const QString command = takeWord(args, "command");
     if (command == "list") {
-        const Kind kind = findKind(takeWord(args, "kind"));
-        const QStringList entries = kind.list(state, args);
+        const EditorKind& kind = editorKind(takeWord(args, "kind"));
+        const QMap<QString, QString> options = listOptions(kind, args);
         noneLeft(args);
-        for (const QString& entry : entries)
+        for (const QString& entry : kind.list(state, options))
             out(entry.toUtf8() + '\n');
         return 0;
     }
     if (command == "show") {
-        const Kind kind = findKind(takeWord(args, "kind"));
+        const EditorKind& kind = editorKind(takeWord(args, "kind"));
         const QString entry = takeWord(args, "name");
         const bool json = takeFlag(args, QStringLiteral("--json"));
         noneLeft(args);
-        show(*kind.open(state, entry), json);
+        const auto file = kind.open(state, entry);
+        if (kind.sharedFile)
+            file->focus(entry);
+        show(*file, json);
         return 0;
     }
-    if (command == "set") {
-        const Kind kind = findKind(takeWord(args, "kind"));
-        const QString entry = takeWord(args, "name");
-        // Check the whole command line before anything is read or written.
-        for (const QString& arg : args) {
-            if (arg.indexOf('=') <= 0)
-                throw UsageError(QStringLiteral("\"%1\" is not KEY=VALUE.").arg(arg));
+    if (command == "set" || command == "batch") {
+        QList<EditLine> edits;
+        if (command == "set") {
+            const EditorKind& kind = editorKind(takeWord(args, "kind"));
+            const QString entry = takeWord(args, "name");
+            edits << editscript::parse(kind, entry, args);
+        } else {
+            const QString file = args.isEmpty() ? QString() : args.takeFirst();
+            noneLeft(args);
+            edits = editscript::parseBatch(readBatch(file));
         }
-        auto file = kind.open(state, entry);
-        FieldValues values;
-        QList<QPair<QString, QString>> actions;
-        parseAssignments(args, kind, *file, values, actions);
-        out(QDir::toNativeSeparators(kind.save(*file, state, values, actions)).toUtf8() + '\n');
+        checkWorkFolder(state);
+        for (const QString& written : editscript::apply(state, edits))
+            out(QDir::toNativeSeparators(written).toUtf8() + '\n');
         return 0;
     }
     if (command == "pack") {
-        const QString name = args.contains(QStringLiteral("--name")) ? takeOption(args, QStringLiteral("--name"))
-                                                                      : QStringLiteral("MyMOD");
-        const QString target = takeOption(args, QStringLiteral("--target"));
+        const QString name = takeOption(args, QStringLiteral("--name")).value_or(QStringLiteral("MyMOD"));
+        const QString target = takeOption(args, QStringLiteral("--target")).value_or(QString());
         const bool replace = takeFlag(args, QStringLiteral("--replace"));
         noneLeft(args);
+        checkWorkFolder(state);
         out(QDir::toNativeSeparators(packMod(state, name, target, replace)).toUtf8() + '\n');
         return 0;
     }
     throw UsageError(QStringLiteral("Unknown command \"%1\".").arg(command));
+}
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "keldorian-cli: %s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -181,16 +207,23 @@ int main(int argc, char* argv[])
     text::setEnglish(true);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.contains("--help") || args.contains("-h")) {
-        out(usageText);
+        out(usageText());
         return args.isEmpty() ? 2 : 0;
     }
     try {
         return run(args);
     } catch (const UsageError& failure) {
-        std::fprintf(stderr, "keldorian-cli: %s\n%s", failure.message().toLocal8Bit().constData(), usageText);
+        fail(failure.message());
+        std::fprintf(stderr, "Run keldorian-cli --help for the verbs, kinds and keys.\n");
         return 2;
     } catch (const KeldorianError& failure) {
-        std::fprintf(stderr, "keldorian-cli: %s\n", failure.message().toLocal8Bit().constData());
+        fail(failure.message());
+        return 1;
+    } catch (const std::exception& failure) {
+        fail(QString::fromLocal8Bit(failure.what()));
+        return 1;
+    } catch (...) {
+        fail(QStringLiteral("unexpected failure"));
         return 1;
     }
 }

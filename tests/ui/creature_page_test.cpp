@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(savedLines("Inferno/Hellhound.xdb").value(14), QByteArray("\t<SpellPoints2>0</SpellPoints2>\r"));
     }
 
-    void unknownElementLeavesTheSelector()
+    void unknownElementIsKeptUntilARowIsChosen()
     {
         QByteArray odd = sampleFile(creatures + "Dwarf/Runepriest.xdb");
         odd.replace("<First>ELEMENT_FIRE<", "<First>ELEMENT_LIGHT<");
@@ -228,20 +228,19 @@ private slots:
         program->write(creatures + "Dwarf/Odd.xdb", odd);
         chooseTown(6);
 
-        // Before any row was chosen, the save writes an empty value.
-        chooseCreature("Odd.xdb");
-        QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
-        find<QPushButton>("Button4")->click();
-        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First></First>\r\n"));
-
+        // No row stands for the stored element: none is shown, and the save writes it back.
         chooseCreature("Runepriest.xdb");
         chooseCreature("Odd.xdb");
-        QCOMPARE(find<QComboBox>("ComboBox3")->currentText(), QStringLiteral("Ogień"));
-        QCOMPARE(find<QComboBox>("ComboBox4")->currentText(), QStringLiteral("Woda"));
+        QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
+        QCOMPARE(find<QComboBox>("ComboBox4")->currentIndex(), -1);
         find<QPushButton>("Button4")->click();
-        const QByteArray saved = work->read(creatures + "Dwarf/Odd.xdb");
-        QVERIFY(saved.contains("\t\t<First>ELEMENT_FIRE</First>\r\n"));
-        QVERIFY(saved.contains("\t\t<Second>ELEMENT_WATER</Second>\r\n"));
+        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_LIGHT</First>\r\n"));
+
+        // A row the user picks is written in its place.
+        find<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        find<QPushButton>("Button4")->click();
+        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_FIRE</First>\r\n"));
+        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<Second>ELEMENT_DARK</Second>\r\n"));
     }
 
     void dialogSessionAddsSpellsAndTheSaveWritesThem()
@@ -333,8 +332,10 @@ private slots:
         find<QPushButton>("Button4")->click();
         QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
         QVERIFY(QDir(work->path()).isEmpty());
-        QCOMPARE(desktop.messages.size(), 1);
+        // Why nothing was written stands in the page's status line, not in a box.
+        QVERIFY(desktop.messages.isEmpty());
         QVERIFY(desktop.errors.isEmpty());
+        QVERIFY(find<QLabel>("TabSheet2Status")->text().contains(QDir::toNativeSeparators(program->path())));
     }
 
     void loadOnAnotherPageNeverReachesTheCreature()

@@ -56,7 +56,9 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(w.windowTitle(), QString("Keldorian v2.5"));
-        QCOMPARE(w.size(), QSize(730, 636));
+        // As wide as the tab bar needs, never narrower than designed.
+        QCOMPARE(w.height(), 636);
+        QVERIFY(w.width() >= 730);
         QCOMPARE(w.minimumSize(), w.maximumSize());
         const QStringList captions = {"Artefakty", "Artefakty 2", "Stworzenia", "Zaklęcia", "Magia Runiczna",
                                       "Budowle w Miastach", "Umiejętności bohatera", "Bohaterowie",
@@ -201,18 +203,19 @@ private slots:
         QCOMPARE(saved.readAll(), expected);
     }
 
-    void anUnknownClassLeavesTheSelectorAndABrokenFileKeepsTheFields()
+    void anUnknownClassIsKeptAndABrokenFileKeepsThePageOnTheShownFile()
     {
         QByteArray odd = program->read("GameMechanics/Artifact/SwordOfRuin.xdb");
         program->write("GameMechanics/Artifact/Odd.xdb", odd.replace("ARTF_CLASS_RELIC", "ARTF_CLASS_LEGEND"));
         QByteArray broken = program->read("GameMechanics/Artifact/WandOfSparks.xdb");
-        program->write("GameMechanics/Artifact/Broken.xdb", broken.replace("<CostOfGold>1400</CostOfGold>", "<CostOfGold/>"));
+        program->write("GameMechanics/Artifact/Broken.xdb", broken.replace("<CostOfGold>1400</CostOfGold>", "<CostOfGold>1400"));
 
         MainWindow w;
         w.startUp();
         chooseArtifact(w, "SwordOfRuin.xdb");
         chooseArtifact(w, "Odd.xdb");
-        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentText(), QString("Relikt"));
+        // No row stands for the stored class: none is shown, and the save writes it back.
+        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentIndex(), -1);
         QCOMPARE(findControl<QLabel>(&w, "Label3")->text(), QString("Odd"));
 
         chooseArtifact(w, "Broken.xdb");
@@ -220,26 +223,28 @@ private slots:
         QVERIFY2(desktop.errors.first().contains("Broken.xdb") && desktop.errors.first().contains("10"),
                  qPrintable(desktop.errors.first()));
         QCOMPARE(findControl<QLabel>(&w, "Label3")->text(), QString("Odd"));
+        // The list shows the file the page shows, so the save writes what the list says.
+        QCOMPARE(findControl<FileList>(&w, "FileListBox1")->selectedName(), QString("Odd.xdb"));
 
-        // The save still writes the artifact that was loaded last.
         findControl<QPushButton>(&w, "Button3")->click();
         QCOMPARE(desktop.errors.size(), 1);
-        QVERIFY(QFile::exists(documentsWork() + "GameMechanics/Artifact/Odd.xdb"));
-        QVERIFY(!QFile::exists(documentsWork() + "GameMechanics/Artifact/Broken.xdb"));
-    }
-
-    void noClassEverSelectedSavesAnEmptyClass()
-    {
-        QByteArray odd = program->read("GameMechanics/Artifact/SwordOfRuin.xdb");
-        program->write("GameMechanics/Artifact/Odd.xdb", odd.replace("ARTF_CLASS_RELIC", "relic"));
-        MainWindow w;
-        w.startUp();
-        chooseArtifact(w, "Odd.xdb");
-        QCOMPARE(findControl<QComboBox>(&w, "ComboBox1")->currentIndex(), -1);
-        findControl<QPushButton>(&w, "Button3")->click();
         QFile saved(documentsWork() + "GameMechanics/Artifact/Odd.xdb");
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(saved.readAll().contains("\t<Type></Type>\r\n"));
+        QVERIFY(saved.readAll().contains("\t<Type>ARTF_CLASS_LEGEND</Type>\r\n"));
+        QVERIFY(!QFile::exists(documentsWork() + "GameMechanics/Artifact/Broken.xdb"));
+        QVERIFY(findControl<QLabel>(&w, "TabSheet1Status")->text().contains("Odd.xdb"));
+    }
+
+    void aFailedFirstLoadLeavesNoSelectionAndNoSave()
+    {
+        QByteArray broken = program->read("GameMechanics/Artifact/WandOfSparks.xdb");
+        program->write("GameMechanics/Artifact/Broken.xdb", broken.replace("<CostOfGold>1400</CostOfGold>", ""));
+        MainWindow w;
+        w.startUp();
+        chooseArtifact(w, "Broken.xdb");
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY(findControl<FileList>(&w, "FileListBox1")->selectedName().isEmpty());
+        QVERIFY(!findControl<QPushButton>(&w, "Button3")->isEnabled());
     }
 
     void theWorkFolderPickerSetsTheFolderAndCancelKeepsIt()

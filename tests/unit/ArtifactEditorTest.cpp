@@ -71,34 +71,49 @@ TEST_F(ArtifactEditorTest, SavesOnlyTheFourLinesItEdits)
     program.write("Crown.xdb", artifactFile("ARTF_CLASS_MINOR"));
     ArtifactEditor editor;
     editor.load(program.file("Crown.xdb"));
-    editor.save({{"class", ""}, {"price", ""}, {"ai-value", "7<&"}, {"merchant", "false"}}, workFolder());
+    editor.save({{"class", ""}, {"price", ""}, {"ai-value", " 7 x;"}, {"merchant", "false"}}, workFolder());
 
     QByteArray expected = withCrLf(artifactFile("", "", "false"));
-    expected.replace("<AIValue>50<", "<AIValue>7<&<");
+    expected.replace("<AIValue>50<", "<AIValue> 7 x;<");
     EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
     // A second save without a new load writes the same file again.
     editor.save({}, workFolder());
     EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
 }
 
-TEST_F(ArtifactEditorTest, RefusesFilesWhoseFieldLinesDoNotHoldValues)
+TEST_F(ArtifactEditorTest, RefusesFilesWhoseFieldsCannotBeFound)
 {
     program.write("Good.xdb", artifactFile("ARTF_CLASS_MAJOR"));
-    QByteArray selfClosing = artifactFile("ARTF_CLASS_MAJOR");
-    selfClosing.replace("\t<CostOfGold>100</CostOfGold>", "\t<CostOfGold/>");
-    program.write("SelfClosing.xdb", selfClosing);
     program.write("Short.xdb", artifactFile("ARTF_CLASS_MAJOR").left(200));
-    // One header line more, as another tool may write it: every field one line off.
-    program.write("Shifted.xdb", "<!-- made elsewhere -->\n" + artifactFile("ARTF_CLASS_MAJOR"));
+    QByteArray twice = "<!-- made elsewhere -->\n" + artifactFile("ARTF_CLASS_MAJOR");
+    twice.replace("\t<Slot>HEAD</Slot>", "\t<Type>HEAD</Type>");
+    program.write("TwoTypes.xdb", twice);
 
     ArtifactEditor editor;
     editor.load(program.file("Good.xdb"));
-    for (const char* name : {"SelfClosing.xdb", "Short.xdb", "Shifted.xdb", "Missing.xdb"}) {
+    for (const char* name : {"Short.xdb", "TwoTypes.xdb", "Missing.xdb"}) {
         EXPECT_THROW(editor.load(program.file(name)), KeldorianError) << name;
         // The file loaded before stays loaded.
         EXPECT_EQ(editor.name(), "Good");
         EXPECT_EQ(editor.value("class"), "ARTF_CLASS_MAJOR");
     }
+}
+
+TEST_F(ArtifactEditorTest, RefusesValuesThatWouldBreakTheFile)
+{
+    program.write("Crown.xdb", artifactFile("ARTF_CLASS_MINOR"));
+    ArtifactEditor editor;
+    editor.load(program.file("Crown.xdb"));
+    for (const char* value : {"7<8", "a&b", "1\n2", "1\r"}) {
+        try {
+            editor.save({{"price", "1"}, {"ai-value", value}}, workFolder());
+            ADD_FAILURE() << value;
+        } catch (const UsageError& e) {
+            EXPECT_TRUE(e.message().contains("ai-value")) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(work.exists("GameMechanics/Artifact/Crown.xdb"));
+    EXPECT_EQ(editor.value("price"), "100");
 }
 
 TEST_F(ArtifactEditorTest, AFailedSaveWritesNothingAndKeepsTheDocument)

@@ -116,9 +116,11 @@ TEST(CreatureEditor, FieldsFollowTheKnownSpellsBlock)
         const int p = c.spellPoints;
         EXPECT_EQ(editor.spellPointsLine(), p);
         EXPECT_EQ(editor.knownSpellCount(), c.spells);
-        const CreatureEditor::LineMap map{p, p + 1, p + 2, p + 11, p + 12, p + 14, p + 16,
-                                          p + 17, p + 18, p + 19, p + 20, p + 21, p + 22};
-        EXPECT_EQ(editor.lineMap(), map);
+        const QStringList moving{"mana", "ability-uses", "gate", "element-1", "element-2", "weekly-growth", "wood",
+                                 "ore", "mercury", "crystals", "sulphur", "gems", "gold"};
+        const int offsets[] = {0, 1, 2, 11, 12, 14, 16, 17, 18, 19, 20, 21, 22};
+        for (int i = 0; i < moving.size(); ++i)
+            EXPECT_EQ(editor.lineOf(moving[i]), p + offsets[i]) << moving[i].toStdString();
         const FieldValues values = editor.values();
         ASSERT_EQ(values.size(), keys.size());
         for (int i = 0; i < keys.size(); ++i) {
@@ -131,13 +133,13 @@ TEST(CreatureEditor, FieldsFollowTheKnownSpellsBlock)
 TEST(CreatureEditor, NoSpellsMeansManaAt12AndGoldAt34)
 {
     Loaded creature(fileText(creatureLines({}, stored), "\r\n"));
-    EXPECT_EQ(creature.editor.field("mana").line, 12);
-    EXPECT_EQ(creature.editor.field("element-1").line, 23);
-    EXPECT_EQ(creature.editor.field("element-2").line, 24);
-    EXPECT_EQ(creature.editor.field("weekly-growth").line, 26);
-    EXPECT_EQ(creature.editor.field("wood").line, 28);
-    EXPECT_EQ(creature.editor.field("gold").line, 34);
-    EXPECT_EQ(creature.editor.field("hit-points").line, 10);
+    EXPECT_EQ(creature.editor.lineOf("mana"), 12);
+    EXPECT_EQ(creature.editor.lineOf("element-1"), 23);
+    EXPECT_EQ(creature.editor.lineOf("element-2"), 24);
+    EXPECT_EQ(creature.editor.lineOf("weekly-growth"), 26);
+    EXPECT_EQ(creature.editor.lineOf("wood"), 28);
+    EXPECT_EQ(creature.editor.lineOf("gold"), 34);
+    EXPECT_EQ(creature.editor.lineOf("hit-points"), 10);
 }
 
 TEST(CreatureEditor, FileWithoutItsSpellPointsLineIsRefused)
@@ -145,17 +147,11 @@ TEST(CreatureEditor, FileWithoutItsSpellPointsLineIsRefused)
     QList<QByteArray> good = creatureLines(someSpells(2), stored);
     QList<QByteArray> missing = good;
     missing.removeAt(21);
-    QList<QByteArray> blanks = good;
-    blanks[21] = "    <SpellPoints>21</SpellPoints>";
-    QList<QByteArray> offGrid = creatureLines({}, stored);
-    offGrid.insert(11, "\t<Extra>1</Extra>"); // the line lands at 13, which the probe never tries
     const struct {
         const char* what;
         QByteArray bytes;
     } cases[] = {
         {"no spell-points line", fileText(missing, "\n")},
-        {"spaces instead of a tab", fileText(blanks, "\n")},
-        {"spell-points line off the grid", fileText(offGrid, "\n")},
         {"a short file", fileText(good.mid(0, 5), "\n")},
         {"an empty file", QByteArray()},
     };
@@ -177,10 +173,35 @@ TEST(CreatureEditor, FileWithoutItsSpellPointsLineIsRefused)
     }
 }
 
+TEST(CreatureEditor, ASpellPointsLineTheProbeMissesIsFoundByItsTag)
+{
+    QList<QByteArray> blanks = creatureLines(someSpells(2), stored);
+    blanks[21] = "    <SpellPoints>21</SpellPoints>";
+    QList<QByteArray> offGrid = creatureLines({}, stored);
+    offGrid.insert(11, "\t<Extra>1</Extra>"); // the line lands at 13, which the probe never tries
+    const struct {
+        const char* what;
+        QList<QByteArray> lines;
+        int mana;
+    } cases[] = {{"spaces instead of a tab", blanks, 21}, {"one more header line", offGrid, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded creature(fileText(c.lines, "\n"));
+        EXPECT_EQ(creature.editor.lineOf("mana"), c.mana);
+        EXPECT_EQ(creature.editor.lineOf("gold"), c.mana + 22);
+        EXPECT_EQ(creature.editor.value("ability-uses"), "22");
+        const QString written = creature.editor.save({{"gold", "5"}}, creature.workFolder());
+        QList<QByteArray> expected = c.lines;
+        expected[c.mana + 22] = "\t\t<Gold>5</Gold>";
+        EXPECT_EQ(creature.work.read(havenFile), fileText(expected, "\r\n"));
+        EXPECT_EQ(written, creature.work.file(havenFile));
+    }
+}
+
 TEST(CreatureEditor, FieldLineWithoutItsValueIsRefused)
 {
     QList<QByteArray> lines = creatureLines({}, stored);
-    lines[34] = "\t\t<Gold/>";
+    lines[34] = "\t\t<Gold>";
     TempFolder program;
     program.write("Knight.xdb", fileText(lines, "\n"));
     CreatureEditor editor;
@@ -207,8 +228,8 @@ TEST(CreatureEditor, FirstSpellCreatesTheBlockLaterOnesGoFirst)
     EXPECT_EQ(editor.document().count(), lines + 5);
     EXPECT_EQ(editor.spellPointsLine(), 17);
     EXPECT_EQ(editor.knownSpellCount(), 1);
-    EXPECT_EQ(editor.field("mana").line, 17);
-    EXPECT_EQ(editor.field("gold").line, 39);
+    EXPECT_EQ(editor.lineOf("mana"), 17);
+    EXPECT_EQ(editor.lineOf("gold"), 39);
 
     editor.addSpell(55, 3);
     const QList<QByteArray> item{"\t\t<Item>", "\t\t\t<Spell>SPELL_SLOW</Spell>",
@@ -260,12 +281,11 @@ TEST(CreatureEditor, SavedFileDiffersOnlyInNewSpellsValuesAndLineBreaks)
             }
             EXPECT_EQ(creature.editor.spellPointsLine(), (known + adding == 0 ? 12 : 13 + 4 * (known + adding)));
 
-            const auto written = creature.editor.save(asFieldValues(edited), creature.workFolder());
-            ASSERT_TRUE(written.has_value());
-            EXPECT_EQ(*written, creature.work.file(havenFile));
+            const QString written = creature.editor.save(asFieldValues(edited), creature.workFolder());
+            EXPECT_EQ(written, creature.work.file(havenFile));
             EXPECT_EQ(creature.work.read(havenFile), fileText(creatureLines(expected, edited), "\r\n"));
             // The save keeps what it wrote: a second one writes the same spells once.
-            ASSERT_TRUE(creature.editor.save({}, creature.workFolder()));
+            creature.editor.save({}, creature.workFolder());
             EXPECT_EQ(creature.work.read(havenFile), fileText(creatureLines(expected, edited), "\r\n"));
         }
     }
@@ -281,7 +301,7 @@ TEST(CreatureEditor, EveryElementSurvivesLoadAndSave)
         Loaded creature(original);
         ASSERT_TRUE(CreatureEditor::firstElements().rowOf(creature.editor.value("element-1")));
         ASSERT_TRUE(CreatureEditor::secondElements().rowOf(creature.editor.value("element-2")));
-        ASSERT_TRUE(creature.editor.save(creature.editor.values(), creature.workFolder()));
+        creature.editor.save(creature.editor.values(), creature.workFolder());
         EXPECT_EQ(creature.work.read(havenFile), original);
     }
 }
@@ -349,17 +369,17 @@ TEST(CreatureEditor, DestinationFollowsTheFolderSuffixWithTwoVetoes)
 TEST(CreatureEditor, SaveWritesNothingWhenTheFolderNamesNoTown)
 {
     Loaded creature(fileText(creatureLines({}, stored), "\n"), "Other/Knight.xdb");
-    EXPECT_FALSE(creature.editor.save(asFieldValues(edited), creature.workFolder()));
+    EXPECT_THROW(creature.editor.save(asFieldValues(edited), creature.workFolder()), NothingWritten);
     EXPECT_TRUE(QDir(creature.work.path()).isEmpty());
-    // The rewrites stay in memory, as after a save.
-    EXPECT_EQ(creature.editor.value("attack"), "111");
+    // Nothing is half done: the document keeps the values it had.
+    EXPECT_EQ(creature.editor.value("attack"), "11");
 }
 
 TEST(CreatureEditor, RenegatesSaveUnderHavenRenegates)
 {
     const QString relative = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates/Champion.xdb");
     Loaded creature(fileText(creatureLines({}, stored), "\r\n"), relative, 8);
-    ASSERT_TRUE(creature.editor.save({}, creature.workFolder()));
+    creature.editor.save({}, creature.workFolder());
     EXPECT_TRUE(creature.work.exists(relative));
 }
 

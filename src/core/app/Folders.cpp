@@ -5,6 +5,7 @@
 #include "core/document/LineDocument.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace folders {
@@ -58,20 +59,52 @@ QStringList listFiles(const QString& folder, const QStringList& masks)
 QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
                          const QString& fileName, const LineDocument& doc)
 {
+    const QString path = workPath(workFolder, join(relativeFolder, fileName));
+    writeDocument(path, doc);
+    return path;
+}
+
+QString workPath(const QString& workFolder, const QString& relative)
+{
     if (workFolder.isEmpty()) {
         throw KeldorianError(text::pick(
             QStringLiteral("Nie wybrano folderu roboczego: wskaż go przyciskiem \"...\" i zapisz ponownie."),
             QStringLiteral("No work folder is chosen: choose one with \"...\" and save again.")));
     }
-    const QString folder = join(workFolder, relativeFolder);
+    return join(workFolder, relative);
+}
+
+void writeDocument(const QString& path, const LineDocument& doc)
+{
+    const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder)) {
         throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
                                         QStringLiteral("Cannot create folder \"%1\"."))
                                  .arg(QDir::toNativeSeparators(folder)));
     }
-    const QString path = join(folder, fileName);
     doc.save(path);
-    return path;
+}
+
+QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder)
+{
+    if (workFolder.isEmpty() || programFolder.isEmpty())
+        return {};
+    const auto canonical = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString resolved = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+        return withTrailingSlash(resolved);
+    };
+    const QString work = canonical(workFolder);
+    const QString program = canonical(programFolder);
+    const bool inside = work == program || work.startsWith(program + QStringLiteral("GameMechanics/"))
+        || work.startsWith(program + QStringLiteral("MapObjects/"));
+    if (!inside)
+        return {};
+    return text::pick(QStringLiteral("Folder roboczy \"%1\" to folder programu lub leży w jego GameMechanics albo "
+                                     "MapObjects: zapis nadpisałby pliki gry. Wskaż inny folder."),
+                      QStringLiteral("The work folder \"%1\" is the program folder or lies inside its GameMechanics "
+                                     "or MapObjects: saving would overwrite the game's files. Choose another folder."))
+        .arg(QDir::toNativeSeparators(workFolder));
 }
 
 } // namespace folders

@@ -27,4 +27,14 @@ QStringList listFiles(const QString& folder, const QStringList& masks);
 QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
                          const QString& fileName, const LineDocument& doc);
 
+// workFolder joined with relative; refuses an empty work folder with a message.
+QString workPath(const QString& workFolder, const QString& relative);
+// Creates the file's folder with its parents and writes doc there, replacing a file of that
+// name. Throws KeldorianError and leaves an existing file as it was.
+void writeDocument(const QString& path, const LineDocument& doc);
+
+// Why workFolder cannot take edited copies of programFolder's game files (it is the program
+// folder or lies inside its GameMechanics or MapObjects), or empty when it can.
+QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder);
+
 } // namespace folders

@@ -1,6 +1,7 @@
 #include "core/editors/ArtifactEditor.h"
 
 #include "core/app/AppState.h"
+#include "core/app/Folders.h"
 
 #include <QDir>
 
@@ -15,29 +16,23 @@ const ValueTable& ArtifactEditor::classes()
     return table;
 }
 
+const FieldTable& ArtifactEditor::table()
+{
+    static const FieldTable fields{
+        rowsField("class", "Type", atLine(5), classes()),
+        textField("price", "CostOfGold", atLine(9)),
+        textField("ai-value", "AIValue", atLine(10)),
+        flagField("merchant", "CanBeGeneratedToSell", atLine(11)),
+    };
+    return fields;
+}
+
 QString ArtifactEditor::listFolder(const AppState& state)
 {
     return state.listFolder(relativeFolder(), QDir::rootPath());
 }
 
-QList<Field> ArtifactEditor::fields() const
+QString ArtifactEditor::destination(const QString& workFolder) const
 {
-    return {
-        {QStringLiteral("class"), 5, &classes()},
-        {QStringLiteral("price"), 9},
-        {QStringLiteral("ai-value"), 10},
-        {QStringLiteral("merchant"), 11, nullptr, true},
-    };
-}
-
-void ArtifactEditor::load(const QString& path)
-{
-    LineDocument doc = LineDocument::load(path);
-    checkFields(doc, fields());
-    adopt(std::move(doc), path);
-}
-
-QString ArtifactEditor::save(const FieldValues& values, const QString& workFolder)
-{
-    return saveEdited(values, workFolder, relativeFolder());
+    return folders::workPath(workFolder, folders::join(relativeFolder(), name() + QStringLiteral(".xdb")));
 }

@@ -4,6 +4,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/document/BlockList.h"
 #include "core/editors/SpellTables.h"
 
 #include <QDir>
@@ -16,15 +17,12 @@ constexpr int noSpellsPoints = 12;
 constexpr int oneSpellPoints = 17;
 constexpr int linesPerSpell = 4;
 const QByteArray spellPointsPrefix = QByteArrayLiteral("\t<SpellPoints>");
+const QByteArray knownSpellsTag = QByteArrayLiteral("KnownSpells");
 
-CreatureEditor::LineMap lineMapFor(int p)
-{
-    return {p, p + 1, p + 2, p + 11, p + 12, p + 14, p + 16, p + 17, p + 18, p + 19, p + 20, p + 21, p + 22};
-}
-
-// Where the known-spells block leaves the spell-points line: 17 for one spell,
-// 12 for none, then 21, 25, ... Stops at the end of the document.
-std::optional<int> findSpellPoints(const LineDocument& doc)
+// Where the known-spells block leaves the spell-points line: 17 for one spell, 12 for none,
+// then 21, 25, ... Stops at the end of the document; -1 when no such line is there, and the
+// fields are then found by their tags.
+int findSpellPoints(const LineDocument& doc)
 {
     if (doc.line(oneSpellPoints).startsWith(spellPointsPrefix))
         return oneSpellPoints;
@@ -34,12 +32,17 @@ std::optional<int> findSpellPoints(const LineDocument& doc)
         if (doc.line(p).startsWith(spellPointsPrefix))
             return p;
     }
-    return std::nullopt;
+    return -1;
 }
 
-int spellCountAt(int p)
+// The known-spells list at line 11, where the game's files have it.
+std::optional<BlockList> knownSpellsOf(const LineDocument& doc)
 {
-    return p == noSpellsPoints ? 0 : (p - 13) / linesPerSpell;
+    try {
+        return BlockList(doc, knownSpellsLine, knownSpellsTag, linesPerSpell);
+    } catch (const KeldorianError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -108,51 +111,54 @@ std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder
     return std::nullopt;
 }
 
-QList<Field> CreatureEditor::fieldsAt(const LineMap& map)
+const FieldTable& CreatureEditor::table()
 {
-    const auto at = [](const char* key, int line, const ValueTable* choices = nullptr) {
-        return Field{QString::fromLatin1(key), line, choices};
+    const auto fixed = [](const char* key, const char* tag, int line) { return textField(key, tag, atLine(line)); };
+    // Anchor 1 is the spell-points line.
+    const auto after = [](const char* key, const char* tag, int offset) {
+        return textField(key, tag, fromAnchor(1, offset));
     };
-    return {
-        at("attack", 2),
-        at("defence", 3),
-        at("shots", 4),
-        at("min-damage", 5),
-        at("max-damage", 6),
-        at("speed", 7),
-        at("initiative", 8),
-        at("hit-points", 10),
-        at("mana", map[0]),
-        at("ability-uses", map[1]),
-        at("gate", map[2]),
-        at("element-1", map[3], &firstElements()),
-        at("element-2", map[4], &secondElements()),
-        at("weekly-growth", map[5]),
-        at("wood", map[6]),
-        at("ore", map[7]),
-        at("mercury", map[8]),
-        at("crystals", map[9]),
-        at("sulphur", map[10]),
-        at("gems", map[11]),
-        at("gold", map[12]),
+    static const FieldTable fields{
+        fixed("attack", "AttackSkill", 2),
+        fixed("defence", "DefenceSkill", 3),
+        fixed("shots", "Shots", 4),
+        fixed("min-damage", "MinDamage", 5),
+        fixed("max-damage", "MaxDamage", 6),
+        fixed("speed", "Speed", 7),
+        fixed("initiative", "Initiative", 8),
+        fixed("hit-points", "Health", 10),
+        after("mana", "SpellPoints", 0),
+        after("ability-uses", "SpellPoints1", 1),
+        after("gate", "SpellPoints2", 2),
+        rowsField("element-1", "First", fromAnchor(1, 11), firstElements()),
+        rowsField("element-2", "Second", fromAnchor(1, 12), secondElements()),
+        after("weekly-growth", "WeeklyGrowth", 14),
+        after("wood", "Wood", 16),
+        after("ore", "Ore", 17),
+        after("mercury", "Mercury", 18),
+        after("crystals", "Crystal", 19),
+        after("sulphur", "Sulfur", 20),
+        after("gems", "Gem", 21),
+        after("gold", "Gold", 22),
     };
-}
-
-CreatureEditor::CreatureEditor()
-{
-    SetCreatureLineMap(noSpellsPoints);
-}
-
-QList<Field> CreatureEditor::fields() const
-{
-    return fieldsAt(lineMap_);
+    return fields;
 }
 
 void CreatureEditor::load(const QString& path, int townRow)
 {
     LineDocument doc = LineDocument::load(path);
-    const std::optional<int> p = findSpellPoints(doc);
-    if (!p) {
+    const std::optional<BlockList> spells = knownSpellsOf(doc);
+    const int knownSpells = spells ? spells->count() : 0;
+    const int spellPoints = findSpellPoints(doc);
+    const auto holdsSpellPoints = [&doc] {
+        for (int i = 1; i < doc.count(); ++i) {
+            if (fields::holdsTag(doc.lineView(i), "SpellPoints"))
+                return true;
+        }
+        return false;
+    };
+    // Without the line the probe looks for, the fields are found by their tags, if at all.
+    if (spellPoints < 0 && !holdsSpellPoints()) {
         throw KeldorianError(
             text::pick(QStringLiteral("%1: brak wiersza zaczynającego się od tabulatora i \"<SpellPoints>\" "
                                       "(szukano w wierszach 13, 18, 22, 26, ... do końca pliku). "
@@ -162,18 +168,9 @@ void CreatureEditor::load(const QString& path, int townRow)
                                       "The creature was not loaded."))
                 .arg(QDir::toNativeSeparators(path)));
     }
-    checkFields(doc, fieldsAt(lineMapFor(*p)));
-
-    adopt(std::move(doc), path);
+    adopt(std::move(doc), path, Layout{{0, spellPoints}});
     townRow_ = townRow;
-    knownSpells_ = spellCountAt(*p);
-    SetCreatureLineMap(*p);
-}
-
-void CreatureEditor::SetCreatureLineMap(int p)
-{
-    spellPoints_ = p;
-    lineMap_ = lineMapFor(p);
+    knownSpells_ = knownSpells;
 }
 
 void CreatureEditor::addSpell(const QByteArray& spell, const QByteArray& mastery)
@@ -182,34 +179,16 @@ void CreatureEditor::addSpell(const QByteArray& spell, const QByteArray& mastery
         throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
                                         QStringLiteral("Choose a creature first.")));
     LineDocument doc = document();
-    // The block replaces, or is entered after, line 11; a file laid out
-    // otherwise would lose a line that is not the known-spells element.
-    const QByteArray element = doc.line(knownSpellsLine).trimmed();
-    const bool empty = element.endsWith("/>");
-    if (!element.startsWith("<KnownSpells") || empty != (knownSpells_ == 0)) {
-        doc.failAt(knownSpellsLine, knownSpells_ == 0 ? QStringLiteral("<KnownSpells/>")
-                                                      : QStringLiteral("<KnownSpells>"));
-    }
-
-    const QList<QByteArray> item{
-        "\t\t<Item>",
-        "\t\t\t<Spell>" + spell + "</Spell>",
-        "\t\t\t<Mastery>" + mastery + "</Mastery>",
-        "\t\t</Item>",
-    };
-    int p = spellPoints_;
-    if (knownSpells_ == 0) {
-        doc.removeLine(knownSpellsLine);
-        doc.insertLines(knownSpellsLine, QList<QByteArray>{"\t<KnownSpells>"} + item
-                                             + QList<QByteArray>{"\t</KnownSpells>"});
-        p = oneSpellPoints;
-    } else {
-        doc.insertLines(knownSpellsLine + 1, item);
-        p += linesPerSpell;
-    }
-    keep(std::move(doc));
+    BlockList block(doc, knownSpellsLine, knownSpellsTag, linesPerSpell);
+    const int grown = block.insert(doc, 0,
+                                   {
+                                       "\t\t<Item>",
+                                       "\t\t\t<Spell>" + spell + "</Spell>",
+                                       "\t\t\t<Mastery>" + mastery + "</Mastery>",
+                                       "\t\t</Item>",
+                                   });
+    replaceDocument(std::move(doc), knownSpellsLine + 1, grown);
     ++knownSpells_;
-    SetCreatureLineMap(p);
 }
 
 void CreatureEditor::addSpell(int spellRow, int masteryRow)
@@ -217,15 +196,40 @@ void CreatureEditor::addSpell(int spellRow, int masteryRow)
     addSpell(creatureSpells().idAt(spellRow), masteryLevels().idAt(masteryRow));
 }
 
-std::optional<QString> CreatureEditor::save(const FieldValues& values, const QString& workFolder)
+void CreatureEditor::act(const QString& action, const QString& value)
+{
+    if (action != QStringLiteral("add-spell"))
+        return EditedFile::act(action, value);
+    const qsizetype colon = value.indexOf(':');
+    const QByteArray spell = value.left(colon).toUtf8();
+    const QByteArray mastery = colon < 0 ? QByteArray() : value.mid(colon + 1).toUtf8();
+    if (colon < 0)
+        throw UsageError(QStringLiteral("add-spell takes SPELL:MASTERY, not \"%1\".").arg(value));
+    if (!creatureSpells().rowOf(spell)) {
+        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a spell; SPELL is one of: %2.")
+                             .arg(QString::fromUtf8(spell), creatureSpells().ids().join(", ")));
+    }
+    if (!masteryLevels().rowOf(mastery)) {
+        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a mastery; MASTERY is one of: %2.")
+                             .arg(QString::fromUtf8(mastery), masteryLevels().ids().join(", ")));
+    }
+    addSpell(spell, mastery);
+}
+
+QString CreatureEditor::destination(const QString& workFolder) const
 {
     if (!isLoaded())
         throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
                                         QStringLiteral("Choose a creature first.")));
-    const std::optional<QString> town = destinationTown(QFileInfo(path()).path(), townRow_);
+    const QString loadedFrom = QFileInfo(path()).path();
+    const std::optional<QString> town = destinationTown(loadedFrom, townRow_);
     if (!town) {
-        keep(withValues(values));
-        return std::nullopt;
+        throw NothingWritten(text::pick(QStringLiteral("Nie zapisano stworzenia: folder \"%1\", z którego je "
+                                                       "wczytano, nie jest folderem żadnego miasta stworzeń."),
+                                        QStringLiteral("The creature was not saved: the folder \"%1\" it was loaded "
+                                                       "from is not the folder of a creature town."))
+                                 .arg(QDir::toNativeSeparators(loadedFrom)));
     }
-    return saveEdited(values, workFolder, folders::join(relativeFolder(), *town));
+    return folders::workPath(workFolder, folders::join(folders::join(relativeFolder(), *town),
+                                                       name() + QStringLiteral(".xdb")));
 }

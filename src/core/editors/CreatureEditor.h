@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editors/FieldFile.h"
+#include "core/editors/EditedFile.h"
 
 #include <array>
 #include <optional>
@@ -10,7 +10,7 @@ struct AppState;
 // One creature file under GameMechanics/Creature/Creatures/<town>. The combat
 // values sit at fixed lines; mana, the elements, growth and costs sit at fixed
 // distances after the spell-points line, which moves with every known spell.
-class CreatureEditor : public FieldFile {
+class CreatureEditor : public EditedFile {
 public:
     struct Town {
         QString caption;
@@ -35,38 +35,33 @@ public:
     // vetoes the two Haven cases.
     static std::optional<QString> destinationTown(const QString& listFolder, int townRow);
 
-    // Lines of the fields that follow the spell-points line p: p, p+1, p+2,
-    // p+11, p+12, p+14, p+16 to p+22.
-    using LineMap = std::array<int, 13>;
+    // The creature's fields: combat values at fixed lines, the rest at fixed distances after
+    // the spell-points line, which moves with every known spell.
+    static const FieldTable& table();
 
-    CreatureEditor();
+    CreatureEditor() : EditedFile(table()) {}
 
-    QList<Field> fields() const override;
-    // Reads the file once and finds its spell-points line; a file that lacks
-    // it, or a field's line, is refused and the editor keeps what it had.
-    // townRow is the town selector's row, which the save's destination honours.
+    // Reads the file once and finds its spell-points line; a file that lacks it, or a
+    // field's line, is refused and the editor keeps what it had. townRow is the town
+    // selector's row, which the save's destination honours.
     void load(const QString& path, int townRow);
 
-    int spellPointsLine() const { return spellPoints_; }
+    int spellPointsLine() const { return lineOf(QStringLiteral("mana")); }
     int knownSpellCount() const { return knownSpells_; }
-    const LineMap& lineMap() const { return lineMap_; }
 
-    // Teaches the creature a spell in memory: the first one creates the
-    // known-spells block, later ones go first in it.
+    // Teaches the creature a spell in memory: the first one creates the known-spells block,
+    // later ones go first in it.
     void addSpell(const QByteArray& spell, const QByteArray& mastery);
     void addSpell(int spellRow, int masteryRow);
+    QStringList actions() const override { return {QStringLiteral("add-spell")}; }
+    // "add-spell" with "SPELL:MASTERY".
+    void act(const QString& action, const QString& value) override;
 
-    // Writes the edited creature into the work folder under its town folder and
-    // returns the written path; nothing when the creature's folder names no town
-    // (the rewritten values still stay in memory).
-    std::optional<QString> save(const FieldValues& values, const QString& workFolder);
+    // The work folder's folder of the town the creature was listed from; NothingWritten when
+    // that folder names no creature town.
+    QString destination(const QString& workFolder) const override;
 
 private:
-    static QList<Field> fieldsAt(const LineMap& map);
-    void SetCreatureLineMap(int p);
-
-    int spellPoints_ = 12;
     int knownSpells_ = 0;
     int townRow_ = havenRow;
-    LineMap lineMap_{};
 };

@@ -64,3 +64,17 @@ void FileList::mousePressEvent(QMouseEvent* event)
     if (!before.isEmpty() && selectedName() == before && itemAt(event->position().toPoint()))
         emit entryChosen();
 }
+
+void FileList::selectPath(const QString& path)
+{
+    const QSignalBlocker quiet(this);
+    const QFileInfo file(path);
+    const auto found = path.isEmpty() || QDir(file.path()) != QDir(folder_)
+        ? QList<QListWidgetItem*>() : findItems(file.fileName(), Qt::MatchExactly);
+    if (found.isEmpty()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentItem(found.first());
+}

@@ -25,6 +25,8 @@ public:
     QString selectedPath() const;
     // Selects the first entry when none is selected, without firing entryChosen().
     void selectFirstIfNone();
+    // Selects the entry of path when it lies in this list's folder, else none; fires nothing.
+    void selectPath(const QString& path);
 
 signals:
     void entryChosen();

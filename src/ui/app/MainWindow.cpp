@@ -1,9 +1,10 @@
 #include "ui/app/MainWindow.h"
 
+#include "core/Error.h"
 #include "core/app/Folders.h"
+#include "core/app/StartUp.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
-#include "core/document/LineDocument.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -37,10 +39,8 @@ MainWindow::MainWindow()
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Keldorian v2.5"));
     setWindowIcon(AboutBox::emblem(64));
-    setFixedSize(730, 636);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    PageControl1->setGeometry(0, 0, 729, 515);
     artifactPage_ = new ArtifactPage(state_);
     creaturePage_ = new CreaturePage(state_);
     modManagerPage_ = new ModManagerPage(state_);
@@ -65,6 +65,12 @@ MainWindow::MainWindow()
     };
     for (const auto& entry : pages)
         PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
+    // Every tab caption shows whole, without scroll arrows: the window is as
+    // wide as the tab bar needs in the interface font, and never narrower than
+    // the 730 pixels it was designed for.
+    const int windowWidth = qMax(730, PageControl1->tabBar()->sizeHint().width() + 8);
+    setFixedSize(windowWidth, 636);
+    PageControl1->setGeometry(0, 0, windowWidth - 1, 515);
     PageControl1->setCurrentIndex(Language);
 
     makeLabel("Label1", QStringLiteral("Baza Danych:"), this)->move(8, 524);
@@ -84,13 +90,16 @@ MainWindow::MainWindow()
     // Creator mode only, until the lists can follow a switch to editor mode.
     ComboBox42->setEnabled(false);
     auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
-    Button1->setGeometry(615, 542, 85, 27);
+    Button1->setGeometry(windowWidth - 115, 542, 85, 27);
 
-    aboutBox_ = new AboutBox(this);
+    // A window of its own, so its labels never share a name with the main window's.
+    aboutBox_ = std::make_unique<AboutBox>();
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::startUp()
 {
@@ -99,30 +108,27 @@ void MainWindow::startUp()
 
 void MainWindow::runStartUpSteps()
 {
-    state_.programFolder = QDir::currentPath();
-    state_.databaseFolder = state_.inProgram(QStringLiteral("GameMechanics"));
-
-    // The lists of the database tree; a missing folder stops start-up here.
-    artifactPage_->fileList()->setFolder(state_.inProgram(QStringLiteral("GameMechanics/Artifact")));
-    creaturePage_->showFirstTown();
-    for (const char* folder : {"GameMechanics/Spell/Adventure_Spells",
-                               "GameMechanics/Spell/Combat_Spells/RunicMagic",
-                               "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1"})
-        folders::listFiles(state_.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
+    const AppState fixed = startup::stateFor(QDir::currentPath());
+    state_.programFolder = fixed.programFolder;
+    state_.databaseFolder = fixed.databaseFolder;
     Edit1->setText(QDir::toNativeSeparators(state_.databaseFolder));
     Edit1->home(false);
-    folders::listFiles(state_.inProgram(QStringLiteral("MapObjects/Haven")), {QStringLiteral("*.xdb")});
+
+    // The lists of the database tree; a missing folder stops start-up here.
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+            page->showStartFolder();
+    }
+    startup::checkDatabase(state_);
 
     // A folder that cannot be made shows up later, as the first save's error.
-    setWorkFolder(folders::defaultWorkFolder());
-    QDir().mkpath(state_.workFolder);
+    setWorkFolder(fixed.workFolder);
+    if (!state_.workFolder.isEmpty())
+        QDir().mkpath(state_.workFolder);
 
     state_.townFolder = QStringLiteral("Haven");
     state_.buildingFolder = QStringLiteral("Dwelling_1");
     modMakerPage_->setOwnTargetFolder(state_.workFolder);
-
-    // The artifact table must be readable before anything else is set up.
-    LineDocument::load(folders::join(state_.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
     state_.artifactTemp = false;
     state_.heroClassTemp = false;
 
@@ -152,6 +158,8 @@ void MainWindow::setWorkFolder(const QString& folder)
 
 void MainWindow::Button1Click()
 {
+    aboutBox_->adjustSize();
+    aboutBox_->move(frameGeometry().center() - aboutBox_->rect().center());
     aboutBox_->exec();
 }
 
@@ -159,6 +167,10 @@ void MainWindow::Button2Click()
 {
     const auto chosen = shell::pickFolder(this, text::pick(QStringLiteral("Wskaż Folder roboczy"),
                                                            QStringLiteral("Browse for Work directory")));
-    if (chosen)
-        setWorkFolder(*chosen);
+    if (!chosen)
+        return;
+    const QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
+    if (!unsafe.isEmpty())
+        throw KeldorianError(unsafe);
+    setWorkFolder(*chosen);
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AboutBox;
 class ArtifactPage;
 class CreaturePage;
@@ -25,6 +27,7 @@ public:
                 ModManager, ModMaker, Language, PageCount };
 
     MainWindow();
+    ~MainWindow() override;
 
     AppState& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
@@ -55,5 +58,5 @@ private:
     ModManagerPage* modManagerPage_;
     ModMakerPage* modMakerPage_;
     LanguagePage* languagePage_;
-    AboutBox* aboutBox_;
+    std::unique_ptr<AboutBox> aboutBox_;
 };

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state)
+    : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet1"));
 
@@ -25,12 +25,16 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
     auto* group = named(new QGroupBox(QStringLiteral("Właściwości ")), "GroupBox1");
     Label3 = makeLabel("Label3", QString());
-    ComboBox1 = makeSelector("ComboBox1", ArtifactEditor::classes().captions());
-    Edit3 = named(new QLineEdit, "Edit3");
-    Edit4 = named(new QLineEdit, "Edit4");
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox1");
+    auto* ComboBox1 = makeSelector("ComboBox1", ArtifactEditor::classes().captions());
+    auto* Edit3 = named(new QLineEdit, "Edit3");
+    auto* Edit4 = named(new QLineEdit, "Edit4");
+    auto* CheckBox1 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox1");
     Button3 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button3");
     Button3->setEnabled(false);
+    binder_.bind(QStringLiteral("class"), ComboBox1);
+    binder_.bind(QStringLiteral("price"), Edit3);
+    binder_.bind(QStringLiteral("ai-value"), Edit4);
+    binder_.bind(QStringLiteral("merchant"), CheckBox1);
 
     auto* form = new QFormLayout(group);
     form->addRow(makeLabel("Label2", QStringLiteral("Nazwa pliku:")), Label3);
@@ -42,6 +46,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     auto* fieldColumn = new QVBoxLayout;
     fieldColumn->addWidget(group);
     fieldColumn->addWidget(Button3, 0, Qt::AlignRight);
+    fieldColumn->addWidget(makeStatusLine());
     fieldColumn->addStretch();
 
     auto* page = new QHBoxLayout(this);
@@ -52,27 +57,19 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, shell::guarded(this, &ArtifactPage::Button3Click));
 }
 
+void ArtifactPage::showStartFolder()
+{
+    FileListBox1->setFolder(ArtifactEditor::listFolder(state_));
+}
+
 void ArtifactPage::FileListBox1Click()
 {
-    FileListBox1->selectFirstIfNone();
-    editor_.load(FileListBox1->selectedPath());
-
-    Button3->setEnabled(true);
+    loadSelected(FileListBox1, editor_, Button3, [this](const QString& path) { editor_.load(path); });
     Label3->setText(editor_.name());
-    if (const auto row = ArtifactEditor::classes().rowOf(editor_.value(QStringLiteral("class"))))
-        ComboBox1->setCurrentIndex(*row);
-    Edit3->setText(QString::fromUtf8(editor_.value(QStringLiteral("price"))));
-    Edit4->setText(QString::fromUtf8(editor_.value(QStringLiteral("ai-value"))));
-    CheckBox1->setChecked(editor_.value(QStringLiteral("merchant")) == "true");
+    binder_.show(editor_);
 }
 
 void ArtifactPage::Button3Click()
 {
-    editor_.save({
-                     {QStringLiteral("class"), ArtifactEditor::classes().idAt(ComboBox1->currentIndex())},
-                     {QStringLiteral("price"), Edit3->text().toUtf8()},
-                     {QStringLiteral("ai-value"), Edit4->text().toUtf8()},
-                     {QStringLiteral("merchant"), CheckBox1->isChecked() ? "true" : "false"},
-                 },
-                 state_.workFolder);
+    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
 }

@@ -1,26 +1,24 @@
 #pragma once
 
 #include "core/editors/ArtifactEditor.h"
-
-#include <QWidget>
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
 
 struct AppState;
 class FileList;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
-// "Artefakty": one artifact file's class, price, value for the computer player
-// and merchant flag.
-class ArtifactPage : public QWidget {
+// "Artefakty": one artifact file's class, price, value for the computer player and
+// merchant flag.
+class ArtifactPage : public EditorPage {
     Q_OBJECT
 
 public:
     ArtifactPage(AppState& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox1; }
+    void showStartFolder() override;
 
     void FileListBox1Click();
     void Button3Click();
@@ -28,11 +26,8 @@ public:
 private:
     AppState& state_;
     ArtifactEditor editor_;
+    FieldBinder binder_{ArtifactEditor::table()};
     FileList* FileListBox1;
     QLabel* Label3;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QCheckBox* CheckBox1;
     QPushButton* Button3;
 };

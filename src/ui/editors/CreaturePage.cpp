@@ -40,7 +40,7 @@ void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* fiel
 } // namespace
 
 CreaturePage::CreaturePage(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state)
+    : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet2"));
     spellDialog_ = std::make_unique<SpellListDialog>(editor_);
@@ -59,8 +59,8 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     Label10 = makeLabel("Label10", QString());
     Edit11 = makeEdit("Edit11");
     Edit22 = makeEdit("Edit22");
-    ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());
-    ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
+    auto* ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());
+    auto* ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
     ComboBox3->setMinimumWidth(96);
     ComboBox4->setMinimumWidth(96);
     Label13 = makeLabel("Label13", QStringLiteral("Strzały:"));
@@ -153,6 +153,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* fieldColumn = new QVBoxLayout;
     fieldColumn->addWidget(group, 1);
     fieldColumn->addLayout(buttonRow);
+    fieldColumn->addWidget(makeStatusLine());
 
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
@@ -160,11 +161,13 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     FileListBox2->setFixedWidth(150);
     ComboBox2->setFixedWidth(150);
 
-    const auto keep = [this](const Entry& entry) { textFields_.append({QString::fromLatin1(entry.key), entry.edit}); };
-    std::for_each(std::begin(combat), std::end(combat), keep);
-    std::for_each(std::begin(magic), std::end(magic), keep);
-    keep(growth);
-    std::for_each(std::begin(costs), std::end(costs), keep);
+    const auto bind = [this](const Entry& entry) { binder_.bind(QString::fromLatin1(entry.key), entry.edit); };
+    std::for_each(std::begin(combat), std::end(combat), bind);
+    std::for_each(std::begin(magic), std::end(magic), bind);
+    bind(growth);
+    std::for_each(std::begin(costs), std::end(costs), bind);
+    binder_.bind(QStringLiteral("element-1"), ComboBox3);
+    binder_.bind(QStringLiteral("element-2"), ComboBox4);
 
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
     connect(FileListBox2, &FileList::entryChosen, this, shell::guarded(this, &CreaturePage::FileListBox2Click));
@@ -176,7 +179,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
 
 CreaturePage::~CreaturePage() = default;
 
-void CreaturePage::showFirstTown()
+void CreaturePage::showStartFolder()
 {
     {
         const QSignalBlocker quiet(ComboBox2);
@@ -192,19 +195,11 @@ void CreaturePage::ComboBox2Change()
 
 void CreaturePage::FileListBox2Click()
 {
-    FileListBox2->selectFirstIfNone();
-    editor_.load(FileListBox2->selectedPath(), ComboBox2->currentIndex());
-
-    Button4->setEnabled(true);
+    loadSelected(FileListBox2, editor_, Button4,
+                 [this](const QString& path) { editor_.load(path, ComboBox2->currentIndex()); });
     Button5->setEnabled(true);
     Label10->setText(editor_.name());
-    for (const auto& [key, edit] : textFields_)
-        edit->setText(QString::fromUtf8(editor_.value(key)));
-    // A value that is none of the rows leaves the selector where it was.
-    if (const auto row = CreatureEditor::firstElements().rowOf(editor_.value(QStringLiteral("element-1"))))
-        ComboBox3->setCurrentIndex(*row);
-    if (const auto row = CreatureEditor::secondElements().rowOf(editor_.value(QStringLiteral("element-2"))))
-        ComboBox4->setCurrentIndex(*row);
+    binder_.show(editor_);
 }
 
 void CreaturePage::Edit11Change()
@@ -221,30 +216,11 @@ void CreaturePage::Edit22Change()
     Label21->setEnabled(enabled);
 }
 
-FieldValues CreaturePage::fieldValues() const
-{
-    FieldValues values;
-    for (const auto& [key, edit] : textFields_)
-        values.append({key, edit->text().toUtf8()});
-    values.append({QStringLiteral("element-1"), CreatureEditor::firstElements().idAt(ComboBox3->currentIndex())});
-    values.append({QStringLiteral("element-2"), CreatureEditor::secondElements().idAt(ComboBox4->currentIndex())});
-    return values;
-}
-
 void CreaturePage::Button4Click()
 {
     // The added spells are either written now or gone with the next load.
     spellDialog_->clearAdded();
-    if (editor_.save(fieldValues(), state_.workFolder))
-        return;
-    // Saying nothing would leave the user believing the creature was written.
-    shell::message(this,
-                   text::pick(QStringLiteral("Nie zapisano stworzenia: folder \"%1\", z którego je wczytano, "
-                                             "nie jest folderem żadnego miasta stworzeń."),
-                              QStringLiteral("The creature was not saved: the folder \"%1\" it was loaded from "
-                                             "is not the folder of a creature town."))
-                       .arg(QDir::toNativeSeparators(QFileInfo(editor_.path()).path())),
-                   QStringLiteral("Keldorian"));
+    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
 }
 
 void CreaturePage::Button5Click()

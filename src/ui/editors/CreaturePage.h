@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/editors/CreatureEditor.h"
-
-#include <QWidget>
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class SpellListDialog;
 // "Stworzenia": a creature's combat values, mana, ability uses, gate,
 // elements, weekly growth and recruitment cost, and its known spells through
 // the "Zaklęcia" dialog.
-class CreaturePage : public QWidget {
+class CreaturePage : public EditorPage {
     Q_OBJECT
 
 public:
@@ -29,7 +29,7 @@ public:
 
     // Puts the town selector on its first row and the list on that town's
     // folder, without the selector's change handler (start-up, work-mode switch).
-    void showFirstTown();
+    void showStartFolder() override;
 
     void ComboBox2Change();
     void FileListBox2Click();
@@ -39,10 +39,9 @@ public:
     void Button5Click();
 
 private:
-    FieldValues fieldValues() const;
-
     AppState& state_;
     CreatureEditor editor_;
+    FieldBinder binder_{CreatureEditor::table()};
     // A window of its own, like the About box, so its controls never mix
     // with the page's namesakes (ComboBox2); it works on editor_.
     std::unique_ptr<SpellListDialog> spellDialog_;
@@ -51,12 +50,8 @@ private:
     QLabel* Label10;
     QLabel* Label13;
     QLabel* Label21;
-    // The free-text fields (Edit9 to Edit16, Edit20 to Edit30) by key.
-    QList<QPair<QString, QLineEdit*>> textFields_;
     QLineEdit* Edit11;
     QLineEdit* Edit22;
-    QComboBox* ComboBox3;
-    QComboBox* ComboBox4;
     QPushButton* Button4;
     QPushButton* Button5;
 };

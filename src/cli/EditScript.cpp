@@ -1,0 +1,197 @@
+#include "cli/EditScript.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/document/FileCommit.h"
+#include "core/editors/Kinds.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace editscript {
+namespace {
+
+QString keysOf(const EditorKind& kind)
+{
+    return (fields::keys(*kind.fields) + kind.actions).join(QStringLiteral(", "));
+}
+
+QStringList tokenize(const QString& line)
+{
+    QStringList out;
+    QString token;
+    bool inToken = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                token += line[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                token += c;
+        } else if (c == '"') {
+            quoted = inToken = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inToken)
+                out << token;
+            token.clear();
+            inToken = false;
+        } else {
+            token += c;
+            inToken = true;
+        }
+    }
+    if (quoted)
+        throw UsageError(QStringLiteral("a double quote is not closed."));
+    if (inToken)
+        out << token;
+    return out;
+}
+
+// The entry opened as the page opens it; a name that exists only with ".xdb" added says so.
+std::unique_ptr<EditedFile> openEntry(const AppState& state, const EditorKind& kind, const QString& entry)
+{
+    try {
+        return kind.open(state, entry);
+    } catch (const UsageError&) {
+        throw;
+    } catch (const KeldorianError&) {
+        bool withXdb = false;
+        if (!entry.endsWith(QStringLiteral(".xdb"), Qt::CaseInsensitive)) {
+            try {
+                withXdb = kind.open(state, entry + QStringLiteral(".xdb")) != nullptr;
+            } catch (const KeldorianError&) {
+            }
+        }
+        if (withXdb) {
+            throw KeldorianError(QStringLiteral("There is no %1 \"%2\", but there is \"%2.xdb\": name the entry "
+                                                "as the list shows it.")
+                                     .arg(kind.name, entry));
+        }
+        throw;
+    }
+}
+
+// The folders of path that do not exist yet, deepest last.
+QStringList missingFolders(const QString& path)
+{
+    QStringList missing;
+    for (QString folder = QFileInfo(path).path(); !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (folder == QFileInfo(folder).path())
+            break;
+    }
+    return missing;
+}
+
+} // namespace
+
+EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin)
+{
+    EditLine line{&kind, entry, {}, origin};
+    if (pairs.isEmpty())
+        throw UsageError(QStringLiteral("Nothing to set: give KEY=VALUE pairs."));
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq <= 0)
+            throw UsageError(QStringLiteral("\"%1\" is not KEY=VALUE.").arg(pair));
+        const QString key = pair.left(eq);
+        const QString value = pair.mid(eq + 1);
+        if (!kind.actions.contains(key)) {
+            if (!fields::keys(*kind.fields).contains(key))
+                throw UsageError(QStringLiteral("Unknown key \"%1\"; keys of %2: %3.").arg(key, kind.name, keysOf(kind)));
+            fields::checkTyped(fields::find(*kind.fields, key), value.toUtf8());
+        }
+        line.assignments.append({key, value});
+    }
+    return line;
+}
+
+QList<EditLine> parseBatch(const QByteArray& text)
+{
+    QList<EditLine> edits;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString origin = QStringLiteral("line %1").arg(n + 1);
+        QString line = QString::fromUtf8(lines[n]);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+            continue;
+        try {
+            QStringList words = tokenize(line);
+            if (words.size() < 2)
+                throw UsageError(QStringLiteral("expected KIND NAME KEY=VALUE..."));
+            const EditorKind& kind = editorKind(words.takeFirst());
+            const QString entry = words.takeFirst();
+            edits << parse(kind, entry, words, origin);
+        } catch (const UsageError& failure) {
+            throw UsageError(QStringLiteral("%1: %2").arg(origin, failure.message()));
+        }
+    }
+    if (edits.isEmpty())
+        throw UsageError(QStringLiteral("The batch holds no edit."));
+    return edits;
+}
+
+QStringList apply(const AppState& state, const QList<EditLine>& edits)
+{
+    // Every entry is opened once; the records of one table share their file.
+    std::vector<std::unique_ptr<EditedFile>> opened;
+    std::map<QString, size_t> byKey;
+    for (const EditLine& edit : edits) {
+        const EditorKind& kind = *edit.kind;
+        const QString key = kind.sharedFile ? kind.name : kind.name + '\n' + edit.entry;
+        if (!byKey.count(key)) {
+            byKey[key] = opened.size();
+            opened.push_back(openEntry(state, kind, edit.entry));
+        }
+        EditedFile& file = *opened[byKey[key]];
+        if (kind.sharedFile)
+            file.focus(edit.entry);
+        FieldValues values;
+        for (const auto& [name, value] : edit.assignments) {
+            if (kind.actions.contains(name))
+                file.act(name, value);
+            else
+                values.append({name, value.toUtf8()});
+        }
+        file.edit(values);
+    }
+
+    QStringList targets;
+    QStringList created;
+    try {
+        FileCommit commit;
+        for (const auto& file : opened) {
+            const QString target = file->destination(state.workFolder);
+            if (targets.contains(target))
+                throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
+                                                    "was written.")
+                                         .arg(QDir::toNativeSeparators(target)));
+            targets << target;
+            for (const QString& folder : missingFolders(target)) {
+                if (!QDir().mkdir(folder)) {
+                    throw KeldorianError(QStringLiteral("Cannot create folder \"%1\".")
+                                             .arg(QDir::toNativeSeparators(folder)));
+                }
+                created << folder;
+            }
+            commit.add(target, file->document());
+        }
+        return commit.commit();
+    } catch (...) {
+        // The work folder stays as it was, without the folders made for this batch.
+        for (auto folder = created.crbegin(); folder != created.crend(); ++folder)
+            QDir().rmdir(*folder);
+        throw;
+    }
+}
+
+} // namespace editscript

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/editors/FieldTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+struct EditorKind;
+
+// One edit of one entry: `KIND NAME KEY=VALUE...`, its pairs in the order given.
+struct EditLine {
+    const EditorKind* kind = nullptr;
+    QString entry;
+    QList<QPair<QString, QString>> assignments;
+    QString origin; // "line 3", for messages
+};
+
+namespace editscript {
+
+// Checks KEY=VALUE pairs against the kind's table before any file is read: an unknown key, a
+// value its codec does not take or one that would break the file is a UsageError.
+EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin = {});
+// Reads batch lines: blank lines and lines starting with "#" are skipped; a value with blanks
+// stands in double quotes, with \" and \\ inside them.
+QList<EditLine> parseBatch(const QByteArray& text);
+// Opens every entry once, applies the edits in order, then writes each changed file once,
+// all or nothing. Returns the written paths in the order first edited.
+QStringList apply(const AppState& state, const QList<EditLine>& edits);
+
+} // namespace editscript

@@ -1,6 +1,0 @@
-#include "cli/Kind.h"
-
-QList<Kind> allKinds()
-{
-    return {artifactKind(), creatureKind()};
-}

@@ -1,0 +1,35 @@
+#include "core/app/StartUp.h"
+
+#include "core/Error.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/document/LineDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace startup {
+
+AppState stateFor(const QString& programFolder, const QString& workFolder)
+{
+    AppState state;
+    state.programFolder = QDir(programFolder).absolutePath();
+    state.databaseFolder = state.inProgram(QStringLiteral("GameMechanics"));
+    state.workFolder = workFolder.isEmpty() ? folders::defaultWorkFolder()
+                                            : folders::withTrailingSlash(QDir(workFolder).absolutePath());
+    if (!folders::unsafeWorkFolder(state.workFolder, state.programFolder).isEmpty())
+        state.workFolder.clear();
+    return state;
+}
+
+void checkDatabase(const AppState& state)
+{
+    for (const char* folder : {"GameMechanics/Spell/Adventure_Spells", "GameMechanics/Spell/Combat_Spells/RunicMagic",
+                               "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1", "MapObjects/Haven"}) {
+        folders::listFiles(state.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
+    }
+    // The artifact table must be readable before anything else is set up.
+    LineDocument::load(folders::join(state.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
+}
+
+} // namespace startup

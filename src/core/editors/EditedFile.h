@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Error.h"
+#include "core/document/LineDocument.h"
+#include "core/editors/FieldTable.h"
+
+#include <QString>
+
+// Thrown by a save that writes nothing, to say why: the page shows it in its status line.
+class NothingWritten : public KeldorianError {
+public:
+    using KeldorianError::KeldorianError;
+};
+
+// One game file opened for editing: its own document and the line of every field of its
+// kind's table, found once at load. Loads, edits and saves are all-or-nothing: a file whose
+// field lines cannot be found is refused, and a failed edit or save leaves document and disk
+// as they were.
+class EditedFile {
+public:
+    explicit EditedFile(const FieldTable& table) : table_(table) {}
+    virtual ~EditedFile() = default;
+
+    const FieldTable& fields() const { return table_; }
+    bool isLoaded() const { return !path_.isEmpty(); }
+    const QString& path() const { return path_; }
+    // The name the page shows: the file name less its extension.
+    virtual QString name() const;
+    const LineDocument& document() const { return doc_; }
+
+    // The line of a field, or -1 for an optional field this file lacks.
+    int lineOf(const QString& key) const;
+    bool has(const QString& key) const { return lineOf(key) >= 0; }
+    QByteArray value(const QString& key) const;
+    // Every field the file has, in table order.
+    FieldValues values() const;
+    // What the kind shows besides its fields and never writes (a hero's name, a sum).
+    virtual FieldValues readOnlyValues() const { return {}; }
+
+    // Writes values into the document in memory. Throws UsageError for an unknown key or an
+    // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it.
+    void edit(const FieldValues& values);
+    // Edits of the kind's own that are not fields (such as teaching a creature a spell).
+    virtual QStringList actions() const { return {}; }
+    virtual void act(const QString& action, const QString& value);
+    // Entries of a shared file (a central table's records) pick theirs without losing the
+    // edits made so far; a file of one object has nothing to pick.
+    virtual void focus(const QString& entry);
+
+    // The full path a save writes to; throws NothingWritten saying why nothing would be.
+    virtual QString destination(const QString& workFolder) const = 0;
+    // Edits, writes the document to its destination, then keeps it. Returns the path.
+    QString save(const FieldValues& values, const QString& workFolder);
+
+    // Reads path with its fields where a file of one layout has them; throws and keeps what
+    // the editor had when they are not there.
+    void load(const QString& path) { adopt(LineDocument::load(path), path, Layout{}); }
+
+protected:
+    // Locates the fields of doc in layout and takes doc, or throws and keeps what it had.
+    void adopt(LineDocument doc, const QString& path, const Layout& layout);
+    // Takes a document whose lines changed (a block insert or removal): fields at or after
+    // line `from` move by `delta` lines.
+    void replaceDocument(LineDocument doc, int from, int delta);
+
+private:
+    const FieldTable& table_;
+    LineDocument doc_;
+    QString path_;
+    QList<int> lines_;
+};

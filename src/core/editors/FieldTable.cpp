@@ -1,0 +1,208 @@
+#include "core/editors/FieldTable.h"
+
+#include "core/Error.h"
+#include "core/app/Text.h"
+#include "core/document/LineDocument.h"
+
+#include <QDir>
+
+namespace fields {
+namespace {
+
+// A first ">" that closes "<tag ... />" makes the element self-closing.
+bool selfClosing(QByteArrayView line, qsizetype firstClose)
+{
+    return firstClose > 0 && line[firstClose - 1] == '/';
+}
+
+QString visible(const QByteArray& text)
+{
+    return QString::fromUtf8(text).replace('\t', QStringLiteral("\\t"));
+}
+
+[[noreturn]] void missingLine(const LineDocument& doc, const QString& what)
+{
+    throw KeldorianError(text::pick(QStringLiteral("%1: brak wiersza %2. Plik nie został wczytany."),
+                                    QStringLiteral("%1: there is no line %2. The file was not loaded."))
+                             .arg(QDir::toNativeSeparators(doc.origin()), what));
+}
+
+// The one line of [first, last] that holds tag, or -1 when there is none or more than one.
+int onlyLineHolding(const LineDocument& doc, const QByteArray& tag, int first, int last)
+{
+    int found = -1;
+    for (int i = first; i <= last; ++i) {
+        if (!holdsTag(doc.line(i), tag))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
+int firstLineEqualTo(const LineDocument& doc, const QByteArray& text, int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        if (doc.line(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+const Field& find(const FieldTable& table, const QString& key)
+{
+    for (const Field& field : table) {
+        if (field.key == key)
+            return field;
+    }
+    throw UsageError(text::pick(QStringLiteral("Nieznany klucz \"%1\"; klucze: %2."),
+                                QStringLiteral("Unknown key \"%1\"; keys: %2."))
+                         .arg(key, keys(table).join(QStringLiteral(", "))));
+}
+
+QStringList keys(const FieldTable& table)
+{
+    QStringList out;
+    for (const Field& field : table)
+        out << field.key;
+    return out;
+}
+
+bool holdsTag(QByteArrayView line, QByteArrayView tag)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    line = line.sliced(i);
+    if (!line.startsWith('<') || !line.sliced(1).startsWith(tag) || line.size() <= tag.size() + 1)
+        return false;
+    const char next = line[tag.size() + 1];
+    return next == '>' || next == '/' || next == ' ' || next == '\t';
+}
+
+std::optional<QByteArray> read(QByteArrayView line)
+{
+    const qsizetype open = line.indexOf('>');
+    if (open < 0)
+        return std::nullopt;
+    if (selfClosing(line, open))
+        return QByteArray();
+    const qsizetype close = line.indexOf('<', open + 1);
+    if (close < 0)
+        return std::nullopt;
+    return line.sliced(open + 1, close - open - 1).toByteArray();
+}
+
+std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const QByteArray& value)
+{
+    const qsizetype headEnd = line.indexOf('>') + 1;
+    if (headEnd <= 0)
+        return std::nullopt;
+    if (selfClosing(line, headEnd - 1)) {
+        if (value.isEmpty())
+            return line.toByteArray();
+        const qsizetype start = line.indexOf('<');
+        return line.first(start).toByteArray() + '<' + tag.toByteArray() + '>' + value + "</" + tag.toByteArray()
+            + '>';
+    }
+    const qsizetype tail = line.indexOf("</", headEnd);
+    if (tail < 0)
+        return std::nullopt;
+    return line.first(headEnd).toByteArray() + value + line.sliced(tail).toByteArray();
+}
+
+QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout& layout)
+{
+    const int first = qMax(layout.first, 0);
+    const int last = layout.last < 0 ? doc.count() - 1 : qMin(layout.last, doc.count() - 1);
+    QList<int> lines;
+    lines.reserve(table.size());
+    for (const Field& field : table) {
+        int line = -1;
+        switch (field.place.rule) {
+        case Place::Rule::Anchor: {
+            const int base = layout.anchors.value(field.place.anchor, -1);
+            line = base < 0 ? -1 : base + field.place.offset;
+            break;
+        }
+        case Place::Rule::Prefix: {
+            const int found = doc.findLine(field.place.text, first);
+            if (found < 0 || found > last) {
+                if (field.optional) {
+                    lines << -1;
+                    continue;
+                }
+                missingLine(doc, text::pick(QStringLiteral("zaczynającego się od \"%1\""),
+                                            QStringLiteral("beginning with \"%1\""))
+                                     .arg(visible(field.place.text)));
+            }
+            line = found;
+            break;
+        }
+        case Place::Rule::After: {
+            const int found = firstLineEqualTo(doc, field.place.text, first, last);
+            if (found < 0) {
+                if (field.optional) {
+                    lines << -1;
+                    continue;
+                }
+                missingLine(doc, text::pick(QStringLiteral("\"%1\""), QStringLiteral("\"%1\""))
+                                     .arg(visible(field.place.text)));
+            }
+            line = found + field.place.offset;
+            break;
+        }
+        }
+        // A line that does not hold the tag is found by the file's own structure, or refused.
+        if (line < 0 || line >= doc.count() || !holdsTag(doc.line(line), field.tag)) {
+            const int only = onlyLineHolding(doc, field.tag, first, last);
+            if (only < 0)
+                doc.failAt(line, QStringLiteral("<%1>").arg(QString::fromUtf8(field.tag)));
+            line = only;
+        }
+        if (!read(doc.line(line)))
+            doc.failAt(line, QStringLiteral("<%1>…</%1>").arg(QString::fromUtf8(field.tag)));
+        lines << line;
+    }
+    return lines;
+}
+
+void checkSafe(const Field& field, const QByteArray& value)
+{
+    if (value.contains('<') || value.contains('&') || value.contains('\n') || value.contains('\r')) {
+        throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wartość nie może zawierać \"<\", \"&\" "
+                                                   "ani końca wiersza."),
+                                    QStringLiteral("Field \"%1\": a value may not hold \"<\", \"&\" or a "
+                                                   "line break."))
+                             .arg(field.key));
+    }
+}
+
+void checkTyped(const Field& field, const QByteArray& value)
+{
+    checkSafe(field, value);
+    const bool fits = field.codec == Codec::Rows ? field.rows->rowOf(value).has_value()
+                    : field.codec == Codec::Flag ? value == "true" || value == "false"
+                                                 : true;
+    if (!fits)
+        throw UsageError(QStringLiteral("%1 must be %2.").arg(field.key, allowed(field)));
+}
+
+QString allowed(const Field& field)
+{
+    switch (field.codec) {
+    case Codec::Rows:
+        return QStringLiteral("one of: %1").arg(field.rows->ids().join(QStringLiteral(", ")));
+    case Codec::Flag:
+        return QStringLiteral("true or false");
+    case Codec::Text:
+    case Codec::Signed:
+        break;
+    }
+    return {};
+}
+
+} // namespace fields

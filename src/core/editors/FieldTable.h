@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/editors/ValueTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+class LineDocument;
+
+// How a field's stored text is shown in its controls and written back.
+enum class Codec {
+    Text,   // written exactly as typed
+    Rows,   // one identifier of a value table, shown as its row
+    Flag,   // "true" when ticked, "false" when not
+    Signed, // a sign row ("+" or "-") and the digits after it
+};
+
+// Where a field's line lies in its file.
+struct Place {
+    enum class Rule {
+        Anchor, // a fixed distance from one of the layout's anchor lines (anchor 0 is line 0)
+        Prefix, // the first searched line that begins with text
+        After,  // a fixed distance after the first searched line whose whole text is text
+    };
+    Rule rule = Rule::Anchor;
+    int anchor = 0;
+    int offset = 0;
+    QByteArray text;
+};
+
+inline Place atLine(int line) { return {Place::Rule::Anchor, 0, line, {}}; }
+inline Place fromAnchor(int anchor, int offset) { return {Place::Rule::Anchor, anchor, offset, {}}; }
+inline Place withPrefix(const char* prefix) { return {Place::Rule::Prefix, 0, 0, prefix}; }
+inline Place afterLine(const char* wholeLine, int offset = 1) { return {Place::Rule::After, 0, offset, wholeLine}; }
+
+// One editable field of a kind of game file: the only place its key, tag, line and codec are
+// written down. Pages bind controls to the key; the command line and the tests walk the table.
+struct Field {
+    QString key;        // as scripts name it: "price", "element-1"
+    QByteArray tag;     // the element its line must hold
+    Place place;
+    Codec codec = Codec::Text;
+    const ValueTable* rows = nullptr; // Rows
+    QByteArray noRow;   // Rows: written when no row is chosen and no stored value is kept
+    bool optional = false; // a file may lack it: shown disabled and never written
+};
+
+// Makers for the rows of a field table.
+inline Field textField(const char* key, const char* tag, Place place)
+{
+    return {QString::fromLatin1(key), tag, std::move(place), Codec::Text, nullptr, {}, false};
+}
+inline Field rowsField(const char* key, const char* tag, Place place, const ValueTable& rows, const char* noRow = "")
+{
+    return {QString::fromLatin1(key), tag, std::move(place), Codec::Rows, &rows, noRow, false};
+}
+inline Field flagField(const char* key, const char* tag, Place place)
+{
+    return {QString::fromLatin1(key), tag, std::move(place), Codec::Flag, nullptr, {}, false};
+}
+inline Field signedField(const char* key, const char* tag, Place place)
+{
+    return {QString::fromLatin1(key), tag, std::move(place), Codec::Signed, nullptr, {}, false};
+}
+inline Field optionalField(Field field)
+{
+    field.optional = true;
+    return field;
+}
+
+using FieldTable = QList<Field>;
+using FieldValues = QList<QPair<QString, QByteArray>>;
+
+// What a kind knows of one loaded file's structure: its anchor lines and the lines a search
+// or a look-up by tag may cover.
+struct Layout {
+    QList<int> anchors{0};
+    int first = 1; // searches never look at line 0
+    int last = -1; // inclusive; -1 is the document's last line
+};
+
+namespace fields {
+
+// The field of table named key; throws UsageError listing the table's keys.
+const Field& find(const FieldTable& table, const QString& key);
+QStringList keys(const FieldTable& table);
+
+// True when line, after its leading blanks, starts with "<tag" followed by ">", "/" or a blank.
+bool holdsTag(QByteArrayView line, QByteArrayView tag);
+// The value of a line that holds a field: the text between its first ">" and the next "<",
+// or the empty text for a self-closing element. Nothing when the line gives no value.
+std::optional<QByteArray> read(QByteArrayView line);
+// The line with value written in place of its value, or nothing when the line cannot take
+// it. A self-closing line stays as it is for the empty value and opens into
+// <tag>value</tag> with its own indentation for any other.
+std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const QByteArray& value);
+
+// The line of every field of table in doc, found once: by its place, checked for its tag,
+// else by the single line of the layout's range that holds the tag. -1 marks an optional
+// field the file lacks. Throws KeldorianError naming the file, the line and the tag.
+QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout& layout);
+
+// Throws UsageError naming the field when value would break the file (a "<", "&" or line break).
+void checkSafe(const Field& field, const QByteArray& value);
+// Throws UsageError when value is not one a script may set: a row's identifier, "true" or
+// "false"; text and signed numbers take any safe value.
+void checkTyped(const Field& field, const QByteArray& value);
+// What a value may be, for help texts: "one of: A, B", "true or false", or empty.
+QString allowed(const Field& field);
+
+} // namespace fields

@@ -1,0 +1,118 @@
+#include "core/editors/Kinds.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/editors/ArtifactEditor.h"
+#include "core/editors/CreatureEditor.h"
+
+namespace {
+
+const QStringList xdbMask{QStringLiteral("*.xdb")};
+
+[[noreturn]] void badEntry(const EditorKind& kind)
+{
+    throw UsageError(QStringLiteral("A %1 is named %2, such as %3.").arg(kind.name, kind.nameForm, kind.example));
+}
+
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\');
+}
+
+EditorKind artifactKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("artifact");
+    kind.nameForm = QStringLiteral("FILE");
+    kind.example = QStringLiteral("SwordOfRuin.xdb");
+    kind.fields = &ArtifactEditor::table();
+    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+        return folders::listFiles(ArtifactEditor::listFolder(state), xdbMask);
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        auto editor = std::make_unique<ArtifactEditor>();
+        editor->load(folders::join(ArtifactEditor::listFolder(state), entries::plain(entry, kind)));
+        return editor;
+    };
+    return kind;
+}
+
+QStringList creatureTowns()
+{
+    QStringList names;
+    for (const CreatureEditor::Town& town : CreatureEditor::towns())
+        names << town.folder;
+    return names;
+}
+
+int creatureTownRow(const QString& folder)
+{
+    const auto row = CreatureEditor::townRowOf(folder);
+    if (!row) {
+        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.")
+                             .arg(folder, creatureTowns().join(QStringLiteral(", "))));
+    }
+    return *row;
+}
+
+EditorKind creatureKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("creature");
+    kind.nameForm = QStringLiteral("TOWN/FILE");
+    kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
+    kind.fields = &CreatureEditor::table();
+    kind.actions = {QStringLiteral("add-spell")};
+    kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
+    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+        return folders::listFiles(CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))), xdbMask);
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        const auto [town, name] = entries::split(entry, kind);
+        const int row = creatureTownRow(town);
+        auto editor = std::make_unique<CreatureEditor>();
+        editor->load(folders::join(CreatureEditor::listFolder(state, row), name), row);
+        return editor;
+    };
+    return kind;
+}
+
+} // namespace
+
+const QList<EditorKind>& editorKinds()
+{
+    static const QList<EditorKind> kinds{artifactKind(), creatureKind()};
+    return kinds;
+}
+
+const EditorKind& editorKind(const QString& name)
+{
+    QStringList names;
+    for (const EditorKind& kind : editorKinds()) {
+        if (kind.name == name)
+            return kind;
+        names << kind.name;
+    }
+    throw UsageError(QStringLiteral("Unknown kind \"%1\"; known kinds: %2.").arg(name, names.join(", ")));
+}
+
+namespace entries {
+
+QPair<QString, QString> split(const QString& entry, const EditorKind& kind)
+{
+    const qsizetype slash = entry.lastIndexOf('/');
+    const QString name = entry.mid(slash + 1);
+    if (slash <= 0 || !plainName(name) || entry.contains('\\'))
+        badEntry(kind);
+    return {entry.left(slash), name};
+}
+
+QString plain(const QString& entry, const EditorKind& kind)
+{
+    if (!plainName(entry))
+        badEntry(kind);
+    return entry;
+}
+
+} // namespace entries

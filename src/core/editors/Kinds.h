@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/editors/EditedFile.h"
+
+#include <QMap>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct AppState;
+
+// A selection a kind's list needs besides the work mode, such as the creature town.
+struct ListOption {
+    QString name;      // "town", given on the command line as --town
+    QStringList values; // the folder names it takes
+};
+
+// One kind of game file the editor edits: how its list is found and how an entry of it is
+// opened. Pages, the command line and the tests all go through this registry.
+struct EditorKind {
+    QString name;       // "creature"
+    QString nameForm;   // how an entry is named: "TOWN/FILE"
+    QString example;    // "Haven/Renegates/Champion.xdb"
+    const FieldTable* fields = nullptr;
+    QStringList actions;          // keys that are edits of their own, such as add-spell
+    QList<ListOption> listOptions;
+    // Entries share one file (the records of a central table): a batch opens it once and
+    // focuses each entry in turn, so their edits add up.
+    bool sharedFile = false;
+    // The entries the kind's list shows for a choice of every list option.
+    std::function<QStringList(const AppState&, const QMap<QString, QString>& options)> list;
+    // Opens an entry named as nameForm says, as the page loads it. Throws UsageError for a
+    // name not in that form.
+    std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;
+};
+
+// Every kind, in the order the pages show them.
+const QList<EditorKind>& editorKinds();
+// Throws UsageError listing the kinds.
+const EditorKind& editorKind(const QString& name);
+
+namespace entries {
+// Splits "FOLDER/FILE" into the folder part and the file name; throws UsageError saying how
+// such an entry is named (form, example) when it is not one.
+QPair<QString, QString> split(const QString& entry, const EditorKind& kind);
+// The file name as it stands alone; throws UsageError when it holds a folder.
+QString plain(const QString& entry, const EditorKind& kind);
+} // namespace entries

@@ -1,0 +1,52 @@
+#include "ui/editors/EditorPage.h"
+
+#include "core/app/Text.h"
+#include "core/editors/EditedFile.h"
+#include "ui/app/FileList.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+QLabel* EditorPage::makeStatusLine()
+{
+    status_ = new QLabel;
+    status_->setObjectName(objectName() + QStringLiteral("Status"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setWordWrap(true);
+    return status_;
+}
+
+void EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
+                              const std::function<void(const QString& path)>& load)
+{
+    list->selectFirstIfNone();
+    try {
+        load(list->selectedPath());
+    } catch (...) {
+        list->selectPath(shown.path());
+        if (!shown.isLoaded())
+            save->setEnabled(false);
+        throw;
+    }
+    save->setEnabled(true);
+}
+
+void EditorPage::reportSave(const std::function<QString()>& save)
+{
+    if (status_)
+        status_->clear();
+    try {
+        const QString written = save();
+        if (status_)
+            status_->setText(text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
+                                 .arg(QDir::toNativeSeparators(written)));
+    } catch (const NothingWritten& nothing) {
+        if (status_)
+            status_->setText(nothing.message());
+    } catch (...) {
+        if (status_)
+            status_->setText(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
+        throw;
+    }
+}

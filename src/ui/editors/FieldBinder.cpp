@@ -1,0 +1,143 @@
+#include "ui/editors/FieldBinder.h"
+
+#include "core/Error.h"
+#include "core/app/Text.h"
+#include "core/editors/EditedFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+QList<QWidget*> FieldBinder::Binding::widgets() const
+{
+    QList<QWidget*> out;
+    for (QWidget* widget : {static_cast<QWidget*>(text), static_cast<QWidget*>(rows), static_cast<QWidget*>(flag)}) {
+        if (widget)
+            out << widget;
+    }
+    return out;
+}
+
+FieldBinder::Binding& FieldBinder::add(const QString& key)
+{
+    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}});
+    return bindings_.last();
+}
+
+void FieldBinder::bind(const QString& key, QLineEdit* text)
+{
+    add(key).text = text;
+}
+
+void FieldBinder::bind(const QString& key, QComboBox* rows)
+{
+    add(key).rows = rows;
+}
+
+void FieldBinder::bind(const QString& key, QCheckBox* flag)
+{
+    add(key).flag = flag;
+}
+
+void FieldBinder::bind(const QString& key, QComboBox* sign, QLineEdit* digits)
+{
+    Binding& binding = add(key);
+    binding.rows = sign;
+    binding.text = digits;
+}
+
+void FieldBinder::show(const EditedFile& file)
+{
+    kept_.clear();
+    absent_.clear();
+    for (const Binding& binding : bindings_) {
+        const Field& field = *binding.field;
+        const bool present = file.has(field.key);
+        // Only a field a file may lack is enabled here; pages keep their own enabling rules.
+        if (field.optional) {
+            for (QWidget* widget : binding.widgets())
+                widget->setEnabled(present);
+        }
+        if (!present)
+            absent_ << field.key;
+        const QByteArray stored = file.value(field.key);
+        switch (field.codec) {
+        case Codec::Text:
+            binding.text->setText(QString::fromUtf8(stored));
+            break;
+        case Codec::Rows: {
+            const std::optional<int> row = field.rows->rowOf(stored);
+            binding.rows->setCurrentIndex(row.value_or(-1));
+            if (!row && present && stored != field.noRow)
+                kept_.insert(field.key, stored);
+            break;
+        }
+        case Codec::Flag:
+            binding.flag->setChecked(stored == "true");
+            break;
+        case Codec::Signed: {
+            const bool negative = stored.startsWith('-');
+            binding.rows->setCurrentIndex(negative ? 1 : 0);
+            binding.text->setText(QString::fromUtf8(negative ? stored.mid(1) : stored));
+            break;
+        }
+        }
+    }
+}
+
+QByteArray FieldBinder::valueOf(const Binding& binding) const
+{
+    const Field& field = *binding.field;
+    switch (field.codec) {
+    case Codec::Text:
+        return binding.text->text().toUtf8();
+    case Codec::Rows: {
+        const int row = binding.rows->currentIndex();
+        if (row >= 0)
+            return field.rows->idAt(row);
+        return kept_.value(field.key, field.noRow);
+    }
+    case Codec::Flag:
+        return binding.flag->isChecked() ? "true" : "false";
+    case Codec::Signed: {
+        const QByteArray digits = binding.text->text().toUtf8();
+        if (binding.rows->currentIndex() != 1)
+            return digits;
+        if (digits.startsWith('-')) {
+            throw UsageError(text::pick(QStringLiteral("Pole \"%1\": przy znaku \"-\" wpisz samą liczbę, bez "
+                                                       "drugiego minusa."),
+                                        QStringLiteral("Field \"%1\": with the sign \"-\" type the number alone, "
+                                                       "without a second minus."))
+                                 .arg(field.key));
+        }
+        return '-' + digits;
+    }
+    }
+    return {};
+}
+
+FieldValues FieldBinder::values() const
+{
+    FieldValues out;
+    for (const Binding& binding : bindings_) {
+        if (!absent_.contains(binding.field->key))
+            out.append({binding.field->key, valueOf(binding)});
+    }
+    return out;
+}
+
+QByteArray FieldBinder::value(const QString& key) const
+{
+    for (const Binding& binding : bindings_) {
+        if (binding.field->key == key)
+            return valueOf(binding);
+    }
+    fields::find(table_, key);
+    return {};
+}
+
+void FieldBinder::clear()
+{
+    kept_.clear();
+    absent_.clear();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/editors/FieldTable.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class EditedFile;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// Binds a page's controls to the keys of a field table: shows a loaded file's values in them
+// and turns them back into values, each by its field's codec. A page is a layout plus bindings.
+class FieldBinder {
+public:
+    explicit FieldBinder(const FieldTable& table) : table_(table) {}
+
+    void bind(const QString& key, QLineEdit* text);
+    // Rows: the selector's rows are the field's value table, in order.
+    void bind(const QString& key, QComboBox* rows);
+    void bind(const QString& key, QCheckBox* flag);
+    // Signed: a sign selector with the rows "+" and "-", and the digits.
+    void bind(const QString& key, QComboBox* sign, QLineEdit* digits);
+
+    // Shows every bound field of file. A stored identifier that matches no row shows no row
+    // and is kept for the save; a field the file lacks shows disabled and empty.
+    void show(const EditedFile& file);
+    // The bound fields' values, for the fields the file shown last has. Throws UsageError
+    // naming the field when controls hold no value that can be written.
+    FieldValues values() const;
+    // The value the controls bound to key hold now (as values() would write it).
+    QByteArray value(const QString& key) const;
+    // Forgets every kept identifier: a page that is cleared.
+    void clear();
+
+    static QStringList signRows() { return {QStringLiteral("+"), QStringLiteral("-")}; }
+
+private:
+    struct Binding {
+        const Field* field = nullptr;
+        QPointer<QLineEdit> text;
+        QPointer<QComboBox> rows;
+        QPointer<QCheckBox> flag;
+        QList<QWidget*> widgets() const;
+    };
+    Binding& add(const QString& key);
+    QByteArray valueOf(const Binding& binding) const;
+
+    const FieldTable& table_;
+    QList<Binding> bindings_;
+    // Identifiers a file held that no row stands for, by key.
+    QMap<QString, QByteArray> kept_;
+    QList<QString> absent_;
+};
