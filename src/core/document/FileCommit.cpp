@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
@@ -48,15 +49,35 @@ Qt::CaseSensitivity pathCase()
 #endif
 }
 
+std::filesystem::path nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+struct Target {
+    QString path;
+    std::filesystem::file_status status;
+};
+
 // The file a rename must replace: a symbolic link is followed to its file, as
 // saving into a linked file means saving that file.
-QString finalTarget(const QString& path)
+Target finalTarget(const QString& path)
 {
-    QFileInfo info(QFileInfo(path).absoluteFilePath());
-    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    const QString folder = QDir(info.absolutePath()).canonicalPath();
-    return folder.isEmpty() ? info.absoluteFilePath() : folder + '/' + info.fileName();
+    Target target{QDir::cleanPath(QFileInfo(path).absoluteFilePath()), {}};
+    std::error_code ignored;
+    target.status = std::filesystem::symlink_status(nativePath(target.path), ignored);
+    for (int depth = 0; depth < 32 && std::filesystem::is_symlink(target.status); ++depth) {
+        const QString linked = QFileInfo(target.path).symLinkTarget();
+        if (linked.isEmpty())
+            break;
+        target.path = QDir::cleanPath(linked);
+        target.status = std::filesystem::symlink_status(nativePath(target.path), ignored);
+    }
+    return target;
 }
 
 // Opens a new hidden file with a name nobody else uses beside target; returns its path.
@@ -93,21 +114,35 @@ void writeAll(QFile& file, const QString& path, QByteArrayView bytes)
     }
 }
 
-// Makes sure the file's bytes are on the disk, not only in the system's cache.
-void syncToDisk(QFile& file, const QString& path)
+// Closes a written file, asking the system to start putting its bytes on the
+// disk now; commit() waits for them before anything is renamed.
+void finishWriting(QFile& file, const QString& path)
 {
     if (!file.flush())
         throw cannotWrite(path, file.errorString());
-#ifdef Q_OS_WIN
+#ifdef Q_OS_LINUX
+    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw cannotWrite(path, file.errorString());
+}
+
+// Waits until the written file's bytes are on the disk, not only in the system's cache.
+void syncToDisk(const QString& temporary, const QString& path)
+{
+    QFile file(temporary);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        throw cannotWrite(path, file.errorString());
+#if defined(Q_OS_WIN)
     const bool synced = ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_LINUX)
+    const bool synced = ::fdatasync(file.handle()) == 0;
 #else
     const bool synced = ::fsync(file.handle()) == 0;
 #endif
     if (!synced)
         throw cannotWrite(path, qt_error_string(errno));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotWrite(path, file.errorString());
 }
 
 void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
@@ -127,7 +162,7 @@ void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
             pending.append(piece);
     });
     flushPending();
-    syncToDisk(file, path);
+    finishWriting(file, path);
 }
 
 // Replaces target by temporary in one step; on failure returns why.
@@ -179,23 +214,25 @@ void FileCommit::failWriteForTesting(int nth, int errorCode)
 
 void FileCommit::add(const QString& path, const LineDocument& doc)
 {
-    const QString target = finalTarget(path);
+    using std::filesystem::perms;
+    const auto [target, status] = finalTarget(path);
     for (const Staged& file : std::as_const(staged_)) {
         if (file.target.compare(target, pathCase()) == 0)
             throw std::logic_error("FileCommit: " + path.toStdString() + " was added twice");
     }
-    const QFileInfo existing(target);
-    if (existing.exists() && !existing.isFile())
+    const bool exists = std::filesystem::exists(status);
+    if (exists && !std::filesystem::is_regular_file(status))
         throw cannotWrite(path, text::pick("to nie jest zwykły plik", "it is not a regular file"));
-    if (existing.exists() && !existing.isWritable())
+    if (exists && (status.permissions() & perms::owner_write) == perms::none)
         throw cannotWrite(path, text::pick("plik jest tylko do odczytu", "the file is read-only"));
 
     QFile file;
     const QString temporary = openTemporary(file, path, target);
     try {
         // A replaced file keeps who may read and write it.
-        if (existing.exists())
-            file.setPermissions(existing.permissions());
+        std::error_code ignored;
+        if (exists)
+            std::filesystem::permissions(nativePath(temporary), status.permissions(), ignored);
         writeDocument(file, path, doc);
     } catch (...) {
         file.close();
@@ -207,6 +244,9 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
 
 QStringList FileCommit::commit()
 {
+    // Every file is on the disk before the first takes its place.
+    for (const Staged& file : std::as_const(staged_))
+        syncToDisk(file.temporary, file.path);
     QStringList written;
     QSet<QString> folders;
     for (Staged& file : staged_) {

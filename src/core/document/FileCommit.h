@@ -7,10 +7,11 @@
 class LineDocument;
 
 // Writes several files as one. add() writes each document to a hidden
-// temporary file beside its target and makes sure every byte reached the disk;
-// only commit() renames the temporaries over their targets. A failure while
-// adding leaves every target as it was, and temporaries that were never
-// committed are removed when the commit goes away.
+// temporary file beside its target, checking that every write took all its
+// bytes; commit() waits until every temporary is on the disk and only then
+// renames them over their targets. A failure before the first rename leaves
+// every target as it was, and temporaries that were never committed are
+// removed when the commit goes away.
 class FileCommit {
 public:
     FileCommit() = default;
@@ -22,9 +23,10 @@ public:
     // Throws KeldorianError with the system's reason when the file cannot be
     // written in full; throws std::logic_error for a path added before.
     void add(const QString& path, const LineDocument& doc);
-    // Puts every added file in place, in the order added, and returns their
-    // paths as given. Throws KeldorianError naming the files already replaced
-    // when a rename fails.
+    // Syncs every added file to the disk, then puts each in place, in the order
+    // added, and returns their paths as given. Throws KeldorianError when a
+    // file cannot be synced (nothing replaced) or renamed (the message names
+    // the files already replaced).
     QStringList commit();
 
     // For tests: the nth write to a temporary file from now on (1 = the next)

@@ -138,17 +138,18 @@ LineDocument LineDocument::load(const QString& path)
     if (path.isEmpty())
         throw cannotOpen(path, text::pick("nie wybrano pliku", "no file selected"));
     // Look before opening: opening a pipe blocks, and a device never ends.
+    // What does not exist is left to the opening to explain.
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
+    if (!info.isFile() && info.exists())
         throw notAFile(path);
-    if (info.size() > maxFileSize)
-        throw tooLarge(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw cannotOpen(path, file.errorString());
     if (file.isSequential())
         throw notAFile(path);
+    if (file.size() > maxFileSize)
+        throw tooLarge(path);
     return fromBytes(readLimited(file, path), path);
 }
 
