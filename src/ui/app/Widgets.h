@@ -19,11 +19,18 @@ inline QLabel* makeLabel(const char* objectName, const QString& caption, QWidget
     return named(new QLabel(caption, parent), objectName);
 }
 
-// A drop-down list without free typing.
+// The most rows a drop-down list shows at a time; longer lists scroll.
+inline constexpr int selectorRows = 20;
+
+// A drop-down list without free typing. Its list opens below it, at most
+// selectorRows tall: styles that open a menu over the whole screen instead
+// ignore the limit, so the list style is asked for.
 inline QComboBox* makeSelector(const char* objectName, const QStringList& items,
                                QWidget* parent = nullptr)
 {
     auto* box = named(new QComboBox(parent), objectName);
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    box->setMaxVisibleItems(selectorRows);
     box->addItems(items);
     box->setCurrentIndex(-1);
     return box;

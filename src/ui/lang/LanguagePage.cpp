@@ -4,6 +4,7 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "ui/app/AboutBox.h"
+#include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 
@@ -72,5 +73,5 @@ void LanguagePage::Button23Click()
                        QStringLiteral("Zmiana powłoki językowej\\Change language"));
         text::setEnglish(false);
     }
-    Button23->setEnabled(false);
+    disableKeepingFocus(Button23, ComboBox41);
 }
