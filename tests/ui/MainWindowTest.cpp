@@ -326,4 +326,4 @@ private slots:
 };
 
 QTEST_MAIN(MainWindowTest)
-#include "main_window_test.moc"
+#include "MainWindowTest.moc"

@@ -365,4 +365,4 @@ private slots:
 };
 
 QTEST_MAIN(CreaturePageTest)
-#include "creature_page_test.moc"
+#include "CreaturePageTest.moc"

@@ -1,0 +1,36 @@
+#include "support/WindowHarness.h"
+
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+
+#include <QComboBox>
+
+WindowHarness::WindowHarness()
+{
+    desktop.install();
+    window = std::make_unique<MainWindow>();
+    window->startUp();
+    if (!desktop.errors.isEmpty())
+        qFatal("start-up failed: %s", qPrintable(desktop.errors.join('\n')));
+    window->state().workFolder = work.path() + '/';
+}
+
+WindowHarness::~WindowHarness()
+{
+    window.reset();
+    shell::hooks() = shell::Hooks();
+}
+
+void WindowHarness::choose(QComboBox* selector, int row) const
+{
+    selector->setCurrentIndex(row);
+    emit selector->activated(row);
+}
+
+void WindowHarness::choose(FileList* list, const QString& entry) const
+{
+    const auto found = list->findItems(entry, Qt::MatchExactly);
+    if (found.size() != 1)
+        qFatal("no entry %s in %s", qPrintable(entry), qPrintable(list->objectName()));
+    list->setCurrentItem(found.first());
+}
