@@ -151,6 +151,10 @@ void MainWindow::runStartUpSteps()
 void MainWindow::setWorkFolder(const QString& folder)
 {
     state_.workFolder = folder;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+            page->workFolderChanged();
+    }
     Edit2->setText(QDir::toNativeSeparators(folder));
     // A long path shows from its start, as a path reads.
     Edit2->home(false);

@@ -20,6 +20,8 @@ public:
     virtual void showStartFolder() {}
     // The work mode changed: re-point the lists and reset their selectors.
     virtual void applyWorkMode() {}
+    // The user chose another work folder.
+    virtual void workFolderChanged() {}
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
