@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds, and then either opens the editor on a
-# fresh copy of the sample program folder ("run") or runs every test ("test").
+# Sets up a Debian 12 machine, builds, and then either opens the editor on the
+# program folder build/program ("run"; made from the sample when missing, and
+# made again with --fresh) or runs every test ("test").
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 what="${1:-}"
-if [[ "$what" != run && "$what" != test ]]; then
-    echo "usage: scripts/keldorian.sh run|test" >&2
+option="${2:-}"
+if ! [[ ($what == run && ($option == "" || $option == --fresh)) || ($what == test && $option == "") ]]; then
+    echo "usage: scripts/keldorian.sh run [--fresh] | test" >&2
     exit 2
 fi
 
@@ -30,9 +32,17 @@ if [[ "$what" == test ]]; then
     exec ctest --test-dir "$repo/build" --output-on-failure --timeout 300
 fi
 
-# The editor works in its current directory, so give it a fresh program folder.
-program="$(mktemp -d "${TMPDIR:-/tmp}/keldorian-sample.XXXXXX")"
-cp -r "$repo/sample/." "$program/"
-echo "Program folder: $program"
-cd "$program"
-exec "$repo/build/bin/keldorian"
+# One program folder for every run, so that the language, the game folder and
+# the edits stay; it is copied from the sample whole or not at all.
+program="$repo/build/program"
+if [[ "$option" == --fresh ]]; then
+    rm -rf "$program"
+fi
+if [[ ! -d "$program" ]]; then
+    rm -rf "$program.new"
+    cp -r "$repo/sample" "$program.new"
+    mv "$program.new" "$program"
+    echo "Made the program folder from the sample: $program"
+fi
+echo "Program folder: $program (scripts/keldorian.sh run --fresh makes it again from the sample)"
+exec "$repo/build/bin/keldorian" "$program"
