@@ -54,8 +54,21 @@ QStringList tokenize(const QString& line)
     return out;
 }
 
-// The entry opened as the page opens it; a name that exists only with ".xdb" added says so.
-std::unique_ptr<EditedFile> openEntry(const AppState& state, const EditorKind& kind, const QString& entry)
+// The folders of path that do not exist yet, deepest last.
+QStringList missingFolders(const QString& path)
+{
+    QStringList missing;
+    for (QString folder = QFileInfo(path).path(); !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (folder == QFileInfo(folder).path())
+            break;
+    }
+    return missing;
+}
+
+} // namespace
+
+std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry)
 {
     try {
         return kind.open(state, entry);
@@ -77,20 +90,6 @@ std::unique_ptr<EditedFile> openEntry(const AppState& state, const EditorKind& k
         throw;
     }
 }
-
-// The folders of path that do not exist yet, deepest last.
-QStringList missingFolders(const QString& path)
-{
-    QStringList missing;
-    for (QString folder = QFileInfo(path).path(); !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
-        missing.prepend(folder);
-        if (folder == QFileInfo(folder).path())
-            break;
-    }
-    return missing;
-}
-
-} // namespace
 
 EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin)
 {
@@ -150,7 +149,7 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits)
         const QString key = kind.sharedFile ? kind.name : kind.name + '\n' + edit.entry;
         if (!byKey.count(key)) {
             byKey[key] = opened.size();
-            opened.push_back(openEntry(state, kind, edit.entry));
+            opened.push_back(open(state, kind, edit.entry));
         }
         EditedFile& file = *opened[byKey[key]];
         if (kind.sharedFile)

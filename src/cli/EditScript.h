@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class EditedFile;
 
 struct AppState;
 struct EditorKind;
@@ -25,6 +28,8 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
 // Reads batch lines: blank lines and lines starting with "#" are skipped; a value with blanks
 // stands in double quotes, with \" and \\ inside them.
 QList<EditLine> parseBatch(const QByteArray& text);
+// Opens an entry as the page does; a name that exists only with ".xdb" added says so.
+std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry);
 // Opens every entry once, applies the edits in order, then writes each changed file once,
 // all or nothing. Returns the written paths in the order first edited.
 QStringList apply(const AppState& state, const QList<EditLine>& edits);

@@ -6,6 +6,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/app/Version.h"
 #include "core/editors/Kinds.h"
 
 #include <QCoreApplication>
@@ -160,7 +161,7 @@ int run(QStringList args)
         const QString entry = takeWord(args, "name");
         const bool json = takeFlag(args, QStringLiteral("--json"));
         noneLeft(args);
-        const auto file = kind.open(state, entry);
+        const auto file = editscript::open(state, kind, entry);
         if (kind.sharedFile)
             file->focus(entry);
         show(*file, json);
@@ -206,6 +207,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     text::setEnglish(true);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--version")}) {
+        out(QByteArray("keldorian-cli ") + keldorian::version + '\n');
+        return 0;
+    }
     if (args.isEmpty() || args.contains("--help") || args.contains("-h")) {
         out(usageText());
         return args.isEmpty() ? 2 : 0;

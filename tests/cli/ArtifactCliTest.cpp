@@ -83,7 +83,15 @@ TEST_F(ArtifactCli, RefusesMistakesWithoutWritingAnything)
         {{"show", "dragon", "SwordOfRuin.xdb"}, 2},
         {{"paint", "artifact"}, 2},
         {{"show", "artifact"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "price=1<2"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "price=R&D"}, 2},
+        {{"set", "artifact", "SwordOfRuin.xdb", "price=1\n2"}, 2},
+        // A key is checked before any file is read.
+        {{"set", "artifact", "Missing.xdb", "colour=red"}, 2},
+        {{"--work-folder", "", "set", "artifact", "SwordOfRuin.xdb", "price=1"}, 2},
+        {{"--program-folder", "", "set", "artifact", "SwordOfRuin.xdb", "price=1"}, 2},
         {{"set", "artifact", "Missing.xdb", "price=1"}, 1},
+        {{"set", "artifact", "SwordOfRuin", "price=1"}, 1},
         {{"set", "artifact", "Broken.xdb", "price=1"}, 1},
         {{"show", "artifact", "Broken.xdb"}, 1},
     };
@@ -93,6 +101,59 @@ TEST_F(ArtifactCli, RefusesMistakesWithoutWritingAnything)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(ArtifactCli, SaysWhenANameExistsWithXdbAdded)
+{
+    const CliResult r = runInWork({"show", "artifact", "SwordOfRuin"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("SwordOfRuin.xdb")) << r.err.toStdString();
+}
+
+TEST_F(ArtifactCli, AWorkFolderAmongTheGameFilesIsRefused)
+{
+    for (const QString& folder : {program.path(), program.file("GameMechanics"), program.file("MapObjects/Haven")}) {
+        const QByteArray before = program.read("GameMechanics/Artifact/SwordOfRuin.xdb");
+        const CliResult r = run({"--work-folder", folder, "set", "artifact", "SwordOfRuin.xdb", "price=1"});
+        EXPECT_EQ(r.exitCode, 1) << folder.toStdString();
+        EXPECT_TRUE(r.err.contains("work folder")) << r.err.toStdString();
+        EXPECT_EQ(program.read("GameMechanics/Artifact/SwordOfRuin.xdb"), before);
+    }
+}
+
+TEST_F(ArtifactCli, AFieldThatReadsButCannotBeRewrittenShowsButIsNotSet)
+{
+    QByteArray odd = program.read("GameMechanics/Artifact/SwordOfRuin.xdb");
+    const qsizetype at = odd.indexOf("</CostOfGold>");
+    ASSERT_GT(at, 0);
+    odd.replace(at, 13, "<!-- kept -->");
+    program.write("GameMechanics/Artifact/Odd.xdb", odd);
+    CliResult r = runInWork({"show", "artifact", "Odd.xdb"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = runInWork({"set", "artifact", "Odd.xdb", "ai-value=1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("line 10")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(work.file("GameMechanics/Artifact/Odd.xdb")));
+}
+
+TEST_F(ArtifactCli, AFifoNamedLikeAGameFileIsRefusedAtOnce)
+{
+    const QString fifo = program.file("GameMechanics/Artifact/Pipe.xdb");
+    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
+    const CliResult r = runInWork({"show", "artifact", "Pipe.xdb"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Pipe.xdb")) << r.err.toStdString();
+}
+
+TEST_F(ArtifactCli, HelpNamesEveryKindItsKeysAndTheExitCodes)
+{
+    const CliResult help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"batch", "artifact FILE", "creature TOWN/FILE", "add-spell", "ai-value", "EXIT CODES"})
+        EXPECT_TRUE(help.out.contains(part)) << part;
+    const CliResult version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "keldorian-cli " KELDORIAN_VERSION "\n");
 }
 
 TEST_F(ArtifactCli, DefaultsToTheEditorsWorkFolder)

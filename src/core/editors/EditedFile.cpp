@@ -6,6 +6,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+[[noreturn]] void failRewrite(const LineDocument& doc, int line, const Field& field)
+{
+    doc.failAt(line, text::pick(QStringLiteral("wiersza, który przyjmie nową wartość: <%1>…</%1>"),
+                                QStringLiteral("a line that can take a new value: <%1>…</%1>"))
+                         .arg(QString::fromUtf8(field.tag)));
+}
+
+} // namespace
+
 QString EditedFile::name() const
 {
     const QString entry = QFileInfo(path_).fileName();
@@ -37,6 +48,12 @@ FieldValues EditedFile::values() const
 void EditedFile::edit(const FieldValues& values)
 {
     LineDocument copy = doc_;
+    // A file with a field line that cannot take a value is refused whole, naming the line.
+    for (int i = 0; i < table_.size(); ++i) {
+        const int line = lines_.value(i, -1);
+        if (line >= 0 && !fields::rewrite(copy.lineView(line), table_[i].tag, QByteArray()))
+            failRewrite(copy, line, table_[i]);
+    }
     for (const auto& [key, value] : values) {
         const Field& field = fields::find(table_, key);
         fields::checkSafe(field, value);
@@ -46,12 +63,9 @@ void EditedFile::edit(const FieldValues& values)
                                             QStringLiteral("%1: this file has no field \"%2\"; nothing was written."))
                                      .arg(QDir::toNativeSeparators(path_), key));
         }
-        const std::optional<QByteArray> rewritten = fields::rewrite(copy.line(line), field.tag, value);
-        if (!rewritten) {
-            copy.failAt(line, text::pick(QStringLiteral("wiersza, który przyjmie nową wartość: <%1>…</%1>"),
-                                         QStringLiteral("a line that can take a new value: <%1>…</%1>"))
-                                  .arg(QString::fromUtf8(field.tag)));
-        }
+        const std::optional<QByteArray> rewritten = fields::rewrite(copy.lineView(line), field.tag, value);
+        if (!rewritten)
+            failRewrite(copy, line, field);
         copy.setLine(line, *rewritten);
     }
     doc_ = std::move(copy);

@@ -1,0 +1,91 @@
+#include "cli/CliRun.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
+const QString sword = QStringLiteral("GameMechanics/Artifact/SwordOfRuin.xdb");
+
+class BatchCli : public testing::Test {
+protected:
+    CliResult batch(const QByteArray& lines)
+    {
+        scripts.write("edits.txt", lines);
+        return runCli({"--program-folder", program.path(), "--work-folder", work.path(), "batch",
+                       scripts.file("edits.txt")});
+    }
+    bool workIsEmpty() const { return QDir(work.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    void SetUp() override { program.copySample(); }
+
+    TempFolder program;
+    TempFolder work;
+    TempFolder scripts;
+};
+
+} // namespace
+
+TEST_F(BatchCli, EditsOfOneFileAddUpAndEachFileIsWrittenOnce)
+{
+    const CliResult r = batch("# prices first\n"
+                              "artifact SwordOfRuin.xdb price=\"1 000\" ai-value=\"say \\\"hi\\\" \\\\o/\"\n"
+                              "\n"
+                              "creature Haven/Peasant.xdb gold=7 add-spell=SPELL_HASTE:MASTERY_BASIC\r\n"
+                              "artifact SwordOfRuin.xdb merchant=false\n"
+                              "creature Haven/Peasant.xdb attack=9 add-spell=SPELL_SLOW:MASTERY_EXPERT\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(sword)) + '\n' + QDir::toNativeSeparators(work.file(peasant))
+                         + '\n');
+
+    const QByteArray saved = work.read(sword);
+    EXPECT_TRUE(saved.contains("\t<CostOfGold>1 000</CostOfGold>\r\n"));
+    EXPECT_TRUE(saved.contains("\t<AIValue>say \"hi\" \\o/</AIValue>\r\n"));
+    EXPECT_TRUE(saved.contains("\t<CanBeGeneratedToSell>false</CanBeGeneratedToSell>\r\n"));
+
+    const QList<QByteArray> lines = work.read(peasant).split('\n');
+    EXPECT_EQ(lines.value(2), "\t<AttackSkill>9</AttackSkill>\r");
+    EXPECT_EQ(lines.value(13), "\t\t\t<Spell>SPELL_SLOW</Spell>\r");
+    EXPECT_EQ(lines.value(17), "\t\t\t<Spell>SPELL_HASTE</Spell>\r");
+    EXPECT_EQ(lines.value(43), "\t\t<Gold>7</Gold>\r");
+}
+
+TEST_F(BatchCli, AnyFaultWritesNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray lines;
+        int exitCode;
+    } cases[] = {
+        {"an unknown key on a later line", "artifact SwordOfRuin.xdb price=1\nartifact SwordOfRuin.xdb colour=red\n", 2},
+        {"a quote left open", "artifact SwordOfRuin.xdb price=\"1\n", 2},
+        {"a value that would break the file", "artifact SwordOfRuin.xdb price=<b>\n", 2},
+        {"a line without a pair", "artifact SwordOfRuin.xdb\n", 2},
+        {"nothing but comments", "# nothing\n\n", 2},
+        {"a missing file after good ones", "artifact SwordOfRuin.xdb price=1\ncreature Haven/Nobody.xdb gold=1\n", 1},
+        {"a wrong half of add-spell", "creature Haven/Peasant.xdb add-spell=SPELL_HASTE:MASTERY_GOD\n", 2},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = batch(c.lines);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << c.what;
+        EXPECT_TRUE(workIsEmpty()) << c.what;
+    }
+    const CliResult r = batch("artifact SwordOfRuin.xdb price=1\nartifact SwordOfRuin.xdb colour=red\n");
+    EXPECT_TRUE(r.err.contains("line 2")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("ai-value")) << r.err.toStdString();
+}
+
+TEST_F(BatchCli, AFailedWriteLeavesTheEarlierCopiesAsTheyWere)
+{
+    ASSERT_EQ(batch("artifact SwordOfRuin.xdb price=1\n").exitCode, 0);
+    const QByteArray before = work.read(sword);
+    // A folder standing where the creature's folder must go makes the second write fail.
+    work.write("GameMechanics/Creature/Creatures/Haven", "not a folder");
+    const CliResult r = batch("artifact SwordOfRuin.xdb price=2\ncreature Haven/Peasant.xdb gold=1\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(work.read(sword), before);
+    EXPECT_EQ(QDir(work.file("GameMechanics/Artifact")).entryList(QDir::Files | QDir::Hidden), QStringList{"SwordOfRuin.xdb"});
+}
