@@ -266,6 +266,20 @@ private slots:
         QVERIFY(desktop.errors.isEmpty());
     }
 
+    void aMoveButtonThatTurnsOffHandsTheFocusToItsList()
+    {
+        acceptGame();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        active()->setCurrentRow(1);
+        auto* Button18 = find<QPushButton>("Button18");
+        Button18->setFocus();
+        QTest::keyClick(Button18, Qt::Key_Space);
+        QVERIFY(!Button18->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), active());
+    }
+
     void enablingOntoATakenNameChangesNothing()
     {
         game->write("Maps/Beta.bak", "older beta");

@@ -8,6 +8,7 @@
 #include "core/mods/GameLaunch.h"
 #include "core/mods/MapsFolder.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 
@@ -71,8 +72,9 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     Button17 = named(new QPushButton(QStringLiteral("< Włącz MOD")), "Button17");
     Button18 = named(new QPushButton(QStringLiteral("Wyłącz MOD >")), "Button18");
     auto* Button22 = named(new QPushButton(QStringLiteral("Odśwież")), "Button22");
+    // One width for the column, wide enough for the longest caption.
     for (QPushButton* button : {Button17, Button18, Button22})
-        button->setFixedWidth(100);
+        button->setMinimumWidth(100);
     Button17->setEnabled(false);
     Button18->setEnabled(false);
     Label165 = makeLabel("Label165", QString());
@@ -292,7 +294,10 @@ void ModManagerPage::Button19Click()
 void ModManagerPage::showSelectionOf(FileList* list, QPushButton* moveOut, QLabel* sizeLabel)
 {
     const QString path = list->selectedPath();
-    moveOut->setEnabled(!path.isEmpty());
+    if (path.isEmpty())
+        disableKeepingFocus(moveOut, list);
+    else
+        moveOut->setEnabled(true);
     // Cleared first, so that a file that cannot be read leaves no stale size.
     sizeLabel->clear();
     if (!path.isEmpty())
