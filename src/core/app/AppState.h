@@ -4,7 +4,8 @@
 
 enum class WorkMode { Creator, Editor };
 
-// The program-wide values that live for one run; nothing here is saved on exit.
+// The program-wide values that live for one run; nothing here is saved on exit. What one
+// editor alone needs lives in that editor.
 // Folders use "/" and the work and game folders end with one.
 struct AppState {
     QString programFolder;  // no trailing separator
@@ -12,11 +13,6 @@ struct AppState {
     QString workFolder;     // ends with "/", or empty when none usable was chosen
     QString gameFolder;     // ends with "/" when valid
     WorkMode workMode = WorkMode::Creator;
-    QString creatorArtifactFolder;
-    bool artifactTemp = false;
-    bool heroClassTemp = false;
-    QString townFolder = QStringLiteral("Haven");
-    QString buildingFolder = QStringLiteral("Dwelling_1");
 
     // Program-folder paths that start-up and the editors share.
     QString inProgram(const QString& relative) const;

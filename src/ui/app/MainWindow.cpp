@@ -126,11 +126,7 @@ void MainWindow::runStartUpSteps()
     if (!state_.workFolder.isEmpty())
         QDir().mkpath(state_.workFolder);
 
-    state_.townFolder = QStringLiteral("Haven");
-    state_.buildingFolder = QStringLiteral("Dwelling_1");
     modMakerPage_->setOwnTargetFolder(state_.workFolder);
-    state_.artifactTemp = false;
-    state_.heroClassTemp = false;
 
     // The game folder remembered by the mod manager; one without Maps stops start-up here.
     if (const auto gameFolder = settings::readGameFolder(state_.programFolder))
