@@ -136,6 +136,26 @@ TEST_F(FileCommitTest, AReplacedFileKeepsItsPermissionsAndALinkStaysALink)
     EXPECT_EQ(QFile::permissions(dir.file("a.xdb")), before);
 }
 
+TEST_F(FileCommitTest, RefusesATargetThatIsNoWritableFile)
+{
+    dir.write("folder.xdb/inside.txt", "kept");
+    dir.write("locked.xdb", "old");
+    ASSERT_TRUE(QFile::setPermissions(dir.file("locked.xdb"), QFile::ReadOwner | QFile::ReadGroup));
+    for (const char* name : {"folder.xdb", "locked.xdb"}) {
+        SCOPED_TRACE(name);
+        FileCommit commit;
+        try {
+            commit.add(dir.file(QString::fromLatin1(name)), lines(2, "new"));
+            ADD_FAILURE() << "added";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(name))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(dir.read("folder.xdb/inside.txt"), "kept");
+    EXPECT_EQ(dir.read("locked.xdb"), "old");
+    EXPECT_EQ(everything(dir.path()), QStringList({"folder.xdb", "locked.xdb"}));
+}
+
 #ifdef Q_OS_LINUX
 // A small file system of the test's own, to fill up or to make read-only.
 // Mounting needs root; elsewhere the test that needs it is skipped.
