@@ -25,7 +25,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
@@ -312,15 +311,9 @@ void ModManagerPage::showSelections()
 
 void ModManagerPage::reread(const QList<FileList*>& lists, const QString& choose)
 {
-    const QFileInfo chosen(choose);
     for (FileList* list : lists) {
         list->refresh();
-        if (choose.isEmpty() || QDir(chosen.path()) != QDir(list->folder()))
-            continue;
-        const QSignalBlocker quiet(list);
-        const auto found = list->findItems(chosen.fileName(), Qt::MatchExactly);
-        if (!found.isEmpty())
-            list->setCurrentItem(found.first());
+        list->selectPath(choose);
     }
     showSelections();
 }
