@@ -155,13 +155,14 @@ private slots:
         QCOMPARE(list()->selectedName(), QString());
     }
 
-    void editorModeWithoutTheTownListsTheProgramFolder()
+    void editorModeWithoutTheTownShowsAnEmptyList()
     {
         program->write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
         window->state().workMode = WorkMode::Editor;
         chooseTown(7);
-        QCOMPARE(list()->folder(), program->path());
-        QCOMPARE(entries(list()), QStringList{"Stray.xdb"});
+        QCOMPARE(list()->folder(), work->file(creatures + "Neutrals"));
+        QCOMPARE(entries(list()), QStringList());
+        QVERIFY(desktop.errors.isEmpty());
     }
 
     void loadShowsEveryField()
@@ -320,22 +321,6 @@ private slots:
         QVERIFY(work->exists(creatures + "Haven/Peasant.xdb"));
         QVERIFY(!work->exists(creatures + "Inferno/Peasant.xdb"));
         QVERIFY(desktop.messages.isEmpty());
-    }
-
-    void saveThatWritesNothingStillClearsTheListAndSaysSo()
-    {
-        program->write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
-        window->state().workMode = WorkMode::Editor;
-        chooseTown(7);
-        chooseCreature("Stray.xdb");
-        inDialog([&](SpellListDialog* shown) { addSpell(shown, 3, 0); });
-        find<QPushButton>("Button4")->click();
-        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
-        QVERIFY(QDir(work->path()).isEmpty());
-        // Why nothing was written stands in the page's status line, not in a box.
-        QVERIFY(desktop.messages.isEmpty());
-        QVERIFY(desktop.errors.isEmpty());
-        QVERIFY(find<QLabel>("TabSheet2Status")->text().contains(QDir::toNativeSeparators(program->path())));
     }
 
     void loadOnAnotherPageNeverReachesTheCreature()

@@ -147,9 +147,8 @@ TEST(ArtifactListFolder, FollowsTheWorkMode)
     state.programFolder = "/opt/game";
     state.workFolder = work.path() + '/';
     EXPECT_EQ(ArtifactEditor::listFolder(state), "/opt/game/GameMechanics/Artifact");
+    // In editor mode the work folder's copy, also before it exists: never the file-system root.
     state.workMode = WorkMode::Editor;
-    EXPECT_EQ(ArtifactEditor::listFolder(state), QDir::rootPath());
-    work.write("GameMechanics/Artifact/A.xdb", "x");
     EXPECT_EQ(ArtifactEditor::listFolder(state), work.path() + "/GameMechanics/Artifact");
 }
 

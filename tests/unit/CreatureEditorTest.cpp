@@ -393,8 +393,7 @@ TEST(CreatureEditor, ListFolderFollowsTheWorkMode)
     const QString renegates = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates");
 
     EXPECT_EQ(CreatureEditor::listFolder(state, 8), program.file(renegates));
+    // In editor mode the work folder's copy, also before it exists: never the program folder.
     state.workMode = WorkMode::Editor;
-    EXPECT_EQ(CreatureEditor::listFolder(state, 8), program.path());
-    QDir().mkpath(work.file(renegates));
     EXPECT_EQ(CreatureEditor::listFolder(state, 8), work.file(renegates));
 }

@@ -14,10 +14,7 @@ QString AppState::inWork(const QString& relative) const
     return folders::join(workFolder, relative);
 }
 
-QString AppState::listFolder(const QString& relative, const QString& editorFallback) const
+QString AppState::listFolder(const QString& relative) const
 {
-    if (workMode == WorkMode::Creator)
-        return inProgram(relative);
-    const QString copy = inWork(relative);
-    return QDir(copy).exists() ? copy : editorFallback;
+    return workMode == WorkMode::Creator ? inProgram(relative) : inWork(relative);
 }

@@ -17,7 +17,8 @@ struct AppState {
     // Program-folder paths that start-up and the editors share.
     QString inProgram(const QString& relative) const;
     QString inWork(const QString& relative) const;
-    // The folder an editor's list shows: the program folder's copy in creator
-    // mode; in editor mode the work folder's copy, or fallback when it has none.
-    QString listFolder(const QString& relative, const QString& editorFallback) const;
+    // The folder an editor's list shows: the program folder's copy in creator mode, the work
+    // folder's copy in editor mode (which may not exist yet: the list then shows nothing).
+    QString listFolder(const QString& relative) const;
+    QString listFolder(const QString& relative, const QString&) const { return listFolder(relative); }
 };

@@ -29,7 +29,7 @@ const FieldTable& ArtifactEditor::table()
 
 QString ArtifactEditor::listFolder(const AppState& state)
 {
-    return state.listFolder(relativeFolder(), QDir::rootPath());
+    return state.listFolder(relativeFolder());
 }
 
 QString ArtifactEditor::destination(const QString& workFolder) const

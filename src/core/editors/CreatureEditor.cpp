@@ -93,7 +93,7 @@ const ValueTable& CreatureEditor::secondElements()
 QString CreatureEditor::listFolder(const AppState& state, int townRow)
 {
     const QString town = folders::join(relativeFolder(), towns().at(static_cast<size_t>(townRow)).folder);
-    return state.listFolder(town, state.programFolder);
+    return state.listFolder(town);
 }
 
 std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder, int townRow)

@@ -6,9 +6,19 @@
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QStringList xdbMask{QStringLiteral("*.xdb")};
+
+// A folder the editor-mode work folder does not have yet lists nothing.
+QStringList listed(const AppState& state, const QString& folder)
+{
+    if (state.workMode == WorkMode::Editor && !QFileInfo(folder).isDir())
+        return {};
+    return folders::listFiles(folder, xdbMask);
+}
 
 [[noreturn]] void badEntry(const EditorKind& kind)
 {
@@ -28,7 +38,7 @@ EditorKind artifactKind()
     kind.example = QStringLiteral("SwordOfRuin.xdb");
     kind.fields = &ArtifactEditor::table();
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
-        return folders::listFiles(ArtifactEditor::listFolder(state), xdbMask);
+        return listed(state, ArtifactEditor::listFolder(state));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<ArtifactEditor>();
@@ -66,7 +76,7 @@ EditorKind creatureKind()
     kind.actions = {QStringLiteral("add-spell")};
     kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return folders::listFiles(CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))), xdbMask);
+        return listed(state, CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [town, name] = entries::split(entry, kind);

@@ -78,3 +78,12 @@ void FileList::selectPath(const QString& path)
     }
     setCurrentItem(found.first());
 }
+
+void FileList::showFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return setFolder(folder);
+    const QSignalBlocker quiet(this);
+    clear();
+    folder_ = folder;
+}

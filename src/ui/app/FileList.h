@@ -15,6 +15,8 @@ public:
     // Throws KeldorianError when the folder does not exist; the list then keeps
     // what it showed.
     void setFolder(const QString& folder);
+    // Shows folder, or nothing when it does not exist (a folder still to be made).
+    void showFolder(const QString& folder);
     void refresh() { setFolder(folder_); }
     const QString& folder() const { return folder_; }
     // Shows each file with the icon the desktop gives its kind.

@@ -87,8 +87,6 @@ MainWindow::MainWindow()
     ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setGeometry(337, 543, 96, 22);
-    // Creator mode only, until the lists can follow a switch to editor mode.
-    ComboBox42->setEnabled(false);
     auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
     Button1->setGeometry(windowWidth - 115, 542, 85, 27);
 
@@ -97,6 +95,7 @@ MainWindow::MainWindow()
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
+    connect(ComboBox42, &QComboBox::activated, this, shell::guarded(this, &MainWindow::ComboBox42Change));
 }
 
 MainWindow::~MainWindow() = default;
@@ -154,6 +153,25 @@ void MainWindow::setWorkFolder(const QString& folder)
     Edit2->setText(QDir::toNativeSeparators(folder));
     // A long path shows from its start, as a path reads.
     Edit2->home(false);
+}
+
+void MainWindow::ComboBox42Change()
+{
+    state_.workMode = ComboBox42->currentIndex() == 1 ? WorkMode::Editor : WorkMode::Creator;
+    // Each page follows on its own; a folder of the game that is missing empties its list
+    // only, and the switch says so once.
+    QStringList missing;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
+            try {
+                page->applyWorkMode();
+            } catch (const KeldorianError& failure) {
+                missing << failure.message();
+            }
+        }
+    }
+    if (!missing.isEmpty())
+        throw KeldorianError(missing.join('\n'));
 }
 
 void MainWindow::Button1Click()

@@ -41,6 +41,7 @@ public:
     // the window usable with what was set so far.
     void startUp();
 
+    void ComboBox42Change();
     void Button1Click();
     void Button2Click();
 

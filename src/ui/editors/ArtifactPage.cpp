@@ -59,7 +59,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
 void ArtifactPage::showStartFolder()
 {
-    FileListBox1->setFolder(ArtifactEditor::listFolder(state_));
+    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_.workMode);
 }
 
 void ArtifactPage::FileListBox1Click()

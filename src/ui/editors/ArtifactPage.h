@@ -19,6 +19,7 @@ public:
 
     FileList* fileList() const { return FileListBox1; }
     void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
 
     void FileListBox1Click();
     void Button3Click();

@@ -185,12 +185,12 @@ void CreaturePage::showStartFolder()
         const QSignalBlocker quiet(ComboBox2);
         ComboBox2->setCurrentIndex(0);
     }
-    FileListBox2->setFolder(CreatureEditor::listFolder(state_, 0));
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_.workMode);
 }
 
 void CreaturePage::ComboBox2Change()
 {
-    FileListBox2->setFolder(CreatureEditor::listFolder(state_, ComboBox2->currentIndex()));
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_.workMode);
 }
 
 void CreaturePage::FileListBox2Click()

@@ -30,6 +30,7 @@ public:
     // Puts the town selector on its first row and the list on that town's
     // folder, without the selector's change handler (start-up, work-mode switch).
     void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
 
     void ComboBox2Change();
     void FileListBox2Click();

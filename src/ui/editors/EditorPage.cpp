@@ -1,5 +1,6 @@
 #include "ui/editors/EditorPage.h"
 
+#include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
 #include "ui/app/FileList.h"
@@ -7,6 +8,19 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+
+void WindowPage::pointList(FileList* list, const QString& folder, WorkMode mode)
+{
+    if (mode == WorkMode::Editor)
+        return list->showFolder(folder);
+    try {
+        list->setFolder(folder);
+    } catch (const KeldorianError&) {
+        // The list never keeps showing a folder that the selectors no longer name.
+        list->showFolder(folder);
+        throw;
+    }
+}
 
 QLabel* EditorPage::makeStatusLine()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/AppState.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +24,11 @@ public:
     virtual void applyWorkMode() {}
     // The user chose another work folder.
     virtual void workFolderChanged() {}
+
+protected:
+    // Points list at folder. In editor mode a folder not made yet shows an empty list; in
+    // creator mode a missing folder of the game shows one too, and the error says so.
+    static void pointList(FileList* list, const QString& folder, WorkMode mode);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
