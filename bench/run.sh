@@ -51,9 +51,12 @@ time_commands() {
         python3 -c 'import json,sys; [print(r["mean"]) for r in json.load(open(sys.argv[1]))["results"]]' "$json"
         return
     fi
-    # No hyperfine: the commands take turns, so both see the same machine.
-    local names=() commands=() totals=()
-    while [ $# -gt 0 ]; do names+=("$1"); commands+=("$2"); totals+=(0); shift 2; done
+    # No hyperfine: the commands take turns, so both see the same machine, and
+    # the cost of starting bash (the last, empty command) is taken off each.
+    local commands=() totals=()
+    while [ $# -gt 0 ]; do commands+=("$2"); totals+=(0); shift 2; done
+    commands+=(":")
+    totals+=(0)
     local i k start
     for ((i = 0; i < runs + 3; i++)); do
         for k in "${!commands[@]}"; do
@@ -62,8 +65,10 @@ time_commands() {
             ((i < 3)) || totals[k]=$((totals[k] + $(date +%s%N) - start))
         done
     done
-    for k in "${!commands[@]}"; do
-        python3 -c 'import sys; print(int(sys.argv[1]) / int(sys.argv[2]) / 1e9)' "${totals[$k]}" "$runs"
+    local shell=${totals[-1]}
+    for ((k = 0; k < ${#commands[@]} - 1; k++)); do
+        python3 -c 'import sys; print(max(int(sys.argv[1]) - int(sys.argv[2]), 0) / int(sys.argv[3]) / 1e9)' \
+            "${totals[$k]}" "$shell" "$runs"
     done
 }
 
