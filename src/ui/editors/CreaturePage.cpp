@@ -158,8 +158,10 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
     page->addLayout(fieldColumn, 1);
-    FileListBox2->setFixedWidth(150);
-    ComboBox2->setFixedWidth(150);
+    // Wide enough for the longest town, "Fanatyczne Jednostki Przystani".
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FileListBox2->setFixedWidth(qMax(150, ComboBox2->sizeHint().width()));
+    ComboBox2->setFixedWidth(FileListBox2->width());
 
     const auto bind = [this](const Entry& entry) { binder_.bind(QString::fromLatin1(entry.key), entry.edit); };
     std::for_each(std::begin(combat), std::end(combat), bind);
