@@ -20,7 +20,7 @@ class LineDocument {
 public:
     LineDocument() = default;
 
-    // Throws KeldorianError for more than 4 GiB of bytes.
+    // Throws KeldorianError for more than maxFileSize bytes.
     static LineDocument fromBytes(const QByteArray& bytes, const QString& origin = {});
     // Reads the whole file once. Only a regular file of at most maxFileSize
     // bytes is read; throws KeldorianError for anything else or when it cannot be read.
