@@ -88,14 +88,29 @@ CLASSES = ["ARTF_CLASS_MINOR", "ARTF_CLASS_MAJOR", "ARTF_CLASS_RELIC"]
 SLOTS = ["PRIMARY", "SECONDARY", "HEAD", "CHEST", "SHOULDERS", "FINGER", "FEET", "NECK", "MISCSLOT1", "INVENTORY"]
 
 
+# Bonuses the table editor must keep as they are: -2, 0, 3 and an empty (self-closing) one.
+BONUS_OVERRIDES = {
+    "SWORD_OF_RUINS": (3, -2, 0, 0, 0, 0),
+    "FOUR_LEAF_CLOVER": (0, 0, 0, 0, 0, None),
+    "TAROT_DECK": (0, 0, 1, 1, -2, 3),
+}
+
+
+def bonus_line(stat, value):
+    if value is None:
+        return f"\t\t\t\t\t<{stat}/>"
+    return f"\t\t\t\t\t<{stat}>{value}</{stat}>"
+
+
 def record(i, ident):
     cls = "ARTF_CLASS_GRAIL" if ident == "GRAAL" else CLASSES[i % 3]
     price = 0 if ident == "GRAAL" else 1000 + 250 * (i % 23)
-    bonus = [(i + k) % 4 - (1 if (i + k) % 7 == 0 else 0) for k in range(6)]
+    bonus = BONUS_OVERRIDES.get(ident, [(i + k) % 4 - (1 if (i + k) % 7 == 0 else 0) for k in range(6)])
     stats = ["Attack", "Defence", "Knowledge", "SpellPower", "Morale", "Luck"]
+    # The table names a record by the artifact's identifier without a prefix.
     lines = [
         "\t\t<Item>",
-        f"\t\t\t<ID>ARTIFACT_{ident}</ID>",
+        f"\t\t\t<ID>{ident}</ID>",
         "\t\t\t<obj>",
         f'\t\t\t\t<NameFileRef href="/Text/Game/Artifacts/{ident}/Name.txt"/>',
         f'\t\t\t\t<DescriptionFileRef href="/Text/Game/Artifacts/{ident}/Description.txt"/>',
@@ -106,7 +121,7 @@ def record(i, ident):
         f"\t\t\t\t<AIValue>{price + 500}</AIValue>",
         f"\t\t\t\t<CanBeGeneratedToSell>{'true' if i % 2 == 0 else 'false'}</CanBeGeneratedToSell>",
         "\t\t\t\t<HeroStatsModif>",
-        *[f"\t\t\t\t\t<{s}>{v}</{s}>" for s, v in zip(stats, bonus)],
+        *[bonus_line(s, v) for s, v in zip(stats, bonus)],
         "\t\t\t\t</HeroStatsModif>",
         f'\t\t\t\t<Model href="/Models/Artifacts/{ident}.xdb#xpointer(/Model)"/>',
         f'\t\t\t\t<ArtifactShared href="/GameMechanics/Artifact/{ident}.xdb#xpointer(/ArtifactShared)"/>',
@@ -136,15 +151,6 @@ write("GameMechanics/RefTables/Artifacts.xdb", table)
 
 # The lists of the pages still to come need one file each so that start-up
 # finds every folder it points a list at.
-write("GameMechanics/Spell/Adventure_Spells/TownPortal.xdb", [
-    DECL, "<Spell>", "\t<Level>4</Level>", "\t<MagicSchool>MAGIC_SCHOOL_ADVENTURE</MagicSchool>",
-    "\t<TrainedCost>", "\t\t<Gold>0</Gold>", "\t</TrainedCost>", "\t<sMana>16</sMana>", "</Spell>"])
-write("GameMechanics/Spell/Combat_Spells/RunicMagic/RuneOfBerserking.xdb", [
-    DECL, "<Spell>", "\t<Level>2</Level>", "\t<MagicSchool>MAGIC_SCHOOL_RUNIC</MagicSchool>",
-    "\t<sMana>0</sMana>", "</Spell>"])
-write("GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1/Dwelling_1.xdb", [
-    DECL, "<TownBuildingSharedStats>", "\t<Cost>", "\t\t<Wood>5</Wood>", "\t\t<Gold>1000</Gold>",
-    "\t</Cost>", "\t<NeededTownLevel>1</NeededTownLevel>", "</TownBuildingSharedStats>"])
 write("MapObjects/Haven/Lysander.xdb", [
     DECL, '<AdvMapHero ObjectRecordID="1">', "\t<Editable>", "\t\t<Offence>1</Offence>",
     "\t\t<Defence>2</Defence>", "\t</Editable>", "</AdvMapHero>"])

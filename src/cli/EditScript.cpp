@@ -139,7 +139,7 @@ QList<EditLine> parseBatch(const QByteArray& text)
     return edits;
 }
 
-QStringList apply(const AppState& state, const QList<EditLine>& edits)
+QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace)
 {
     // Every entry is opened once; the records of one table share their file.
     std::vector<std::unique_ptr<EditedFile>> opened;
@@ -150,6 +150,8 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits)
         if (!byKey.count(key)) {
             byKey[key] = opened.size();
             opened.push_back(open(state, kind, edit.entry));
+            if (replace)
+                opened.back()->allowReplacing();
         }
         EditedFile& file = *opened[byKey[key]];
         if (kind.sharedFile)

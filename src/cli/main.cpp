@@ -24,8 +24,8 @@ QByteArray usageText()
     QByteArray text =
         "usage: keldorian-cli [OPTIONS] list KIND [--OPTION VALUE]\n"
         "       keldorian-cli [OPTIONS] show KIND NAME [--json]\n"
-        "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE...\n"
-        "       keldorian-cli [OPTIONS] batch [FILE]\n"
+        "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE... [--replace]\n"
+        "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (default: the current directory)\n"
@@ -34,6 +34,8 @@ QByteArray usageText()
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
         "checks them all, then writes every edited file once, all or nothing.\n"
+        "A central table (artifact-record, hero-class) whose work-folder copy holds edits that the\n"
+        "write would undo (in creator mode: edits of an earlier run) is written only with --replace.\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
@@ -168,6 +170,7 @@ int run(QStringList args)
         return 0;
     }
     if (command == "set" || command == "batch") {
+        const bool replace = takeFlag(args, QStringLiteral("--replace"));
         QList<EditLine> edits;
         if (command == "set") {
             const EditorKind& kind = editorKind(takeWord(args, "kind"));
@@ -179,7 +182,7 @@ int run(QStringList args)
             edits = editscript::parseBatch(readBatch(file));
         }
         checkWorkFolder(state);
-        for (const QString& written : editscript::apply(state, edits))
+        for (const QString& written : editscript::apply(state, edits, replace))
             out(QDir::toNativeSeparators(written).toUtf8() + '\n');
         return 0;
     }

@@ -38,14 +38,19 @@ public:
     virtual FieldValues readOnlyValues() const { return {}; }
 
     // Writes values into the document in memory. Throws UsageError for an unknown key or an
-    // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it.
-    void edit(const FieldValues& values);
+    // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it
+    // (or a value its kind refuses for this file).
+    virtual void edit(const FieldValues& values);
     // Edits of the kind's own that are not fields (such as teaching a creature a spell).
     virtual QStringList actions() const { return {}; }
     virtual void act(const QString& action, const QString& value);
     // Entries of a shared file (a central table's records) pick theirs without losing the
     // edits made so far; a file of one object has nothing to pick.
     virtual void focus(const QString& entry);
+
+    // Lets a save replace what its destination holds from an earlier run (the edits a central
+    // table's earlier run made), which it refuses otherwise; a file of one object always may.
+    virtual void allowReplacing() {}
 
     // The full path a save writes to; throws NothingWritten saying why nothing would be.
     virtual QString destination(const QString& workFolder) const = 0;

@@ -170,6 +170,20 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
     return lines;
 }
 
+std::optional<int> wholeNumber(QByteArrayView text)
+{
+    // Nine digits stay well inside an int.
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 void checkSafe(const Field& field, const QByteArray& value)
 {
     if (value.contains('<') || value.contains('&') || value.contains('\n') || value.contains('\r')) {
@@ -179,12 +193,21 @@ void checkSafe(const Field& field, const QByteArray& value)
                                                    "line break."))
                              .arg(field.key));
     }
+    const std::optional<int> number = wholeNumber(value);
+    if (field.wholeUpTo >= 0 && (!number || *number > field.wholeUpTo)) {
+        throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wpisz liczbę całkowitą od 0 do %2, nie \"%3\"."),
+                                    QStringLiteral("Field \"%1\": a whole number from 0 to %2 is needed, not \"%3\"."))
+                             .arg(field.key)
+                             .arg(field.wholeUpTo)
+                             .arg(QString::fromUtf8(value)));
+    }
 }
 
 void checkTyped(const Field& field, const QByteArray& value)
 {
     checkSafe(field, value);
-    const bool fits = field.codec == Codec::Rows ? field.rows->rowOf(value).has_value()
+    const bool fits = field.codec == Codec::Rows
+                          ? field.rows->rowOf(value).has_value() || (field.blankAllowed && value.isEmpty())
                     : field.codec == Codec::Flag ? value == "true" || value == "false"
                                                  : true;
     if (!fits)
@@ -193,9 +216,12 @@ void checkTyped(const Field& field, const QByteArray& value)
 
 QString allowed(const Field& field)
 {
+    if (field.wholeUpTo >= 0)
+        return QStringLiteral("a whole number from 0 to %1").arg(field.wholeUpTo);
     switch (field.codec) {
     case Codec::Rows:
-        return QStringLiteral("one of: %1").arg(field.rows->ids().join(QStringLiteral(", ")));
+        return QString::fromLatin1(field.blankAllowed ? "one of: %1, or empty" : "one of: %1")
+            .arg(field.rows->ids().join(QStringLiteral(", ")));
     case Codec::Flag:
         return QStringLiteral("true or false");
     case Codec::Text:

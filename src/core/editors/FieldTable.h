@@ -47,6 +47,8 @@ struct Field {
     const ValueTable* rows = nullptr; // Rows
     QByteArray noRow;   // Rows: written when no row is chosen and no stored value is kept
     bool optional = false; // a file may lack it: shown disabled and never written
+    int wholeUpTo = -1;    // 0 or more: the value is a whole number from 0 to this (a chance in percent)
+    bool blankAllowed = false; // Rows: the empty value (no row) may be set as well
 };
 
 // Makers for the rows of a field table.
@@ -65,6 +67,20 @@ inline Field flagField(const char* key, const char* tag, Place place)
 inline Field signedField(const char* key, const char* tag, Place place)
 {
     return {QString::fromLatin1(key), tag, std::move(place), Codec::Signed, nullptr, {}, false};
+}
+// A chance in percent: a whole number from 0 to 100, written as typed.
+inline Field percentField(const char* key, const char* tag, Place place)
+{
+    Field field = textField(key, tag, std::move(place));
+    field.wholeUpTo = 100;
+    return field;
+}
+// Rows that may also be left empty, such as a hero without a specialization.
+inline Field blankOrRowsField(const char* key, const char* tag, Place place, const ValueTable& rows)
+{
+    Field field = rowsField(key, tag, std::move(place), rows);
+    field.blankAllowed = true;
+    return field;
 }
 inline Field optionalField(Field field)
 {
@@ -104,12 +120,17 @@ std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const
 // field the file lacks. Throws KeldorianError naming the file, the line and the tag.
 QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout& layout);
 
-// Throws UsageError naming the field when value would break the file (a "<", "&" or line break).
+// The whole number text stands for: decimal digits alone, no sign or blanks. Nothing otherwise.
+std::optional<int> wholeNumber(QByteArrayView text);
+
+// Throws UsageError naming the field when value would break the file (a "<", "&" or line break)
+// or is no whole number in the range the field takes.
 void checkSafe(const Field& field, const QByteArray& value);
 // Throws UsageError when value is not one a script may set: a row's identifier, "true" or
 // "false"; text and signed numbers take any safe value.
 void checkTyped(const Field& field, const QByteArray& value);
-// What a value may be, for help texts: "one of: A, B", "true or false", or empty.
+// What a value may be, for help texts: "one of: A, B", "true or false", "a whole number from 0
+// to 100", or empty.
 QString allowed(const Field& field);
 
 } // namespace fields

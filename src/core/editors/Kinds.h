@@ -34,6 +34,14 @@ struct EditorKind {
     std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;
 };
 
+// The kinds' own factories, each in its editor's file.
+EditorKind artifactRecordKind();
+EditorKind heroClassKind();
+EditorKind spellKind();
+EditorKind runeKind();
+EditorKind buildingKind();
+EditorKind heroKind();
+
 // Every kind, in the order the pages show them.
 const QList<EditorKind>& editorKinds();
 // Throws UsageError listing the kinds.
@@ -45,4 +53,7 @@ namespace entries {
 QPair<QString, QString> split(const QString& entry, const EditorKind& kind);
 // The file name as it stands alone; throws UsageError when it holds a folder.
 QString plain(const QString& entry, const EditorKind& kind);
+// The "*.xdb" files of a list folder; a folder the editor-mode work folder does not have yet
+// lists nothing.
+QStringList listed(const AppState& state, const QString& folder);
 } // namespace entries

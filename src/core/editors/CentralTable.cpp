@@ -1,0 +1,276 @@
+#include "core/editors/CentralTable.h"
+
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool closesItem(QByteArrayView line)
+{
+    return line.trimmed().startsWith("</Item>");
+}
+
+// An <Item> that stays open on its line, so that a </Item> further down closes it.
+bool opensItem(QByteArrayView line)
+{
+    return fields::holdsTag(line, "Item") && !line.trimmed().endsWith("/>") && !line.contains("</Item>");
+}
+
+} // namespace
+
+QString CentralTable::sourcePath(const AppState& state) const
+{
+    return state.workMode == WorkMode::Editor ? state.inWork(shape_.relativePath) : state.inProgram(shape_.relativePath);
+}
+
+void CentralTable::checkEntry(const QString& entry) const
+{
+    if (!shape_.entries.contains(entry)) {
+        throw UsageError(text::pick(QStringLiteral("W tabeli %1 nie ma rekordu \"%2\"."),
+                                    QStringLiteral("%1 has no record \"%2\"; the list names them all."))
+                             .arg(QFileInfo(shape_.relativePath).fileName(), entry));
+    }
+}
+
+LineDocument CentralTable::readTable(const AppState& state, const QString& path) const
+{
+    if (state.workMode == WorkMode::Editor && !QFileInfo::exists(path)) {
+        throw KeldorianError(text::pick(QStringLiteral("Folder roboczy nie ma jeszcze pliku %1: zapisz najpierw "
+                                                       "rekord w trybie Kreator."),
+                                        QStringLiteral("The work folder has no %1 yet: save a record in creator "
+                                                       "mode first."))
+                                 .arg(shown(path)));
+    }
+    return LineDocument::load(path);
+}
+
+void CentralTable::open(const AppState& state, const QString& entry)
+{
+    checkEntry(entry);
+    if (written_ && state.workFolder == runFolder_) {
+        focus(entry);
+        return;
+    }
+    const QString path = sourcePath(state);
+    take(readTable(state, path), path, entry);
+    start_ = document();
+    runFolder_ = state.workFolder;
+    written_ = false;
+}
+
+void CentralTable::focus(const QString& entry)
+{
+    checkEntry(entry);
+    take(document(), path(), entry);
+}
+
+void CentralTable::startNewRun()
+{
+    written_ = false;
+    runFolder_.clear();
+}
+
+void CentralTable::take(LineDocument doc, const QString& path, const QString& entry)
+{
+    const Layout layout = layoutOf(doc, entry);
+    adopt(std::move(doc), path, layout);
+    entry_ = entry;
+}
+
+TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry) const
+{
+    const auto namesEntry = [&](int line) {
+        if (!fields::holdsTag(doc.lineView(line), "ID"))
+            return false;
+        const std::optional<QByteArray> id = fields::read(doc.lineView(line));
+        return id && names(*id, entry);
+    };
+    const int expected = shape_.firstBase + shape_.recordLines * static_cast<int>(shape_.entries.indexOf(entry));
+    int idLine = expected + 1;
+    if (idLine >= doc.count() || !namesEntry(idLine)) {
+        // Another layout: the record is wherever its own <ID> line is, if that is one line.
+        idLine = -1;
+        for (int i = 1; i < doc.count(); ++i) {
+            if (!namesEntry(i))
+                continue;
+            if (idLine >= 0) {
+                throw KeldorianError(text::pick(QStringLiteral("%1: rekord %2 występuje więcej niż raz (wiersze %3 "
+                                                               "i %4). Plik nie został wczytany."),
+                                                QStringLiteral("%1: the record %2 is there more than once (lines %3 "
+                                                               "and %4). The file was not loaded."))
+                                         .arg(shown(doc.origin()), entry)
+                                         .arg(idLine + 1)
+                                         .arg(i + 1));
+            }
+            idLine = i;
+        }
+        if (idLine < 0) {
+            throw KeldorianError(text::pick(QStringLiteral("%1: żaden wiersz <ID> nie wskazuje rekordu %2. Plik nie "
+                                                           "został wczytany."),
+                                            QStringLiteral("%1: no <ID> line names the record %2. The file was not "
+                                                           "loaded."))
+                                     .arg(shown(doc.origin()), entry));
+        }
+    }
+    // The record ends at the </Item> that closes the <Item> it opens with; items inside it
+    // (a hero class's skills) open and close on the way.
+    int depth = 1;
+    for (int i = idLine + 1; i < doc.count(); ++i) {
+        const QByteArrayView line = doc.lineView(i);
+        if (closesItem(line) && --depth == 0)
+            return {idLine - 1, idLine, i};
+        if (opensItem(line))
+            ++depth;
+    }
+    throw KeldorianError(text::pick(QStringLiteral("%1: rekordu %2 (wiersz %3) nie zamyka </Item>. Plik nie został "
+                                                   "wczytany."),
+                                    QStringLiteral("%1: the record %2 (line %3) is not closed by </Item>. The file "
+                                                   "was not loaded."))
+                             .arg(shown(doc.origin()), entry)
+                             .arg(idLine + 1));
+}
+
+Layout CentralTable::layoutOf(const LineDocument& doc, const QString& entry) const
+{
+    const TableRecord record = recordOf(doc, entry);
+    Layout layout;
+    layout.anchors = QList<int>{0, record.base} + kindAnchors(doc, record, entry);
+    layout.first = record.first;
+    layout.last = record.last;
+    return layout;
+}
+
+FieldValues CentralTable::valuesOf(const QString& entry) const
+{
+    const QList<int> lines = fields::locate(document(), fields(), layoutOf(document(), entry));
+    FieldValues out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] >= 0)
+            out.append({fields()[i].key, fields::read(document().lineView(lines[i])).value_or(QByteArray())});
+    }
+    return out;
+}
+
+QStringList CentralTable::editedEntries() const
+{
+    QStringList edited{entry_};
+    const LineDocument& doc = document();
+    QList<int> changed;
+    for (int i = 0; i < qMin(doc.count(), start_.count()); ++i) {
+        if (doc.lineView(i) != start_.lineView(i))
+            changed << i;
+    }
+    if (changed.isEmpty())
+        return edited;
+    for (const QString& entry : shape_.entries) {
+        if (entry == entry_)
+            continue;
+        try {
+            const TableRecord record = recordOf(doc, entry);
+            for (const int line : changed) {
+                if (line >= record.base && line <= record.last) {
+                    edited << entry;
+                    break;
+                }
+            }
+        } catch (const KeldorianError&) {
+            // A record the table lacks was never edited.
+        }
+    }
+    return edited;
+}
+
+void CentralTable::checkNothingUndone(const QString& target, const QStringList& edited) const
+{
+    if (!QFileInfo::exists(target))
+        return;
+    const LineDocument onDisk = LineDocument::load(target);
+    const LineDocument& doc = document();
+    int undone = -1;
+    if (onDisk.count() != doc.count()) {
+        undone = qMin(onDisk.count(), doc.count());
+    } else {
+        QList<TableRecord> records;
+        for (const QString& entry : edited)
+            records << recordOf(doc, entry);
+        const auto inEdited = [&](int line) {
+            for (const TableRecord& record : records) {
+                if (line >= record.base && line <= record.last)
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < doc.count() && undone < 0; ++i) {
+            if (onDisk.lineView(i) != doc.lineView(i) && !inEdited(i))
+                undone = i;
+        }
+    }
+    if (undone < 0)
+        return;
+    throw EarlierEditsAtStake(
+        text::pick(QStringLiteral("%1 zawiera zmiany spoza tej sesji, które ten zapis by cofnął (od wiersza %2); nic "
+                                  "nie zapisano."),
+                   QStringLiteral("%1 holds edits this save would undo (from line %2 on, outside the records this run "
+                                  "edited); nothing was written. Replace them with --replace, or build on them with "
+                                  "--editor-mode."))
+            .arg(shown(target))
+            .arg(undone + 1));
+}
+
+QString CentralTable::checkedDestination(const QString& workFolder, bool replace) const
+{
+    const QString target = folders::workPath(workFolder, shape_.relativePath);
+    const QStringList edited = editedEntries();
+    for (const QString& entry : edited)
+        checkRecord(entry, valuesOf(entry));
+    if (!replace)
+        checkNothingUndone(target, edited);
+    return target;
+}
+
+QString CentralTable::destination(const QString& workFolder) const
+{
+    return checkedDestination(workFolder, replacing_);
+}
+
+QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
+{
+    if (!isLoaded()) {
+        throw NothingWritten(text::pick(QStringLiteral("Nie wybrano rekordu; nic nie zapisano."),
+                                        QStringLiteral("No record is loaded; nothing was written.")));
+    }
+    const LineDocument before = document();
+    const QString beforePath = path();
+    const LineDocument beforeStart = start_;
+    const QString beforeFolder = runFolder_;
+    const bool beforeWritten = written_;
+    try {
+        if (state.workFolder != runFolder_) {
+            const QString source = sourcePath(state);
+            take(readTable(state, source), source, entry_);
+            start_ = document();
+            runFolder_ = state.workFolder;
+            written_ = false;
+        }
+        edit(values);
+        const QString target = checkedDestination(state.workFolder, replace || replacing_);
+        folders::writeDocument(target, document());
+        written_ = true;
+        return target;
+    } catch (...) {
+        take(before, beforePath, entry_);
+        start_ = beforeStart;
+        runFolder_ = beforeFolder;
+        written_ = beforeWritten;
+        throw;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/editors/EditedFile.h"
+
+#include <QStringList>
+
+struct AppState;
+
+// A save that would undo edits the work folder's table holds from an earlier run. The page
+// asks before it saves again with replacing allowed; the command line needs --replace.
+class EarlierEditsAtStake : public NothingWritten {
+public:
+    using NothingWritten::NothingWritten;
+};
+
+// Where one record of a central table lies: base is the line before its <ID> line (its
+// <Item> line); first and last are its <ID> line and its closing </Item>.
+struct TableRecord {
+    int base = 0;
+    int first = 0;
+    int last = 0;
+};
+
+// A table of GameMechanics/RefTables whose records all live in one file, edited a record at a
+// time. One run (a call of the command line, or the window until its work folder changes)
+// keeps its edits of several records adding up in one document: picks read the table of the
+// work mode until the run first writes, and from then on the run's own document; every save
+// writes that document whole into the work folder.
+//
+// A record is looked for at its base line in the expected layout and checked there by its
+// <ID> line; elsewhere it is found by its <ID> line. Every search and every look-up by tag
+// stays inside the record.
+class CentralTable : public EditedFile {
+public:
+    struct Shape {
+        QString relativePath; // under the program folder and the work folder alike
+        QStringList entries;  // every record's name, in record order
+        int firstBase = 0;    // the base line of the first record in the expected layout
+        int recordLines = 0;  // lines per record in the expected layout
+    };
+
+    CentralTable(const FieldTable& table, Shape shape) : EditedFile(table), shape_(std::move(shape)) {}
+
+    const Shape& shape() const { return shape_; }
+    // The record loaded last.
+    const QString& entry() const { return entry_; }
+    QString name() const override { return entry_; }
+
+    // The table a run reads first: the work folder's in editor mode, else the program's.
+    QString sourcePath(const AppState& state) const;
+    // Picks the record entry as a page does. Throws UsageError for a name not in the list and
+    // KeldorianError for a table without the record; either way the table keeps what it had.
+    void open(const AppState& state, const QString& entry);
+    void focus(const QString& entry) override;
+    // The next pick reads the work mode's table again.
+    void startNewRun();
+    bool hasWritten() const { return written_; }
+
+    void allowReplacing() override { replacing_ = true; }
+    // The work folder's table. Throws NothingWritten when a record this run edited breaks a
+    // rule of its kind, and EarlierEditsAtStake when writing would undo edits the work folder's
+    // table holds outside the records this run edited, unless replacing is allowed.
+    QString destination(const QString& workFolder) const override;
+    // Writes values into the record loaded last, then the whole table into the work folder;
+    // returns the written path. A work folder other than the run's starts a new run first:
+    // the values then go onto the work mode's table. All or nothing.
+    QString save(const FieldValues& values, const AppState& state, bool replace = false);
+
+protected:
+    // Whether the value of an <ID> line names entry.
+    virtual bool names(QByteArrayView id, const QString& entry) const { return id == entry.toUtf8(); }
+    // Anchor lines a kind computes for a record, after anchor 1 (its base line).
+    virtual QList<int> kindAnchors(const LineDocument&, const TableRecord&, const QString&) const { return {}; }
+    // Throws NothingWritten when the values a save would leave in a record break a rule of
+    // the kind.
+    virtual void checkRecord(const QString&, const FieldValues&) const {}
+
+    // The values of the fields the record entry has in the document.
+    FieldValues valuesOf(const QString& entry) const;
+
+private:
+    void checkEntry(const QString& entry) const;
+    LineDocument readTable(const AppState& state, const QString& path) const;
+    TableRecord recordOf(const LineDocument& doc, const QString& entry) const;
+    Layout layoutOf(const LineDocument& doc, const QString& entry) const;
+    void take(LineDocument doc, const QString& path, const QString& entry);
+    // The records whose lines this run changed, and the one loaded last.
+    QStringList editedEntries() const;
+    QString checkedDestination(const QString& workFolder, bool replace) const;
+    void checkNothingUndone(const QString& target, const QStringList& edited) const;
+
+    Shape shape_;
+    QString entry_;
+    LineDocument start_; // the table as this run read it
+    QString runFolder_;  // the work folder of this run
+    bool written_ = false;
+    bool replacing_ = false;
+};
