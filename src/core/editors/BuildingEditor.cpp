@@ -1,0 +1,199 @@
+#include "core/editors/BuildingEditor.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/editors/DwellingCreatures.h"
+#include "core/editors/Kinds.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QStringList folderNames(const QList<BuildingEditor::Row>& rows)
+{
+    QStringList names;
+    for (const BuildingEditor::Row& row : rows)
+        names << row.folder;
+    return names;
+}
+
+// The list folder of a town and building folder a script names; throws UsageError naming the
+// folders it takes.
+QString checkedListFolder(const AppState& state, const QString& town, const QString& building)
+{
+    const std::optional<int> townRow = BuildingEditor::townRowOf(town);
+    if (!townRow) {
+        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.")
+                             .arg(town, folderNames(BuildingEditor::towns()).join(QStringLiteral(", "))));
+    }
+    if (!BuildingEditor::isBuildingOf(*townRow, building)) {
+        QStringList names;
+        for (int row = 0; row < BuildingEditor::buildings().size(); ++row)
+            names << BuildingEditor::buildingFolder(*townRow, row);
+        throw UsageError(QStringLiteral("Unknown building \"%1\" of %2; buildings: %3.")
+                             .arg(building, town, names.join(QStringLiteral(", "))));
+    }
+    return BuildingEditor::listFolder(state, town, building);
+}
+
+} // namespace
+
+const QList<BuildingEditor::Row>& BuildingEditor::towns()
+{
+    static const QList<Row> rows{
+        {QStringLiteral("Przystań"), QStringLiteral("Haven")},
+        {QStringLiteral("Sylwan"), QStringLiteral("Preserve")},
+        {QStringLiteral("Inferno "), QStringLiteral("Inferno")},
+        {QStringLiteral("Necropolis"), QStringLiteral("Necromancy")},
+        {QStringLiteral("Loch"), QStringLiteral("Dungeon")},
+        {QStringLiteral("Akademia"), QStringLiteral("Academy")},
+        {QStringLiteral("Twierdza"), QStringLiteral("Dwarves")},
+    };
+    return rows;
+}
+
+const QList<BuildingEditor::Row>& BuildingEditor::buildings()
+{
+    static const QList<Row> rows = [] {
+        QList<Row> out;
+        for (int level = 1; level <= 7; ++level)
+            out.append({QStringLiteral("Generator Istot %1 poziomu").arg(level), QStringLiteral("Dwelling_%1").arg(level)});
+        out.append({QStringLiteral("Kuźnia"), QStringLiteral("Blacksmith")});
+        out.append({QStringLiteral("Fortyfikacje"), QStringLiteral("Fort")});
+        out.append({QStringLiteral("Sanktuarium Łzy Ashy"), QStringLiteral("Grail")});
+        out.append({QStringLiteral("Gildia Magów"), QStringLiteral("Magic_Guild")});
+        out.append({QStringLiteral("Targowisko"), QStringLiteral("MarketPlace")});
+        out.append({QStringLiteral("Stocznia"), QStringLiteral("Shipyard")});
+        for (int special = 1; special <= 6; ++special)
+            out.append({QStringLiteral("Budynek Specjalny %1").arg(special), QStringLiteral("Special_%1").arg(special)});
+        out.append({QStringLiteral("Karczma"), QStringLiteral("Tavern")});
+        out.append({QStringLiteral("Zarząd Miasta"), QStringLiteral("TownHall")});
+        return out;
+    }();
+    return rows;
+}
+
+QString BuildingEditor::buildingFolder(int townRow, int buildingRow)
+{
+    if (buildingRow == magicGuildRow && townRow == preserveRow)
+        return QStringLiteral("MagicGuild");
+    if (buildingRow == townHallRow && townRow == havenRow)
+        return QStringLiteral("Town_Hall");
+    return buildings().value(buildingRow).folder;
+}
+
+QStringList BuildingEditor::buildingFolderNames()
+{
+    QStringList names;
+    for (int building = 0; building < buildings().size(); ++building) {
+        for (int town = 0; town < towns().size(); ++town) {
+            const QString folder = buildingFolder(town, building);
+            if (!names.contains(folder))
+                names << folder;
+        }
+    }
+    return names;
+}
+
+std::optional<int> BuildingEditor::townRowOf(const QString& townFolder)
+{
+    for (int row = 0; row < towns().size(); ++row) {
+        if (towns()[row].folder == townFolder)
+            return row;
+    }
+    return std::nullopt;
+}
+
+bool BuildingEditor::isBuildingOf(int townRow, const QString& building)
+{
+    for (int row = 0; row < buildings().size(); ++row) {
+        if (buildingFolder(townRow, row) == building)
+            return true;
+    }
+    return false;
+}
+
+QString BuildingEditor::listFolder(const AppState& state, const QString& town, const QString& building)
+{
+    return state.listFolder(folders::join(folders::join(relativeFolder(), town), building));
+}
+
+const FieldTable& BuildingEditor::table()
+{
+    static const FieldTable fields{
+        textField("wood", "Wood", atLine(7)),
+        textField("ore", "Ore", atLine(8)),
+        textField("mercury", "Mercury", atLine(9)),
+        textField("crystals", "Crystal", atLine(10)),
+        textField("sulphur", "Sulfur", atLine(11)),
+        textField("gems", "Gem", atLine(12)),
+        textField("gold", "Gold", atLine(13)),
+        textField("required-level", "DevLevelNeeded", withPrefix("\t<DevLevelNeeded>")),
+        rowsField("creature", "Creature", withPrefix("\t<Creature>"), dwellingCreatures()),
+    };
+    return fields;
+}
+
+void BuildingEditor::edit(const FieldValues& values)
+{
+    for (const auto& [key, value] : values) {
+        if (key == QStringLiteral("creature") && recruitsNothing() && value != noCreature) {
+            throw KeldorianError(text::pick(QStringLiteral("%1: ta budowla nie pozwala rekrutować stworzeń; jej "
+                                                           "stworzenie zostaje %2. Nic nie zapisano."),
+                                            QStringLiteral("%1: this building recruits no creature; its creature "
+                                                           "stays %2. Nothing was written."))
+                                     .arg(QDir::toNativeSeparators(path()), QString::fromLatin1(noCreature)));
+        }
+    }
+    EditedFile::edit(values);
+}
+
+QString BuildingEditor::destination(const QString& workFolder) const
+{
+    if (!isLoaded())
+        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz budowlę."),
+                                        QStringLiteral("Choose a building first.")));
+    // The folders the building came from, whatever the selectors name now.
+    const QFileInfo file(path());
+    const QString loadedFrom = file.path();
+    const QString building = file.dir().dirName();
+    const QString town = QFileInfo(loadedFrom).dir().dirName();
+    const std::optional<int> townRow = townRowOf(town);
+    const QString relative = folders::join(folders::join(relativeFolder(), town), building);
+    if (!townRow || !isBuildingOf(*townRow, building) || !loadedFrom.endsWith('/' + relative)) {
+        throw NothingWritten(text::pick(QStringLiteral("Nie zapisano budowli: folder \"%1\", z którego ją wczytano, "
+                                                       "nie jest folderem budowli żadnego miasta."),
+                                        QStringLiteral("The building was not saved: the folder \"%1\" it was loaded "
+                                                       "from is not the building folder of a town."))
+                                 .arg(QDir::toNativeSeparators(loadedFrom)));
+    }
+    return folders::workPath(workFolder, folders::join(relative, file.fileName()));
+}
+
+EditorKind buildingKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("building");
+    kind.nameForm = QStringLiteral("TOWN/BUILDING/FILE");
+    kind.example = QStringLiteral("Haven/Dwelling_1/Dwelling_1.xdb");
+    kind.fields = &BuildingEditor::table();
+    kind.listOptions = {{QStringLiteral("town"), folderNames(BuildingEditor::towns())},
+                        {QStringLiteral("building"), BuildingEditor::buildingFolderNames()}};
+    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+        const QString folder = checkedListFolder(state, options.value(QStringLiteral("town")),
+                                                 options.value(QStringLiteral("building")));
+        // Not every town has every kind of building: a pair without its folder lists nothing.
+        return QFileInfo(folder).isDir() ? entries::listed(state, folder) : QStringList();
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        const auto [townAndBuilding, name] = entries::split(entry, kind);
+        const auto [town, building] = entries::split(townAndBuilding, kind);
+        auto editor = std::make_unique<BuildingEditor>();
+        editor->load(folders::join(checkedListFolder(state, town, building), name));
+        return editor;
+    };
+    return kind;
+}

@@ -1,0 +1,98 @@
+#include "core/editors/RuneEditor.h"
+
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/editors/Kinds.h"
+#include "core/editors/MagicTables.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int levelBelowShortHeader = 11;
+const QByteArray headerEnd = QByteArrayLiteral("\t</CombatLogTexts>");
+const QString runeEnding = QStringLiteral(".(Spell).xdb");
+
+} // namespace
+
+QString RuneEditor::listFolder(const AppState& state)
+{
+    return state.listFolder(relativeFolder());
+}
+
+const FieldTable& RuneEditor::table()
+{
+    const auto text = [](const char* key, const char* tag, int offset) {
+        return textField(key, tag, fromAnchor(1, offset));
+    };
+    static const FieldTable fields{
+        rowsField("level", "Level", fromAnchor(1, 0), magicLevels()),
+        text("required-hero-level", "RequiredHeroLevel", 2),
+        text("mana", "TrainedCost", 4),
+        text("wood", "Wood", 42),
+        text("ore", "Ore", 43),
+        text("mercury", "Mercury", 44),
+        text("crystals", "Crystal", 45),
+        text("sulphur", "Sulfur", 46),
+        text("gems", "Gem", 47),
+        text("gold", "Gold", 48),
+        rowsField("element", "Element", fromAnchor(1, 53), magicElements()),
+    };
+    return fields;
+}
+
+int RuneEditor::levelLine(const LineDocument& doc)
+{
+    const int expected = doc.line(levelBelowShortHeader) == headerEnd ? levelBelowShortHeader + 1
+                                                                      : levelBelowShortHeader;
+    if (fields::holdsTag(doc.lineView(expected), "Level"))
+        return expected;
+    int found = -1;
+    for (int i = 1; i < doc.count(); ++i) {
+        if (!fields::holdsTag(doc.lineView(i), "Level"))
+            continue;
+        if (found >= 0)
+            return expected;
+        found = i;
+    }
+    return found < 0 ? expected : found;
+}
+
+void RuneEditor::load(const QString& path)
+{
+    LineDocument doc = LineDocument::load(path);
+    const int level = levelLine(doc);
+    adopt(std::move(doc), path, Layout{{0, level}});
+}
+
+QString RuneEditor::name() const
+{
+    const QString entry = QFileInfo(path()).fileName();
+    return entry.endsWith(runeEnding) ? entry.chopped(runeEnding.size()) : EditedFile::name();
+}
+
+QString RuneEditor::destination(const QString& workFolder) const
+{
+    if (!isLoaded())
+        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz runę."), QStringLiteral("Choose a rune first.")));
+    return folders::workPath(workFolder, folders::join(relativeFolder(), QFileInfo(path()).fileName()));
+}
+
+EditorKind runeKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("rune");
+    kind.nameForm = QStringLiteral("FILE");
+    kind.example = QStringLiteral("RuneOfCharge.(Spell).xdb");
+    kind.fields = &RuneEditor::table();
+    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+        return entries::listed(state, RuneEditor::listFolder(state));
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        auto editor = std::make_unique<RuneEditor>();
+        editor->load(folders::join(RuneEditor::listFolder(state), entries::plain(entry, kind)));
+        return editor;
+    };
+    return kind;
+}

@@ -1,0 +1,125 @@
+#include "core/editors/SpellEditor.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/editors/Kinds.h"
+#include "core/editors/MagicTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString adventureList = QStringLiteral("Adventure_Spells");
+
+} // namespace
+
+const ValueTable& SpellEditor::schools()
+{
+    static const ValueTable table{
+        {"Magia Mroku", "MAGIC_SCHOOL_DARK"},
+        {"Magia Zniszczenia", "MAGIC_SCHOOL_DESTRUCTIVE"},
+        {"Magia Światła", "MAGIC_SCHOOL_LIGHT"},
+        {"Magia Przywoływania", "MAGIC_SCHOOL_SUMMONING"},
+    };
+    return table;
+}
+
+const QStringList& SpellEditor::schoolFolders()
+{
+    static const QStringList folders{QStringLiteral("DarkMagic"), QStringLiteral("DestructiveMagic"),
+                                     QStringLiteral("LightMagic"), QStringLiteral("SummoningMagic")};
+    return folders;
+}
+
+QStringList SpellEditor::listNames()
+{
+    return QStringList{adventureList} + schoolFolders();
+}
+
+std::optional<QString> SpellEditor::relativeFolder(const QString& listName)
+{
+    if (listName == adventureList)
+        return adventureFolder();
+    if (schoolFolders().contains(listName))
+        return folders::join(combatFolder(), listName);
+    return std::nullopt;
+}
+
+QString SpellEditor::listFolder(const AppState& state, const QString& listName)
+{
+    const std::optional<QString> relative = relativeFolder(listName);
+    if (!relative) {
+        throw UsageError(text::pick(QStringLiteral("Nieznany folder zaklęć \"%1\"; foldery: %2."),
+                                    QStringLiteral("Unknown spell folder \"%1\"; folders: %2."))
+                             .arg(listName, listNames().join(QStringLiteral(", "))));
+    }
+    return state.listFolder(*relative);
+}
+
+const FieldTable& SpellEditor::table()
+{
+    static const FieldTable fields{
+        rowsField("level", "Level", withPrefix("\t<Level>"), magicLevels()),
+        rowsField("school", "MagicSchool", withPrefix("\t<MagicSchool>"), schools(), adventureSchool),
+        textField("required-hero-level", "RequiredHeroLevel", withPrefix("\t<RequiredHeroLevel>")),
+        textField("mana", "TrainedCost", withPrefix("\t<TrainedCost>")),
+        rowsField("element", "Element", withPrefix("\t<Element>"), magicElements()),
+    };
+    return fields;
+}
+
+void SpellEditor::edit(const FieldValues& values)
+{
+    for (const auto& [key, value] : values) {
+        if (key == QStringLiteral("school") && isAdventureSpell() && value != adventureSchool) {
+            throw KeldorianError(text::pick(QStringLiteral("%1: zaklęcie mapy przygody nie należy do żadnej szkoły "
+                                                           "magii; jego szkoła zostaje %2. Nic nie zapisano."),
+                                            QStringLiteral("%1: an adventure-map spell belongs to no school of "
+                                                           "magic; its school stays %2. Nothing was written."))
+                                     .arg(QDir::toNativeSeparators(path()), QString::fromLatin1(adventureSchool)));
+        }
+    }
+    EditedFile::edit(values);
+}
+
+QString SpellEditor::destination(const QString& workFolder) const
+{
+    if (!isLoaded())
+        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz zaklęcie."),
+                                        QStringLiteral("Choose a spell first.")));
+    // The folder the spell came from, whatever the list shows now.
+    const QString loadedFrom = QFileInfo(path()).path();
+    for (const QString& listName : listNames()) {
+        const QString relative = *relativeFolder(listName);
+        if (loadedFrom.endsWith('/' + relative))
+            return folders::workPath(workFolder, folders::join(relative, QFileInfo(path()).fileName()));
+    }
+    throw NothingWritten(text::pick(QStringLiteral("Nie zapisano zaklęcia: folder \"%1\", z którego je wczytano, "
+                                                   "nie jest folderem zaklęć."),
+                                    QStringLiteral("The spell was not saved: the folder \"%1\" it was loaded from "
+                                                   "is not a spell folder."))
+                             .arg(QDir::toNativeSeparators(loadedFrom)));
+}
+
+EditorKind spellKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("spell");
+    kind.nameForm = QStringLiteral("SCHOOL/FILE");
+    kind.example = QStringLiteral("LightMagic/Haste.xdb");
+    kind.fields = &SpellEditor::table();
+    kind.listOptions = {{QStringLiteral("school"), SpellEditor::listNames()}};
+    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+        return entries::listed(state, SpellEditor::listFolder(state, options.value(QStringLiteral("school"))));
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        const auto [school, name] = entries::split(entry, kind);
+        auto editor = std::make_unique<SpellEditor>();
+        editor->load(folders::join(SpellEditor::listFolder(state, school), name));
+        return editor;
+    };
+    return kind;
+}
