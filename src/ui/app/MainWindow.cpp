@@ -11,9 +11,12 @@
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
 #include "ui/editors/CreaturePage.h"
+#include "ui/editors/SpellListDialog.h"
 #include "ui/mods/ModMakerPage.h"
 #include "ui/mods/ModManagerPage.h"
+#include "ui/lang/CaptionLoader.h"
 #include "ui/lang/LanguagePage.h"
+#include "ui/lang/QtTranslations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +50,7 @@ MainWindow::MainWindow()
     modMakerPage_ = new ModMakerPage(state_);
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
     languagePage_ = new LanguagePage(state_);
+    languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
     const struct {
         QWidget* page;
         const char* caption;
@@ -132,11 +136,15 @@ void MainWindow::runStartUpSteps()
         modManagerPage_->useRememberedGameFolder(*gameFolder);
 
     text::setEnglish(false);
+    useQtTranslations(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
         PageControl1->setCurrentIndex(Artifacts);
         if (settings::langIsEnglish(state_.programFolder)) {
             languagePage_->showEnglish(true);
+            // Without every caption file the interface stays Polish, messages included.
+            loadEnglishCaptions({});
             text::setEnglish(true);
+            useQtTranslations(true);
         }
     } else {
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
@@ -153,6 +161,15 @@ void MainWindow::setWorkFolder(const QString& folder)
     Edit2->setText(QDir::toNativeSeparators(folder));
     // A long path shows from its start, as a path reads.
     Edit2->home(false);
+}
+
+void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
+{
+    captions::Windows windows;
+    windows.main = this;
+    windows.dialog = creaturePage_->spellDialog();
+    windows.about = aboutBox_.get();
+    captions::loadEnglish(captions::englishFolder(state_.programFolder), windows, progress);
 }
 
 void MainWindow::ComboBox42Change()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AboutBox;
@@ -40,6 +41,9 @@ public:
     // lists, reads the settings. A failure stops it with an error box and leaves
     // the window usable with what was set so far.
     void startUp();
+
+    // Puts the English captions of the program's Lang/ENG on every window.
+    void loadEnglishCaptions(const std::function<void(int)>& progress);
 
     void ComboBox42Change();
     void Button1Click();

@@ -4,6 +4,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -25,6 +26,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
     auto* group = named(new QGroupBox(QStringLiteral("Właściwości ")), "GroupBox1");
     Label3 = makeLabel("Label3", QString());
+    captions::markRuntimeText(Label3);
     auto* ComboBox1 = makeSelector("ComboBox1", ArtifactEditor::classes().captions());
     auto* Edit3 = named(new QLineEdit, "Edit3");
     auto* Edit4 = named(new QLineEdit, "Edit4");

@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/SpellListDialog.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     listColumn->addWidget(FileListBox2);
 
     Label10 = makeLabel("Label10", QString());
+    captions::markRuntimeText(Label10);
     Edit11 = makeEdit("Edit11");
     Edit22 = makeEdit("Edit22");
     auto* ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());

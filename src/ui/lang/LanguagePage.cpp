@@ -7,6 +7,7 @@
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/lang/QtTranslations.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,15 +27,15 @@ LanguagePage::LanguagePage(const AppState& state, QWidget* parent)
     ComboBox41->setCurrentIndex(0);
     Button23 = named(new QPushButton(QStringLiteral("Apply\\Zastosuj")), "Button23");
     Button23->setEnabled(false);
-    auto* progress = named(new QProgressBar, "ProgressBar18");
-    progress->setRange(0, 10);
-    progress->hide();
+    ProgressBar18 = named(new QProgressBar, "ProgressBar18");
+    ProgressBar18->setRange(0, 10);
+    ProgressBar18->hide();
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(makeLabel("Label167", QStringLiteral("Current language\\Obecny język:")), 0, 0);
     grid->addWidget(ComboBox41, 1, 0);
     grid->addWidget(Button23, 1, 1);
-    grid->addWidget(progress, 2, 0, 1, 2);
+    grid->addWidget(ProgressBar18, 2, 0, 1, 2);
 
     auto* picture = makeLabel("Image5", QString());
     picture->setPixmap(AboutBox::emblem(260));
@@ -66,12 +67,26 @@ void LanguagePage::Button23Click()
 {
     if (ComboBox41->currentIndex() == 1) {
         settings::writeLang(state_.programFolder, QStringLiteral("EN"));
+        // The flag follows the captions: it is set only once every caption file was applied.
+        ProgressBar18->setValue(0);
+        ProgressBar18->show();
+        try {
+            if (englishLoader_)
+                englishLoader_([this](int position) { ProgressBar18->setValue(position); });
+        } catch (...) {
+            ProgressBar18->hide();
+            throw;
+        }
+        ProgressBar18->hide();
+        ProgressBar18->setValue(0);
         text::setEnglish(true);
+        useQtTranslations(true);
     } else {
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
         shell::message(this, QStringLiteral("Język programu zostanie zmieniony po restarcie aplikacji\\You must restart application to take effects"),
                        QStringLiteral("Zmiana powłoki językowej\\Change language"));
         text::setEnglish(false);
+        useQtTranslations(false);
     }
     disableKeepingFocus(Button23, ComboBox41);
 }

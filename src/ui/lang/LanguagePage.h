@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 struct AppState;
 class QComboBox;
+class QProgressBar;
 class QPushButton;
 
 // "Language\Język": the interface language, stored in Lang/lang.ini.
@@ -16,6 +19,12 @@ public:
     // Start-up shows the stored language without applying it again.
     void showEnglish(bool english);
 
+    // What applying English runs: the caption loader, reporting 0 to 10 to the progress bar.
+    void setEnglishLoader(std::function<void(const std::function<void(int)>& progress)> loader)
+    {
+        englishLoader_ = std::move(loader);
+    }
+
     void ComboBox41Change();
     void Button23Click();
 
@@ -23,4 +32,6 @@ private:
     const AppState& state_;
     QComboBox* ComboBox41;
     QPushButton* Button23;
+    QProgressBar* ProgressBar18;
+    std::function<void(const std::function<void(int)>&)> englishLoader_;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// Puts the English captions of Lang/ENG on every window: one file per kind of control, one
+// line per control or list row. Every file is read and checked before any caption changes, so
+// a missing file or one whose line count does not fit leaves the Polish captions whole.
+namespace captions {
+
+struct Windows {
+    QWidget* main = nullptr;
+    QWidget* dialog = nullptr; // the creature spell-list dialog
+    QWidget* about = nullptr;
+};
+
+// The folder the caption files come from: the program folder's Lang/ENG, else the one
+// installed with the program.
+QString englishFolder(const QString& programFolder);
+// Every caption file the program reads, for tests and packaging.
+QStringList fileNames();
+
+// Throws KeldorianError naming the file that is missing or does not fit its controls.
+// progress gets 0 to 10 as the files are applied.
+void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress = {});
+
+// Marks a label whose text a page sets at run time (a loaded object's name or values): the
+// loader leaves it alone.
+void markRuntimeText(QWidget* label);
+
+} // namespace captions
