@@ -1,0 +1,199 @@
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/editors/HeroClassEditor.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString tablePath = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
+
+class HeroClassEditorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program.write(tablePath, sampleFile(tablePath));
+        state.programFolder = program.path();
+        state.databaseFolder = program.file("GameMechanics");
+        state.workFolder = work.path() + '/';
+    }
+
+    QByteArray saved() const { return work.read(tablePath); }
+
+    TempFolder program;
+    TempFolder work;
+    AppState state;
+};
+
+TEST_F(HeroClassEditorTest, EveryClassLoadsAndSavesEveryChanceAtItsLine)
+{
+    const QList<QByteArray> before = sampleFile(tablePath).split('\n');
+    const QStringList entries = HeroClassEditor::entries();
+    ASSERT_EQ(entries.size(), 7);
+    HeroClassEditor table;
+    QMap<int, QByteArray> expected;
+    for (int p = 0; p < entries.size(); ++p) {
+        SCOPED_TRACE(entries[p].toStdString());
+        table.open(state, entries[p]);
+        const int base = 17 + 66 * p;
+        EXPECT_EQ(table.lineOf("racial"), base + 14);
+        FieldValues values;
+        for (const Field& field : table.fields()) {
+            const int line = table.lineOf(field.key);
+            if (line < 0)
+                continue;
+            ASSERT_GT(line, base);
+            ASSERT_LT(line, base + 66);
+            // Each chance follows its own skill's line, inside this record.
+            if (field.place.rule == Place::Rule::After && field.tag == "Prob") {
+                EXPECT_EQ(before[line - 1].chopped(1), field.place.text);
+            }
+            EXPECT_EQ(table.value(field.key), fields::read(before[line]).value());
+            // Small chances keep both sums at 100 or less.
+            const QByteArray value = QByteArray::number(p + 1);
+            values.append({field.key, value});
+            expected[line] = *fields::rewrite(before[line].chopped(1), field.tag, value) + '\r';
+        }
+        table.save(values, state);
+    }
+    EXPECT_EQ(table.lineOf("racial"), 427); // the rune priest
+    const QList<QByteArray> after = saved().split('\n');
+    ASSERT_EQ(after.size(), before.size());
+    for (int line = 0; line < before.size(); ++line)
+        EXPECT_EQ(after[line], expected.value(line, before[line])) << "line " << line + 1;
+    EXPECT_EQ(program.read(tablePath), sampleFile(tablePath));
+}
+
+TEST_F(HeroClassEditorTest, AnUnchangedSaveOnlyMakesLineBreaksCrLf)
+{
+    const QByteArray crlf = sampleFile(tablePath);
+    program.write(tablePath, QByteArray(crlf).replace("\r\n", "\n"));
+    HeroClassEditor table;
+    table.open(state, "HERO_CLASS_KNIGHT");
+    table.save(table.values(), state);
+    EXPECT_EQ(saved(), crlf);
+}
+
+TEST_F(HeroClassEditorTest, ASkillTheRecordLacksIsNeverTakenFromTheNextClass)
+{
+    HeroClassEditor table;
+    table.open(state, "HERO_CLASS_WARLOCK");
+    EXPECT_FALSE(table.has("light-magic"));
+    EXPECT_EQ(table.value("light-magic"), "");
+    EXPECT_TRUE(table.has("luck"));
+    EXPECT_THROW(table.save({{"light-magic", "5"}}, state), KeldorianError);
+    EXPECT_FALSE(work.exists(tablePath));
+    // The rune priest's own light magic stays where it is.
+    table.open(state, "HERO_CLASS_RUNEMAGE");
+    EXPECT_EQ(table.value("light-magic"), "8");
+}
+
+TEST_F(HeroClassEditorTest, SumsAbove100AndChancesOutsideZeroTo100AreNeverWritten)
+{
+    HeroClassEditor table;
+    table.open(state, "HERO_CLASS_RANGER");
+    const FieldValues sums = table.readOnlyValues();
+    EXPECT_EQ(sums, (FieldValues{{"skill-sum", "99"}, {"attribute-sum", "100"}}));
+
+    const struct {
+        FieldValues values;
+        const char* refusal;
+    } refused[] = {
+        {{{"racial", "12"}}, "101"},             // skills: 99 - 10 + 12
+        {{{"attack", "41"}}, "101"},             // attributes: 100 - 40 + 41
+        {{{"racial", "101"}}, "racial"},
+        {{{"luck", "-1"}}, "luck"},
+        {{{"knowledge", "1 5"}}, "knowledge"},
+        {{{"sorcery", ""}}, "sorcery"},
+    };
+    for (const auto& c : refused) {
+        try {
+            table.save(c.values, state);
+            ADD_FAILURE() << c.refusal;
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(work.exists(tablePath));
+        EXPECT_EQ(table.value("racial"), "10");
+    }
+    table.save({{"racial", "11"}, {"attack", "0"}, {"defence-points", "100"}, {"spell-power", "0"},
+                {"knowledge", "0"}}, state);
+    EXPECT_EQ(table.readOnlyValues(), (FieldValues{{"skill-sum", "100"}, {"attribute-sum", "100"}}));
+
+    // A class above 100 in the table itself is shown as it is, but saved only once it fits.
+    table.open(state, "HERO_CLASS_WIZARD");
+    EXPECT_EQ(table.readOnlyValues().first().second, "101");
+    EXPECT_THROW(table.save({}, state), NothingWritten);
+    table.save({{"racial", "9"}}, state);
+    EXPECT_TRUE(saved().contains("<Prob>11</Prob>"));
+}
+
+QByteArray skill(const QByteArray& id, int chance)
+{
+    return "\t\t\t\t\t<Item>\n\t\t\t\t\t\t<SkillID>" + id + "</SkillID>\n\t\t\t\t\t\t<Prob>" + QByteArray::number(chance)
+           + "</Prob>\n\t\t\t\t\t</Item>\n";
+}
+
+QByteArray heroClass(const QByteArray& id, const QByteArray& skills, const QByteArray& attributes = "\t\t\t\t<AttributeProbs>\n")
+{
+    return "\t\t<Item>\n\t\t\t<ID>" + id + "</ID>\n\t\t\t<obj>\n\t\t\t\t<NameFileRef href=\"/Name.txt\"/>\n"
+           "\t\t\t\t<SkillsProbs>\n" + skills + "\t\t\t\t</SkillsProbs>\n" + attributes
+           + "\t\t\t\t\t<OffenceProb>25</OffenceProb>\n\t\t\t\t\t<DefenceProb>25</DefenceProb>\n"
+             "\t\t\t\t\t<SpellpowerProb>25</SpellpowerProb>\n\t\t\t\t\t<KnowledgeProb>25</KnowledgeProb>\n"
+             "\t\t\t\t</AttributeProbs>\n\t\t\t\t<PreferredSpellsFromSpellShop/>\n\t\t\t</obj>\n\t\t</Item>\n";
+}
+
+TEST_F(HeroClassEditorTest, RecordsOfVaryingLengthAreFoundByTheirIdOrRefused)
+{
+    const QByteArray knight = heroClass("HERO_CLASS_KNIGHT", skill("HERO_SKILL_LEADERSHIP", 30)
+                                                                 + skill("HERO_SKILL_TRAINING", 20)
+                                                                 + skill("HERO_SKILL_LUCK", 10));
+    const QByteArray ranger = heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15) + skill("HERO_SKILL_LUCK", 20)
+                                                                 + skill("HERO_SKILL_LEADERSHIP", 5)
+                                                                 + skill("HERO_SKILL_LOGISTICS", 9));
+    const struct {
+        const char* what;
+        QByteArray classes;
+        QByteArray expected; // the ranger after racial=16, luck=21, attack=24, or empty: refused
+        const char* refusal;
+    } cases[] = {
+        {"a mod's classes of their own lengths", knight + ranger,
+         knight + heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 16) + skill("HERO_SKILL_LUCK", 21)
+                                                     + skill("HERO_SKILL_LEADERSHIP", 5) + skill("HERO_SKILL_LOGISTICS", 9))
+             .replace("<OffenceProb>25<", "<OffenceProb>24<"),
+         nullptr},
+        {"a ranger without luck, whose search must not reach the knight after it",
+         heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15)) + knight, {}, "luck"},
+        {"two skills of no common kind", heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15)
+                                                                          + skill("HERO_SKILL_SNIPE", 5)),
+         {}, "HERO_CLASS_RANGER"},
+        {"no racial skill", heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_LUCK", 15)), {}, "HERO_CLASS_RANGER"},
+        {"attribute chances indented otherwise",
+         heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15) + skill("HERO_SKILL_LUCK", 20),
+                   "    <AttributeProbs>\n"),
+         {}, "AttributeProbs"},
+    };
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Table_HeroClassDesc_HeroClass>\n\t<objects>\n";
+    const QByteArray tail = "\t</objects>\n</Table_HeroClassDesc_HeroClass>\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.write(tablePath, head + c.classes + tail);
+        QDir(work.file("GameMechanics")).removeRecursively();
+        HeroClassEditor table;
+        try {
+            table.open(state, "HERO_CLASS_RANGER");
+            const FieldValues edits{{"racial", "16"}, {"luck", "21"}, {"attack", "24"}};
+            table.save(edits, state);
+            EXPECT_EQ(c.refusal, nullptr);
+            EXPECT_EQ(saved(), QByteArray(head + c.expected + tail).replace("\n", "\r\n"));
+        } catch (const KeldorianError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+            EXPECT_FALSE(work.exists(tablePath));
+        }
+    }
+}
+
+} // namespace
