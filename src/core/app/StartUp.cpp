@@ -24,10 +24,6 @@ AppState stateFor(const QString& programFolder, const QString& workFolder)
 
 void checkDatabase(const AppState& state)
 {
-    for (const char* folder : {"GameMechanics/Spell/Adventure_Spells", "GameMechanics/Spell/Combat_Spells/RunicMagic",
-                               "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1", "MapObjects/Haven"}) {
-        folders::listFiles(state.inProgram(QString::fromLatin1(folder)), {QStringLiteral("*.xdb")});
-    }
     // The artifact table must be readable before anything else is set up.
     LineDocument::load(folders::join(state.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
 }

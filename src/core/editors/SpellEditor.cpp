@@ -10,12 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-const QString adventureList = QStringLiteral("Adventure_Spells");
-
-} // namespace
-
 const ValueTable& SpellEditor::schools()
 {
     static const ValueTable table{
@@ -36,12 +30,12 @@ const QStringList& SpellEditor::schoolFolders()
 
 QStringList SpellEditor::listNames()
 {
-    return QStringList{adventureList} + schoolFolders();
+    return QStringList{adventureListName()} + schoolFolders();
 }
 
 std::optional<QString> SpellEditor::relativeFolder(const QString& listName)
 {
-    if (listName == adventureList)
+    if (listName == adventureListName())
         return adventureFolder();
     if (schoolFolders().contains(listName))
         return folders::join(combatFolder(), listName);

@@ -15,6 +15,7 @@ public:
     static constexpr const char* adventureSchool = "MAGIC_SCHOOL_ADVENTURE";
     // The magic school folders under Combat_Spells, in the order of schools().
     static const QStringList& schoolFolders();
+    static QString adventureListName() { return QStringLiteral("Adventure_Spells"); }
     // "Adventure_Spells" and the four school folders: the names of the lists a spell is in.
     static QStringList listNames();
     // The folder under the program or work folder a list name stands for; nothing when the

@@ -10,8 +10,14 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
+#include "ui/editors/ArtifactTablePage.h"
+#include "ui/editors/BuildingPage.h"
 #include "ui/editors/CreaturePage.h"
+#include "ui/editors/HeroClassPage.h"
+#include "ui/editors/HeroPage.h"
+#include "ui/editors/RunePage.h"
 #include "ui/editors/SpellListDialog.h"
+#include "ui/editors/SpellPage.h"
 #include "ui/mods/ModMakerPage.h"
 #include "ui/mods/ModManagerPage.h"
 #include "ui/lang/CaptionLoader.h"
@@ -56,13 +62,13 @@ MainWindow::MainWindow()
         const char* caption;
     } pages[PageCount] = {
         {artifactPage_, "Artefakty"},
-        {placeholder("TabSheet7"), "Artefakty 2"},
+        {new ArtifactTablePage(state_), "Artefakty 2"},
         {creaturePage_, "Stworzenia"},
-        {placeholder("TabSheet3"), "Zaklęcia"},
-        {placeholder("TabSheet4"), "Magia Runiczna"},
-        {placeholder("TabSheet5"), "Budowle w Miastach"},
-        {placeholder("TabSheet8"), "Umiejętności bohatera"},
-        {placeholder("TabSheet11"), "Bohaterowie"},
+        {new SpellPage(state_), "Zaklęcia"},
+        {new RunePage(state_), "Magia Runiczna"},
+        {new BuildingPage(state_), "Budowle w Miastach"},
+        {new HeroClassPage(state_), "Umiejętności bohatera"},
+        {new HeroPage(state_), "Bohaterowie"},
         {modManagerPage_, "MODManager"},
         {modMakerPage_, "MODMaker"},
         {languagePage_, "Language\\Język"},

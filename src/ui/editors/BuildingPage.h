@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/editors/BuildingEditor.h"
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
+
+struct AppState;
+class FileList;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// "Budowle w Miastach": a town building's purchase cost, the town level it needs and, for a
+// dwelling, the creature it lets the player recruit. The town and building selectors choose
+// what the list shows; a loaded building is saved where it was loaded from.
+class BuildingPage : public EditorPage {
+    Q_OBJECT
+
+public:
+    BuildingPage(AppState& state, QWidget* parent = nullptr);
+
+    FileList* fileList() const { return FileListBox5; }
+    // Both selectors on their first row and the list on that pair's folder (start-up,
+    // work-mode switch).
+    void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
+
+    void ComboBox14Change() { showPairFolder(); }
+    void ComboBox13Change() { showPairFolder(); }
+    void FileListBox5Click();
+    void Button8Click();
+
+private:
+    // Not every town has every kind of building: a pair without a folder lists nothing.
+    void showPairFolder();
+
+    AppState& state_;
+    BuildingEditor editor_;
+    FieldBinder binder_{BuildingEditor::table()};
+    QComboBox* ComboBox13;
+    QComboBox* ComboBox14;
+    QComboBox* ComboBox15;
+    FileList* FileListBox5;
+    QLabel* Label63;
+    QPushButton* Button8;
+};

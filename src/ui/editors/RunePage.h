@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/editors/RuneEditor.h"
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
+
+struct AppState;
+class FileList;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// "Magia Runiczna": a rune's level, required hero level, element, and its casting cost in the
+// seven resources and mana.
+class RunePage : public EditorPage {
+    Q_OBJECT
+
+public:
+    RunePage(AppState& state, QWidget* parent = nullptr);
+
+    FileList* fileList() const { return FileListBox4; }
+    void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
+
+    void FileListBox4Click();
+    void Button7Click();
+
+private:
+    AppState& state_;
+    RuneEditor editor_;
+    FieldBinder binder_{RuneEditor::table()};
+    FileList* FileListBox4;
+    QLabel* Label47;
+    QComboBox* ComboBox11;
+    QComboBox* ComboBox12;
+    QPushButton* Button7;
+};

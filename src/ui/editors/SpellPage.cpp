@@ -1,0 +1,137 @@
+#include "ui/editors/SpellPage.h"
+
+#include "core/app/AppState.h"
+#include "core/editors/MagicTables.h"
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+#include "ui/editors/PageParts.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int adventureRow = 0;
+constexpr int combatRow = 1;
+
+} // namespace
+
+SpellPage::SpellPage(AppState& state, QWidget* parent)
+    : EditorPage(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet3"));
+
+    ComboBox5 = makeSelector("ComboBox5", {QStringLiteral("Zaklęcia Mapy Przygody"), QStringLiteral("Zaklęcia Bitewne")});
+    ComboBox5->setCurrentIndex(adventureRow);
+    ComboBox6 = makeSelector("ComboBox6", SpellEditor::schools().captions());
+    ComboBox6->setEnabled(false);
+    FileListBox3 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox3");
+    auto* schoolLabel = makeLabel("Label38", QStringLiteral("Magia (tylko zaklęcia Bitewne):"));
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(makeLabel("Label35", QStringLiteral("Typ zaklęcia:")));
+    listColumn->addWidget(ComboBox5);
+    listColumn->addWidget(schoolLabel);
+    listColumn->addWidget(ComboBox6);
+    listColumn->addWidget(FileListBox3);
+
+    Label37 = makeLabel("Label37", QString());
+    ComboBox7 = makeSelector("ComboBox7", magicLevels().captions());
+    ComboBox8 = makeSelector("ComboBox8", SpellEditor::schools().captions());
+    auto* Edit31 = makeNumberEdit("Edit31", 64);
+    auto* Edit32 = makeNumberEdit("Edit32", 64);
+    ComboBox9 = makeSelector("ComboBox9", magicElements().captions());
+    for (QComboBox* selector : {ComboBox7, ComboBox8, ComboBox9})
+        selector->setMinimumWidth(220);
+    binder_.bind(QStringLiteral("level"), ComboBox7);
+    binder_.bind(QStringLiteral("school"), ComboBox8);
+    binder_.bind(QStringLiteral("required-hero-level"), Edit31);
+    binder_.bind(QStringLiteral("mana"), Edit32);
+    binder_.bind(QStringLiteral("element"), ComboBox9);
+
+    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox3");
+    auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(makeLabel("Label36", QStringLiteral("Nazwa:")), Label37);
+    form->addRow(makeLabel("Label39", QStringLiteral("Poziom zaklęcia:")), ComboBox7);
+    form->addRow(makeLabel("Label40", QStringLiteral("Rodzaj magii:")), ComboBox8);
+    form->addRow(makeLabel("Label41", QStringLiteral("Wymagany poziom bohatera:")), Edit31);
+    form->addRow(makeLabel("Label42", QStringLiteral("Koszt rzucenia (mana):")), Edit32);
+    form->addRow(makeLabel("Label43", QStringLiteral("Żywioł:")), ComboBox9);
+
+    Button6 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button6");
+    Button6->setEnabled(false);
+    auto* fieldColumn = new QVBoxLayout;
+    fieldColumn->addWidget(group);
+    fieldColumn->addWidget(Button6, 0, Qt::AlignRight);
+    fieldColumn->addWidget(makeStatusLine());
+    fieldColumn->addStretch();
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(listColumn, 0);
+    page->addLayout(fieldColumn, 1);
+    // As wide as the longest of the list column's captions.
+    FileListBox3->setFixedWidth(qMax(190, schoolLabel->sizeHint().width()));
+    ComboBox5->setFixedWidth(FileListBox3->width());
+    ComboBox6->setFixedWidth(FileListBox3->width());
+
+    connect(ComboBox5, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox5Change));
+    connect(ComboBox6, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox6Change));
+    connect(FileListBox3, &FileList::entryChosen, this, shell::guarded(this, &SpellPage::FileListBox3Click));
+    connect(Button6, &QPushButton::clicked, this, shell::guarded(this, &SpellPage::Button6Click));
+}
+
+void SpellPage::showStartFolder()
+{
+    {
+        const QSignalBlocker quiet(ComboBox5);
+        ComboBox5->setCurrentIndex(adventureRow);
+    }
+    ComboBox5Change();
+}
+
+void SpellPage::ComboBox5Change()
+{
+    if (ComboBox5->currentIndex() == combatRow) {
+        // The list waits for a school.
+        ComboBox6->setEnabled(true);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(ComboBox6);
+        ComboBox6->setCurrentIndex(-1);
+    }
+    ComboBox6->setEnabled(false);
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_.workMode);
+}
+
+void SpellPage::ComboBox6Change()
+{
+    const int school = ComboBox6->currentIndex();
+    if (school < 0)
+        return;
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)),
+              state_.workMode);
+}
+
+void SpellPage::FileListBox3Click()
+{
+    loadSelected(FileListBox3, editor_, Button6, [this](const QString& path) { editor_.load(path); });
+    Label37->setText(editor_.name());
+    binder_.show(editor_);
+    showUnlisted(ComboBox7, editor_, QStringLiteral("level"));
+    showUnlisted(ComboBox8, editor_, QStringLiteral("school"));
+    showUnlisted(ComboBox9, editor_, QStringLiteral("element"));
+    // An adventure-map spell has no kind of magic to choose.
+    ComboBox8->setEnabled(!editor_.isAdventureSpell());
+}
+
+void SpellPage::Button6Click()
+{
+    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/editors/SpellEditor.h"
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
+
+struct AppState;
+class FileList;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// "Zaklęcia": an adventure-map or combat spell's level, kind of magic, required hero level,
+// casting cost and element. The type and school selectors choose what the list shows; a
+// loaded spell is saved where it was loaded from.
+class SpellPage : public EditorPage {
+    Q_OBJECT
+
+public:
+    SpellPage(AppState& state, QWidget* parent = nullptr);
+
+    FileList* fileList() const { return FileListBox3; }
+    // Adventure-map spells, the school selector off and empty (start-up, work-mode switch).
+    void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
+
+    void ComboBox5Change();
+    void ComboBox6Change();
+    void FileListBox3Click();
+    void Button6Click();
+
+private:
+    AppState& state_;
+    SpellEditor editor_;
+    FieldBinder binder_{SpellEditor::table()};
+    QComboBox* ComboBox5;
+    QComboBox* ComboBox6;
+    QComboBox* ComboBox7;
+    QComboBox* ComboBox8;
+    QComboBox* ComboBox9;
+    FileList* FileListBox3;
+    QLabel* Label37;
+    QPushButton* Button6;
+};
