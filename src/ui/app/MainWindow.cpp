@@ -10,11 +10,8 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
-#include "ui/editors/ArtifactTablePage.h"
 #include "ui/editors/BuildingPage.h"
 #include "ui/editors/CreaturePage.h"
-#include "ui/editors/HeroClassPage.h"
-#include "ui/editors/HeroPage.h"
 #include "ui/editors/RunePage.h"
 #include "ui/editors/SpellListDialog.h"
 #include "ui/editors/SpellPage.h"
@@ -62,13 +59,13 @@ MainWindow::MainWindow()
         const char* caption;
     } pages[PageCount] = {
         {artifactPage_, "Artefakty"},
-        {new ArtifactTablePage(state_), "Artefakty 2"},
+        {placeholder("TabSheet7"), "Artefakty 2"},
         {creaturePage_, "Stworzenia"},
         {new SpellPage(state_), "Zaklęcia"},
         {new RunePage(state_), "Magia Runiczna"},
         {new BuildingPage(state_), "Budowle w Miastach"},
-        {new HeroClassPage(state_), "Umiejętności bohatera"},
-        {new HeroPage(state_), "Bohaterowie"},
+        {placeholder("TabSheet8"), "Umiejętności bohatera"},
+        {placeholder("TabSheet11"), "Bohaterowie"},
         {modManagerPage_, "MODManager"},
         {modMakerPage_, "MODMaker"},
         {languagePage_, "Language\\Język"},
