@@ -44,5 +44,12 @@ if [[ ! -d "$program" ]]; then
     mv "$program.new" "$program"
     echo "Made the program folder from the sample: $program"
 fi
+# The English captions as this checkout has them, fresh on every run; the
+# language choice in Lang/lang.ini stays.
+mkdir -p "$program/Lang"
+rm -rf "$program/Lang/ENG.new"
+cp -r "$repo/data/Lang/ENG" "$program/Lang/ENG.new"
+rm -rf "$program/Lang/ENG"
+mv "$program/Lang/ENG.new" "$program/Lang/ENG"
 echo "Program folder: $program (scripts/keldorian.sh run --fresh makes it again from the sample)"
 exec "$repo/build/bin/keldorian" "$program"

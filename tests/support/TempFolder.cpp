@@ -41,13 +41,21 @@ bool TempFolder::exists(const QString& relative) const
 
 void TempFolder::copySample() const
 {
-    const QDir sample(QStringLiteral(KELDORIAN_SAMPLE));
-    QDirIterator it(sample.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    copyTree(QStringLiteral(KELDORIAN_SAMPLE), QString());
+    // The English captions the program ships, where it reads them.
+    copyTree(QStringLiteral(KELDORIAN_SAMPLE "/../data/Lang/ENG"), QStringLiteral("Lang/ENG"));
+}
+
+void TempFolder::copyTree(const QString& from, const QString& to) const
+{
+    const QDir source(from);
+    QDirIterator it(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = sample.relativeFilePath(source);
-        QDir().mkpath(QFileInfo(file(relative)).absolutePath());
-        QFile::copy(source, file(relative));
+        const QString path = it.next();
+        const QString relative = source.relativeFilePath(path);
+        const QString target = file(to.isEmpty() ? relative : to + '/' + relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(path, target);
     }
 }
 

@@ -16,10 +16,14 @@ public:
     void write(const QString& relative, const QByteArray& bytes) const;
     QByteArray read(const QString& relative) const;
     bool exists(const QString& relative) const;
-    // Copies the bundled sample program folder into this folder.
+    // Copies the bundled sample program folder into this folder, with the English caption
+    // files in its Lang/ENG as a run or an installation has them.
     void copySample() const;
 
 private:
+    // Copies the files under the folder from to the relative folder to ("" is this folder).
+    void copyTree(const QString& from, const QString& to) const;
+
     QTemporaryDir dir_;
 };
 
