@@ -38,8 +38,9 @@ public:
     virtual FieldValues readOnlyValues() const { return {}; }
 
     // Writes values into the document in memory. Throws UsageError for an unknown key or an
-    // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it.
-    void edit(const FieldValues& values);
+    // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it
+    // (or a value its kind refuses for this file).
+    virtual void edit(const FieldValues& values);
     // Edits of the kind's own that are not fields (such as teaching a creature a spell).
     virtual QStringList actions() const { return {}; }
     virtual void act(const QString& action, const QString& value);

@@ -12,14 +12,6 @@ namespace {
 
 const QStringList xdbMask{QStringLiteral("*.xdb")};
 
-// A folder the editor-mode work folder does not have yet lists nothing.
-QStringList listed(const AppState& state, const QString& folder)
-{
-    if (state.workMode == WorkMode::Editor && !QFileInfo(folder).isDir())
-        return {};
-    return folders::listFiles(folder, xdbMask);
-}
-
 [[noreturn]] void badEntry(const EditorKind& kind)
 {
     throw UsageError(QStringLiteral("A %1 is named %2, such as %3.").arg(kind.name, kind.nameForm, kind.example));
@@ -38,7 +30,7 @@ EditorKind artifactKind()
     kind.example = QStringLiteral("SwordOfRuin.xdb");
     kind.fields = &ArtifactEditor::table();
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
-        return listed(state, ArtifactEditor::listFolder(state));
+        return entries::listed(state, ArtifactEditor::listFolder(state));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<ArtifactEditor>();
@@ -76,7 +68,7 @@ EditorKind creatureKind()
     kind.actions = {QStringLiteral("add-spell")};
     kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return listed(state, CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))));
+        return entries::listed(state, CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [town, name] = entries::split(entry, kind);
@@ -92,7 +84,8 @@ EditorKind creatureKind()
 
 const QList<EditorKind>& editorKinds()
 {
-    static const QList<EditorKind> kinds{artifactKind(), artifactRecordKind(), creatureKind(), heroClassKind()};
+    static const QList<EditorKind> kinds{artifactKind(), artifactRecordKind(), creatureKind(), spellKind(),
+                                         runeKind(),     buildingKind(),       heroClassKind()};
     return kinds;
 }
 
@@ -123,6 +116,13 @@ QString plain(const QString& entry, const EditorKind& kind)
     if (!plainName(entry))
         badEntry(kind);
     return entry;
+}
+
+QStringList listed(const AppState& state, const QString& folder)
+{
+    if (state.workMode == WorkMode::Editor && !QFileInfo(folder).isDir())
+        return {};
+    return folders::listFiles(folder, xdbMask);
 }
 
 } // namespace entries

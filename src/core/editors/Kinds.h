@@ -37,6 +37,9 @@ struct EditorKind {
 // The kinds' own factories, each in its editor's file.
 EditorKind artifactRecordKind();
 EditorKind heroClassKind();
+EditorKind spellKind();
+EditorKind runeKind();
+EditorKind buildingKind();
 
 // Every kind, in the order the pages show them.
 const QList<EditorKind>& editorKinds();
@@ -49,4 +52,7 @@ namespace entries {
 QPair<QString, QString> split(const QString& entry, const EditorKind& kind);
 // The file name as it stands alone; throws UsageError when it holds a folder.
 QString plain(const QString& entry, const EditorKind& kind);
+// The "*.xdb" files of a list folder; a folder the editor-mode work folder does not have yet
+// lists nothing.
+QStringList listed(const AppState& state, const QString& folder);
 } // namespace entries
