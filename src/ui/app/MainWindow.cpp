@@ -10,8 +10,10 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
+#include "ui/editors/ArtifactTablePage.h"
 #include "ui/editors/BuildingPage.h"
 #include "ui/editors/CreaturePage.h"
+#include "ui/editors/HeroClassPage.h"
 #include "ui/editors/RunePage.h"
 #include "ui/editors/SpellListDialog.h"
 #include "ui/editors/SpellPage.h"
@@ -59,12 +61,12 @@ MainWindow::MainWindow()
         const char* caption;
     } pages[PageCount] = {
         {artifactPage_, "Artefakty"},
-        {placeholder("TabSheet7"), "Artefakty 2"},
+        {new ArtifactTablePage(state_), "Artefakty 2"},
         {creaturePage_, "Stworzenia"},
         {new SpellPage(state_), "Zaklęcia"},
         {new RunePage(state_), "Magia Runiczna"},
         {new BuildingPage(state_), "Budowle w Miastach"},
-        {placeholder("TabSheet8"), "Umiejętności bohatera"},
+        {new HeroClassPage(state_), "Umiejętności bohatera"},
         {placeholder("TabSheet11"), "Bohaterowie"},
         {modManagerPage_, "MODManager"},
         {modMakerPage_, "MODMaker"},

@@ -1,0 +1,124 @@
+#include "ui/editors/ArtifactTablePage.h"
+
+#include "core/editors/ArtifactEditor.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* makeEdit(const char* objectName, int width)
+{
+    auto* edit = named(new QLineEdit, objectName);
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+} // namespace
+
+ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
+    : CentralTablePage(state, parent)
+{
+    setObjectName(QStringLiteral("TabSheet7"));
+
+    // The identifiers are never translated.
+    ComboBox10 = makeSelector("ComboBox10", ArtifactTableEditor::entries());
+    ComboBox10->setMinimumWidth(300);
+    auto* pickRow = new QHBoxLayout;
+    auto* artifactLabel = makeLabel("Label73", QStringLiteral("Artefakt:"));
+    artifactLabel->setBuddy(ComboBox10);
+    pickRow->addWidget(artifactLabel);
+    pickRow->addWidget(ComboBox10);
+    pickRow->addStretch();
+
+    auto* ComboBox16 = makeSelector("ComboBox16", ArtifactEditor::classes().captions());
+    auto* ComboBox17 = makeSelector("ComboBox17", ArtifactTableEditor::slotRows().captions());
+    auto* Edit52 = makeEdit("Edit52", 96);
+    auto* Edit53 = makeEdit("Edit53", 96);
+    auto* CheckBox2 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox2");
+    binder_.bind(QStringLiteral("class"), ComboBox16);
+    binder_.bind(QStringLiteral("slot"), ComboBox17);
+    binder_.bind(QStringLiteral("price"), Edit52);
+    binder_.bind(QStringLiteral("ai-value"), Edit53);
+    binder_.bind(QStringLiteral("merchant"), CheckBox2);
+
+    auto* properties = new QFormLayout;
+    properties->addRow(makeLabel("Label79", QStringLiteral("Typ artefaktu:")), ComboBox16);
+    properties->addRow(makeLabel("Label80", QStringLiteral("Slot:")), ComboBox17);
+    properties->addRow(makeLabel("Label81", QStringLiteral("Koszt zakupu (w sztukch złota):")), Edit52);
+    properties->addRow(makeLabel("Label82", QStringLiteral("Wartość dla AI:")), Edit53);
+    properties->addRow(CheckBox2);
+
+    // The page shows spell power before knowledge; the file has them the other way round.
+    const struct {
+        const char* key;
+        const char* label;
+        const char* caption;
+        const char* sign;
+        const char* digits;
+    } bonuses[] = {
+        {"attack", "Label84", "Atak:", "ComboBox18", "Edit54"},
+        {"defence", "Label85", "Obrona:", "ComboBox19", "Edit55"},
+        {"spell-power", "Label86", "Siła Czarów:", "ComboBox20", "Edit56"},
+        {"knowledge", "Label87", "Wiedza:", "ComboBox21", "Edit57"},
+        {"morale", "Label88", "Morale:", "ComboBox22", "Edit58"},
+        {"luck", "Label89", "Szczęście:", "ComboBox23", "Edit59"},
+    };
+    auto* bonusGrid = new QGridLayout;
+    bonusGrid->addWidget(makeLabel("Label83", QStringLiteral("Premia arfefaktu dla bohatera:")), 0, 0, 1, 3);
+    int row = 1;
+    for (const auto& bonus : bonuses) {
+        auto* sign = makeSelector(bonus.sign, FieldBinder::signRows());
+        sign->setFixedWidth(48);
+        auto* digits = makeEdit(bonus.digits, 64);
+        auto* label = makeLabel(bonus.label, QString::fromUtf8(bonus.caption));
+        label->setBuddy(sign);
+        binder_.bind(QString::fromLatin1(bonus.key), sign, digits);
+        bonusGrid->addWidget(label, row, 0);
+        bonusGrid->addWidget(sign, row, 1);
+        bonusGrid->addWidget(digits, row, 2, Qt::AlignLeft);
+        ++row;
+    }
+    bonusGrid->setColumnStretch(3, 1);
+
+    auto* GroupBox7 = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox7");
+    auto* groupColumns = new QHBoxLayout(GroupBox7);
+    groupColumns->addLayout(properties);
+    groupColumns->addSpacing(24);
+    groupColumns->addLayout(bonusGrid);
+    groupColumns->addStretch();
+
+    Button11 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button11");
+    Button11->setEnabled(false);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(pickRow);
+    page->addWidget(GroupBox7);
+    page->addWidget(Button11, 0, Qt::AlignRight);
+    page->addWidget(makeStatusLine());
+    page->addStretch();
+
+    connect(ComboBox10, &QComboBox::activated, this, shell::guarded(this, &ArtifactTablePage::ComboBox10Change));
+    connect(Button11, &QPushButton::clicked, this, shell::guarded(this, &ArtifactTablePage::Button11Click));
+}
+
+void ArtifactTablePage::ComboBox10Change()
+{
+    pickRecord();
+    binder_.show(editor_);
+    Button11->setEnabled(true);
+}
+
+void ArtifactTablePage::Button11Click()
+{
+    saveRecord([this] { return binder_.values(); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/editors/CentralTable.h"
+#include "ui/editors/EditorPage.h"
+
+struct AppState;
+class QComboBox;
+
+// A page that edits one record of a central table at a time: a selector of the records, a
+// run's edits adding up in the page's own table, a question before a save undoes edits an
+// earlier run left in the work folder.
+class CentralTablePage : public EditorPage {
+    Q_OBJECT
+
+public:
+    // The record selector is enabled in creator mode, and in editor mode only while the work
+    // folder holds the table.
+    void applyWorkMode() override;
+    // Another work folder starts a new run.
+    void workFolderChanged() override;
+
+protected:
+    CentralTablePage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state) {}
+
+    virtual CentralTable& table() = 0;
+    virtual QComboBox* recordSelector() const = 0;
+
+    // Opens the record the selector shows. A failed pick puts the selector back on the record
+    // the page shows (none when it shows none) and rethrows.
+    void pickRecord();
+    // Saves the values the controls hold into the record shown and reports it in the status
+    // line, asking first when the save would undo edits of an earlier run.
+    void saveRecord(const std::function<FieldValues()>& controls);
+
+    AppState& state_;
+};

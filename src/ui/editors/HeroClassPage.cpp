@@ -1,0 +1,230 @@
+#include "ui/editors/HeroClassPage.h"
+
+#include "core/app/Text.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+#include "ui/lang/CaptionLoader.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// One chance row: the field's key, its label, edit, bar and "%" label, as the page names them.
+struct Row {
+    const char* key;
+    const char* label;
+    const char* caption;
+    const char* edit;
+    const char* bar;
+    const char* percent;
+};
+
+const Row skillRows[] = {
+    {"racial", "Label116", "Umiejętność Rasowa:", "Edit72", "ProgressBar13", "Label117"},
+    {"leadership", "Label92", "Dowodzenie:", "Edit60", "ProgressBar1", "Label104"},
+    {"defence", "Label93", "Obrona:", "Edit61", "ProgressBar2", "Label105"},
+    {"war-machines", "Label94", "Machiny Wojenne:", "Edit62", "ProgressBar3", "Label106"},
+    {"offence", "Label95", "Atak:", "Edit63", "ProgressBar4", "Label107"},
+    {"logistics", "Label96", "Logistyka:", "Edit64", "ProgressBar5", "Label108"},
+    {"light-magic", "Label97", "Magia Światła:", "Edit65", "ProgressBar6", "Label109"},
+    {"luck", "Label98", "Szczęście:", "Edit66", "ProgressBar7", "Label110"},
+    {"dark-magic", "Label99", "Magia Ciemności:", "Edit67", "ProgressBar8", "Label111"},
+    {"sorcery", "Label100", "Talent Magiczny:", "Edit68", "ProgressBar9", "Label112"},
+    {"destructive-magic", "Label101", "Magia Zniszczenia:", "Edit69", "ProgressBar10", "Label113"},
+    {"summoning-magic", "Label102", "Magia Przywoływania:", "Edit70", "ProgressBar11", "Label114"},
+    {"learning", "Label103", "Oświecenie:", "Edit71", "ProgressBar12", "Label115"},
+};
+
+const Row attributeRows[] = {
+    {"attack", "Label119", "Atak:", "Edit73", "ProgressBar14", "Label123"},
+    {"defence-points", "Label120", "Obrona:", "Edit74", "ProgressBar15", "Label124"},
+    {"spell-power", "Label121", "Siła Czarów:", "Edit75", "ProgressBar16", "Label125"},
+    {"knowledge", "Label122", "Wiedza:", "Edit76", "ProgressBar17", "Label126"},
+};
+
+// Digits alone that stand for more than 100, however many.
+bool aboveHundred(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    bool fits = false;
+    const qulonglong number = text.toULongLong(&fits);
+    return !fits || number > 100;
+}
+
+void colour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+QColor HeroClassPage::sumColour(int sum)
+{
+    return sum == 100 ? QColor(0, 128, 0) : sum < 100 ? QColor(128, 128, 0) : QColor(255, 0, 0);
+}
+
+HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
+    : CentralTablePage(state, parent)
+{
+    setObjectName(QStringLiteral("TabSheet8"));
+
+    QStringList classes;
+    for (const HeroClassEditor::HeroClass& heroClass : HeroClassEditor::classes())
+        classes << heroClass.caption;
+    ComboBox24 = makeSelector("ComboBox24", classes);
+    auto* classLabel = makeLabel("Label90", QStringLiteral("Klasa bohatera:"));
+    classLabel->setBuddy(ComboBox24);
+
+    Label130 = makeLabel("Label130", QStringLiteral("0"));
+    Label131 = makeLabel("Label131", QStringLiteral("%"));
+    Label132 = makeLabel("Label132", QStringLiteral("0"));
+    Label133 = makeLabel("Label133", QStringLiteral("%"));
+    captions::markRuntimeText(Label130);
+    captions::markRuntimeText(Label132);
+    auto* sums = new QGridLayout;
+    sums->addWidget(makeLabel("Label127", QStringLiteral("Suma prawdopodobieństw:")), 0, 0, 1, 3);
+    sums->addWidget(makeLabel("Label128", QStringLiteral("Umiejętności:")), 1, 0);
+    sums->addWidget(Label130, 1, 1, Qt::AlignRight);
+    sums->addWidget(Label131, 1, 2);
+    sums->addWidget(makeLabel("Label129", QStringLiteral("Skille:")), 2, 0);
+    sums->addWidget(Label132, 2, 1, Qt::AlignRight);
+    sums->addWidget(Label133, 2, 2);
+    sums->setColumnStretch(3, 1);
+
+    Button12 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button12");
+    Button12->setEnabled(false);
+
+    auto* strip = new QVBoxLayout;
+    strip->addWidget(classLabel);
+    strip->addWidget(ComboBox24);
+    strip->addSpacing(16);
+    strip->addLayout(sums);
+    strip->addStretch();
+    strip->addWidget(Button12);
+    strip->addWidget(makeStatusLine());
+
+    PageControl2 = named(new QTabWidget, "PageControl2");
+    PageControl2->addTab(makeGroupPage("TabSheet9", "Label91", QStringLiteral("Prawdopodobieństwo otrzymania umiejętności:"),
+                                       true),
+                         QStringLiteral("Umiejętności"));
+    PageControl2->addTab(makeGroupPage("TabSheet10", "Label118", QStringLiteral("Prawdopodobieństwo otrzymania skilla:"),
+                                       false),
+                         QStringLiteral("Skille"));
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(strip, 0);
+    page->addWidget(PageControl2, 1);
+
+    connect(ComboBox24, &QComboBox::activated, this, shell::guarded(this, &HeroClassPage::ComboBox24Change));
+    connect(Button12, &QPushButton::clicked, this, shell::guarded(this, &HeroClassPage::Button12Click));
+}
+
+QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headingName, const QString& heading,
+                                      bool skills)
+{
+    auto* sheet = named(new QWidget, objectName);
+    auto* grid = new QGridLayout(sheet);
+    grid->addWidget(makeLabel(headingName, heading), 0, 0, 1, 4);
+    int line = 1;
+    for (const Row& row : skills ? QList<Row>(std::begin(skillRows), std::end(skillRows))
+                                 : QList<Row>(std::begin(attributeRows), std::end(attributeRows))) {
+        auto* label = makeLabel(row.label, QString::fromUtf8(row.caption));
+        if (QByteArrayView(row.key) == "racial") {
+            // Bold, as it reads before the first pick names the class's own skill.
+            Label116 = label;
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        auto* edit = named(new QLineEdit, row.edit);
+        edit->setFixedWidth(48);
+        label->setBuddy(edit);
+        auto* bar = named(new QProgressBar, row.bar);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(16);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(edit, line, 1);
+        grid->addWidget(bar, line, 2);
+        grid->addWidget(makeLabel(row.percent, QStringLiteral("%")), line, 3);
+        binder_.bind(QString::fromLatin1(row.key), edit);
+        chances_.append({QString::fromLatin1(row.key), edit, bar, skills});
+        ++line;
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(line, 1);
+    for (const Chance& chance : std::as_const(chances_)) {
+        if (chance.skill == skills)
+            connect(chance.edit, &QLineEdit::textChanged, this, [this, chance] { chanceChanged(chance); });
+    }
+    return sheet;
+}
+
+void HeroClassPage::chanceChanged(const Chance& chance)
+{
+    const QString text = chance.edit->text();
+    if (aboveHundred(text)) {
+        chance.edit->setText(QStringLiteral("100")); // runs this again for the new text
+        return;
+    }
+    // Anything but a whole number counts 0 and shows the field in error; the save refuses it.
+    const std::optional<int> number = fields::wholeNumber(text.toUtf8());
+    chance.bar->setValue(number.value_or(0));
+    const bool wrong = !number && chance.edit->isEnabled();
+    if (chance.edit->property("wrong").toBool() != wrong) {
+        chance.edit->setProperty("wrong", wrong);
+        chance.edit->setStyleSheet(wrong ? QStringLiteral("QLineEdit { background-color: #ffd7d7; }") : QString());
+    }
+    showSums();
+}
+
+void HeroClassPage::showSums()
+{
+    int skills = 0;
+    int attributes = 0;
+    for (const Chance& chance : std::as_const(chances_))
+        (chance.skill ? skills : attributes) += chance.bar->value();
+    const struct {
+        int sum;
+        QLabel* shown;
+        QLabel* percent;
+    } groups[] = {{skills, Label130, Label131}, {attributes, Label132, Label133}};
+    for (const auto& group : groups) {
+        group.shown->setText(QString::number(group.sum));
+        colour(group.shown, sumColour(group.sum));
+        colour(group.percent, sumColour(group.sum));
+    }
+    Button12->setEnabled(editor_.isLoaded() && skills <= 100 && attributes <= 100);
+}
+
+void HeroClassPage::ComboBox24Change()
+{
+    pickRecord();
+    const HeroClassEditor::HeroClass& shown = HeroClassEditor::classes().at(ComboBox24->currentIndex());
+    Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
+    // Each field's change handler brings its bar and the sums up to date.
+    binder_.show(editor_);
+    for (const Chance& chance : std::as_const(chances_))
+        chanceChanged(chance);
+}
+
+void HeroClassPage::Button12Click()
+{
+    saveRecord([this] { return binder_.values(); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/editors/HeroClassEditor.h"
+#include "ui/editors/CentralTablePage.h"
+#include "ui/editors/FieldBinder.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+// "Umiejętności bohatera": one hero class's chances of its thirteen skills and four
+// attributes, each with a bar, and the two sums coloured by how they stand to 100.
+class HeroClassPage : public CentralTablePage {
+    Q_OBJECT
+
+public:
+    explicit HeroClassPage(AppState& state, QWidget* parent = nullptr);
+
+    const HeroClassEditor& editor() const { return editor_; }
+
+    void ComboBox24Change();
+    void Button12Click();
+
+    static QColor sumColour(int sum);
+
+protected:
+    CentralTable& table() override { return editor_; }
+    QComboBox* recordSelector() const override { return ComboBox24; }
+
+private:
+    struct Chance {
+        QString key;
+        QLineEdit* edit = nullptr;
+        QProgressBar* bar = nullptr;
+        bool skill = true;
+    };
+    QWidget* makeGroupPage(const char* objectName, const char* headingName, const QString& heading, bool skills);
+    // Field change: a number above 100 becomes "100"; the bar follows; the group's sum is recomputed.
+    void chanceChanged(const Chance& chance);
+    void showSums();
+
+    HeroClassEditor editor_;
+    FieldBinder binder_{HeroClassEditor::table()};
+    QList<Chance> chances_;
+    QComboBox* ComboBox24;
+    QLabel* Label116;
+    QLabel* Label130;
+    QLabel* Label131;
+    QLabel* Label132;
+    QLabel* Label133;
+    QTabWidget* PageControl2;
+    QPushButton* Button12;
+};

@@ -1,0 +1,199 @@
+#include "core/app/Text.h"
+#include "support/WindowHarness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString tablePath = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
+const QColor green(0, 128, 0);
+const QColor olive(128, 128, 0);
+const QColor red(255, 0, 0);
+
+QColor textColour(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class HeroClassPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WindowHarness> h;
+
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return h->find<T>(name, "TabSheet8");
+    }
+    QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
+    void pick(int row) const { h->choose(find<QComboBox>("ComboBox24"), row); }
+    bool canSave() const { return find<QPushButton>("Button12")->isEnabled(); }
+    // The sum label, its "%" label and the colour both show.
+    void checkSum(const char* sum, const char* percent, const QString& shown, const QColor& colour) const
+    {
+        QCOMPARE(find<QLabel>(sum)->text(), shown);
+        QCOMPARE(textColour(find<QLabel>(sum)), colour);
+        QCOMPARE(textColour(find<QLabel>(percent)), colour);
+    }
+
+private slots:
+    void init()
+    {
+        text::setEnglish(false);
+        h = std::make_unique<WindowHarness>();
+    }
+    void cleanup()
+    {
+        h.reset();
+        text::setEnglish(false);
+    }
+
+    void startsWithNoClassAndNothingToSave()
+    {
+        auto* classes = find<QComboBox>("ComboBox24");
+        QCOMPARE(classes->count(), 7);
+        QCOMPARE(classes->itemText(6), QStringLiteral("Kapłan Runów"));
+        QCOMPARE(classes->currentIndex(), -1);
+        QCOMPARE(find<QLabel>("Label116")->text(), QStringLiteral("Umiejętność Rasowa:"));
+        QVERIFY(find<QLabel>("Label116")->font().bold());
+        QVERIFY(!canSave());
+        QCOMPARE(textColour(find<QLabel>("Label130")), textColour(find<QLabel>("Label128")));
+        auto* sheets = find<QTabWidget>("PageControl2");
+        QCOMPARE(sheets->tabText(0), QStringLiteral("Umiejętności"));
+        QCOMPARE(sheets->tabText(1), QStringLiteral("Skille"));
+        QCOMPARE(find<QProgressBar>("ProgressBar17")->maximum(), 100);
+    }
+
+    void aPickShowsChancesBarsAndSumsByTheirColour_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("racial");
+        QTest::addColumn<QString>("skillSum");
+        QTest::addColumn<QColor>("skillColour");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("knight, 100") << 0 << "Kontratak:" << "100" << green << true;
+        QTest::newRow("ranger, 99") << 1 << "Mściciel:" << "99" << olive << true;
+        QTest::newRow("wizard, 101") << 2 << "Rzemieślnik:" << "101" << red << false;
+    }
+    void aPickShowsChancesBarsAndSumsByTheirColour()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, racial);
+        QFETCH(QString, skillSum);
+        QFETCH(QColor, skillColour);
+        QFETCH(bool, saves);
+        pick(row);
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
+        QCOMPARE(find<QLabel>("Label116")->text(), racial);
+        checkSum("Label130", "Label131", skillSum, skillColour);
+        checkSum("Label132", "Label133", "100", green);
+        QCOMPARE(canSave(), saves);
+        QCOMPARE(edit("Edit72")->text(), QStringLiteral("10"));
+        QCOMPARE(find<QProgressBar>("ProgressBar13")->value(), 10);
+    }
+
+    void eitherSumAbove100StopsTheSave()
+    {
+        pick(2); // the wizard: skills 101, attributes 100
+        QVERIFY(!canSave());
+        // Lowering the attributes does not help while the skills are red.
+        edit("Edit73")->setText("0");
+        checkSum("Label132", "Label133", "90", olive);
+        QVERIFY(!canSave());
+        edit("Edit72")->setText("9"); // racial: skills 100
+        checkSum("Label130", "Label131", "100", green);
+        QVERIFY(canSave());
+        edit("Edit76")->setText("51"); // attributes 101
+        checkSum("Label132", "Label133", "101", red);
+        QVERIFY(!canSave());
+        edit("Edit76")->setText("40");
+        QVERIFY(canSave());
+    }
+
+    void aChanceAbove100BecomesHundredAndOtherTextIsShownWrong()
+    {
+        pick(3); // demon lord: attack 100
+        QCOMPARE(find<QProgressBar>("ProgressBar14")->value(), 100);
+        edit("Edit60")->setText("150");
+        QCOMPARE(edit("Edit60")->text(), QStringLiteral("100"));
+        QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 100);
+        QVERIFY(!canSave());
+
+        edit("Edit60")->setText("-5");
+        QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
+        QVERIFY(edit("Edit60")->property("wrong").toBool());
+        QVERIFY(h->desktop.errors.isEmpty()); // no box while typing
+        find<QPushButton>("Button12")->click();
+        QCOMPARE(h->desktop.errors.size(), 1);
+        QVERIFY2(h->desktop.errors.first().contains("leadership"), qPrintable(h->desktop.errors.first()));
+        QVERIFY(!h->work.exists(tablePath));
+
+        edit("Edit60")->setText("");
+        QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
+        edit("Edit60")->setText("8");
+        QVERIFY(!edit("Edit60")->property("wrong").toBool());
+    }
+
+    void aSkillTheClassLacksIsShownDisabled()
+    {
+        pick(5); // the warlock, without light magic
+        QVERIFY(!edit("Edit65")->isEnabled());
+        QCOMPARE(edit("Edit65")->text(), QString());
+        QVERIFY(!edit("Edit65")->property("wrong").toBool());
+        QVERIFY(canSave());
+        pick(6);
+        QVERIFY(edit("Edit65")->isEnabled());
+        QCOMPARE(edit("Edit65")->text(), QStringLiteral("8"));
+    }
+
+    void classesSavedOneAfterAnotherAddUp()
+    {
+        pick(0);
+        edit("Edit72")->setText("9");
+        edit("Edit60")->setText("13");
+        find<QPushButton>("Button12")->click();
+        pick(6);
+        edit("Edit72")->setText("11");
+        edit("Edit71")->setText("9");
+        find<QPushButton>("Button12")->click();
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
+        const QList<QByteArray> lines = h->saved(tablePath).split('\n');
+        QCOMPARE(lines[31], QByteArray("\t\t\t\t\t\t<Prob>9</Prob>\r"));
+        QCOMPARE(lines[427], QByteArray("\t\t\t\t\t\t<Prob>11</Prob>\r"));
+        pick(0);
+        QCOMPARE(edit("Edit60")->text(), QStringLiteral("13"));
+        QCOMPARE(h->program.read(tablePath), sampleFile(tablePath));
+    }
+
+    void aSaveOverAnEarlierRunsEditsAsksFirst()
+    {
+        QByteArray earlier = sampleFile(tablePath);
+        QList<QByteArray> lines = earlier.split('\n');
+        lines[427] = "\t\t\t\t\t\t<Prob>5</Prob>\r";
+        h->work.write(tablePath, lines.join('\n'));
+        pick(0);
+        h->desktop.answers << false;
+        find<QPushButton>("Button12")->click();
+        QCOMPARE(h->desktop.questions.size(), 1);
+        QVERIFY(h->saved(tablePath).contains("<Prob>5</Prob>"));
+    }
+
+    void theRacialCaptionFollowsTheLanguage()
+    {
+        text::setEnglish(true);
+        pick(5);
+        QCOMPARE(find<QLabel>("Label116")->text(), QStringLiteral("Irresistible Magic:"));
+    }
+};
+
+QTEST_MAIN(HeroClassPageTest)
+#include "HeroClassPageTest.moc"
