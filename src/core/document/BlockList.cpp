@@ -55,13 +55,18 @@ int BlockList::insert(LineDocument& doc, int i, const QList<QByteArray>& entry)
 
 int BlockList::remove(LineDocument& doc, int i)
 {
+    return remove(doc, i, indent_ + '<' + tag_ + "/>");
+}
+
+int BlockList::remove(LineDocument& doc, int i, const std::optional<QByteArray>& emptyLine)
+{
     if (i < 0 || i >= count())
         doc.failAt(entryLine(i), QStringLiteral("<Item>"));
-    if (count() == 1) {
+    if (count() == 1 && emptyLine) {
         const int removed = close_ - open_;
         for (int k = close_; k > open_; --k)
             doc.removeLine(k);
-        doc.setLine(open_, indent_ + '<' + tag_ + "/>");
+        doc.setLine(open_, *emptyLine);
         close_ = -1;
         return removed;
     }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 class LineDocument;
 
 // A list element inside a file: "<Tag>", entries of a fixed number of lines each starting with
@@ -28,6 +30,9 @@ public:
     // Deletes entry i's lines; the last entry leaves the empty form behind. Returns how many
     // lines the document shrank by.
     int remove(LineDocument& doc, int i);
+    // The same, but the last entry leaves emptyLine in place of the whole list, or, without
+    // one, the opening and closing lines of a list with no entries.
+    int remove(LineDocument& doc, int i, const std::optional<QByteArray>& emptyLine);
 
 private:
     QByteArray tag_;

@@ -206,7 +206,8 @@ void checkSafe(const Field& field, const QByteArray& value)
 void checkTyped(const Field& field, const QByteArray& value)
 {
     checkSafe(field, value);
-    const bool fits = field.codec == Codec::Rows ? field.rows->rowOf(value).has_value()
+    const bool fits = field.codec == Codec::Rows
+                          ? field.rows->rowOf(value).has_value() || (field.blankAllowed && value.isEmpty())
                     : field.codec == Codec::Flag ? value == "true" || value == "false"
                                                  : true;
     if (!fits)
@@ -219,7 +220,8 @@ QString allowed(const Field& field)
         return QStringLiteral("a whole number from 0 to %1").arg(field.wholeUpTo);
     switch (field.codec) {
     case Codec::Rows:
-        return QStringLiteral("one of: %1").arg(field.rows->ids().join(QStringLiteral(", ")));
+        return QString::fromLatin1(field.blankAllowed ? "one of: %1, or empty" : "one of: %1")
+            .arg(field.rows->ids().join(QStringLiteral(", ")));
     case Codec::Flag:
         return QStringLiteral("true or false");
     case Codec::Text:

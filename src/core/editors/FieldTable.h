@@ -48,6 +48,7 @@ struct Field {
     QByteArray noRow;   // Rows: written when no row is chosen and no stored value is kept
     bool optional = false; // a file may lack it: shown disabled and never written
     int wholeUpTo = -1;    // 0 or more: the value is a whole number from 0 to this (a chance in percent)
+    bool blankAllowed = false; // Rows: the empty value (no row) may be set as well
 };
 
 // Makers for the rows of a field table.
@@ -72,6 +73,13 @@ inline Field percentField(const char* key, const char* tag, Place place)
 {
     Field field = textField(key, tag, std::move(place));
     field.wholeUpTo = 100;
+    return field;
+}
+// Rows that may also be left empty, such as a hero without a specialization.
+inline Field blankOrRowsField(const char* key, const char* tag, Place place, const ValueTable& rows)
+{
+    Field field = rowsField(key, tag, std::move(place), rows);
+    field.blankAllowed = true;
     return field;
 }
 inline Field optionalField(Field field)

@@ -7,6 +7,13 @@ ValueTable::ValueTable(std::initializer_list<std::pair<const char*, const char*>
         rows_.push_back({QString::fromUtf8(caption), QByteArray(id)});
 }
 
+ValueTable::ValueTable(std::initializer_list<const char*> ids)
+{
+    rows_.reserve(ids.size());
+    for (const char* id : ids)
+        rows_.push_back({QString::fromUtf8(id), QByteArray(id)});
+}
+
 QStringList ValueTable::captions() const
 {
     QStringList out;

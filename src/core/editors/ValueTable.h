@@ -17,6 +17,8 @@ public:
     };
 
     ValueTable(std::initializer_list<std::pair<const char*, const char*>> rows);
+    // Rows whose caption is their identifier.
+    ValueTable(std::initializer_list<const char*> ids);
 
     int size() const { return static_cast<int>(rows_.size()); }
     QStringList captions() const;

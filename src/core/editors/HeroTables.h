@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/editors/ValueTable.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The value tables of the hero editor: where heroes are kept, and the identifiers its
+// selectors stand for.
+
+struct HeroTown {
+    QString caption;
+    QString folder; // under MapObjects
+};
+inline constexpr int heroTownCount = 7;
+const std::array<HeroTown, heroTownCount>& heroTowns();
+std::optional<int> heroTownRowOf(const QString& folder);
+
+const ValueTable& heroClasses();
+const ValueTable& heroTownTypes();
+const ValueTable& racialSkills();
+const ValueTable& heroSpecializations();
+
+// The lists a hero starts with. The skill rows before commonSkillCount are the common
+// skills, the rest the racial skills; the masteries are shown as their identifiers.
+inline constexpr int commonSkillCount = 12;
+const ValueTable& heroSkills();
+const ValueTable& skillMasteries();
+const ValueTable& heroPerks();
+const ValueTable& heroSpells();
+
+// The highest mastery goes only with a racial skill: the mastery row a common skill falls
+// back to, else masteryRow itself. An unknown skill (row -1) is not limited.
+int limitedMastery(int skillRow, int masteryRow);
