@@ -148,9 +148,3 @@ for i, ident in enumerate(TABLE_IDS):
     table += record(i, ident)
 table += ["\t</objects>", "</Table_DBArtifact_ArtifactEffect>"]
 write("GameMechanics/RefTables/Artifacts.xdb", table)
-
-# The lists of the pages still to come need one file each so that start-up
-# finds every folder it points a list at.
-write("MapObjects/Haven/Lysander.xdb", [
-    DECL, '<AdvMapHero ObjectRecordID="1">', "\t<Editable>", "\t\t<Offence>1</Offence>",
-    "\t\t<Defence>2</Defence>", "\t</Editable>", "</AdvMapHero>"])
