@@ -34,7 +34,7 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     ComboBox10 = makeSelector("ComboBox10", ArtifactTableEditor::entries());
     ComboBox10->setMinimumWidth(300);
     auto* pickRow = new QHBoxLayout;
-    auto* artifactLabel = makeLabel("Label73", QStringLiteral("Artefakt:"));
+    auto* artifactLabel = makeLabel("Label5", QStringLiteral("Artefakt:"));
     artifactLabel->setBuddy(ComboBox10);
     pickRow->addWidget(artifactLabel);
     pickRow->addWidget(ComboBox10);

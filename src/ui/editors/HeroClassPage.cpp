@@ -127,6 +127,7 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
                          QStringLiteral("Skille"));
 
     auto* page = new QHBoxLayout(this);
+    page->setSpacing(12);
     page->addLayout(strip, 0);
     page->addWidget(PageControl2, 1);
 
@@ -167,6 +168,8 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         chances_.append({QString::fromLatin1(row.key), edit, bar, skills});
         ++line;
     }
+    // The widest racial caption fits, so the fields stand still from class to class and on both sheets.
+    grid->setColumnMinimumWidth(0, 170);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(line, 1);
     for (const Chance& chance : std::as_const(chances_)) {
