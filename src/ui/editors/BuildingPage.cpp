@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QStringList captions(const QList<BuildingEditor::Row>& rows)
+QStringList rowCaptions(const QList<BuildingEditor::Row>& rows)
 {
     QStringList out;
     for (const BuildingEditor::Row& row : rows)
@@ -33,9 +34,9 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
 
-    ComboBox14 = makeSelector("ComboBox14", captions(BuildingEditor::towns()));
+    ComboBox14 = makeSelector("ComboBox14", rowCaptions(BuildingEditor::towns()));
     ComboBox14->setCurrentIndex(0);
-    ComboBox13 = makeSelector("ComboBox13", captions(BuildingEditor::buildings()));
+    ComboBox13 = makeSelector("ComboBox13", rowCaptions(BuildingEditor::buildings()));
     ComboBox13->setCurrentIndex(0);
     FileListBox5 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox5");
     auto* listColumn = new QVBoxLayout;
@@ -51,6 +52,7 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     ComboBox14->setFixedWidth(FileListBox5->width());
 
     Label63 = makeLabel("Label63", QString());
+    captions::markRuntimeText(Label63);
     auto* Edit49 = makeNumberEdit("Edit49", 64);
     ComboBox15 = makeSelector("ComboBox15", dwellingCreatures().captions());
     ComboBox15->setMinimumWidth(240);

@@ -4,6 +4,7 @@
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
 #include "ui/app/FileList.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,6 +27,7 @@ QLabel* EditorPage::makeStatusLine()
 {
     status_ = new QLabel;
     status_->setObjectName(objectName() + QStringLiteral("Status"));
+    captions::markRuntimeText(status_);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status_->setWordWrap(true);
     return status_;

@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -27,6 +28,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
     listColumn->addWidget(FileListBox4);
 
     Label47 = makeLabel("Label47", QString());
+    captions::markRuntimeText(Label47);
     ComboBox11 = makeSelector("ComboBox11", magicLevels().captions());
     auto* Edit33 = makeNumberEdit("Edit33", 64);
     ComboBox12 = makeSelector("ComboBox12", magicElements().captions());

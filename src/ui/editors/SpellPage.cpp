@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,6 +42,7 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     listColumn->addWidget(FileListBox3);
 
     Label37 = makeLabel("Label37", QString());
+    captions::markRuntimeText(Label37);
     ComboBox7 = makeSelector("ComboBox7", magicLevels().captions());
     ComboBox8 = makeSelector("ComboBox8", SpellEditor::schools().captions());
     auto* Edit31 = makeNumberEdit("Edit31", 64);

@@ -7,6 +7,7 @@
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -43,6 +44,7 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     Button10->setMinimumWidth(110);
 
     packingLabel_ = named(new QLabel, "packingLabel");
+    captions::markRuntimeText(packingLabel_);
     packingProgress_ = named(new QProgressBar, "packingProgress");
     packingProgress_->setRange(0, 0);
     packingProgress_->setTextVisible(false);

@@ -11,6 +11,7 @@
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -78,6 +79,8 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     Button18->setEnabled(false);
     Label165 = makeLabel("Label165", QString());
     Label166 = makeLabel("Label166", QString());
+    captions::markRuntimeText(Label165);
+    captions::markRuntimeText(Label166);
 
     RadioButton9 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V")), "RadioButton9");
     RadioButton10 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V: KP")), "RadioButton10");
