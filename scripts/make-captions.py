@@ -15,6 +15,7 @@ name. A row added to or moved in a table stops this script.
     scripts/make-captions.py --check   only say whether the files are current
 """
 import os
+import re
 import sys
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -115,6 +116,71 @@ LABELS = {
     76: "Target location",
     77: "For the MODMaker module to work on Windows Vista",
     78: "the program must be run with administrator rights.",
+    # Artifacts 2
+    5: "Artifact:",
+    79: "Artifact class:",
+    80: "Slot:",
+    81: "Purchase price (in gold):",
+    82: "Value for the AI:",
+    83: "The artifact's bonus for its hero:",
+    84: "Attack:",
+    85: "Defence:",
+    86: "Spell Power:",
+    87: "Knowledge:",
+    88: "Morale:",
+    89: "Luck:",
+    # Hero skills (Label130, Label132: the sums; Label116 takes the class's racial skill on load)
+    90: "Hero class:",
+    91: "Chance of receiving a skill:",
+    92: "Leadership:",
+    93: "Defence:",
+    94: "War Machines:",
+    95: "Offence:",
+    96: "Logistics:",
+    97: "Light Magic:",
+    98: "Luck:",
+    99: "Dark Magic:",
+    100: "Sorcery:",
+    101: "Destructive Magic:",
+    102: "Summoning Magic:",
+    103: "Learning:",
+    **{n: "%" for n in range(104, 116)},
+    116: "Racial skill:",
+    117: "%",
+    118: "Chance of receiving an attribute point:",
+    119: "Attack:",
+    120: "Defence:",
+    121: "Spell Power:",
+    122: "Knowledge:",
+    **{n: "%" for n in range(123, 127)},
+    127: "Sum of chances:",
+    128: "Skills:",
+    129: "Attributes:",
+    131: "%",
+    133: "%",
+    # Heroes (Label136: the internal name, Label142: the hero's name)
+    134: "Town:",
+    135: "Internal name:",
+    137: "Hero class:",
+    138: "Town:",
+    139: "Overall look:",
+    140: "Hero's stand:",
+    141: "Name:",
+    143: "Movement trail:",
+    144: "Skill:",
+    145: "Level:",
+    146: "Record:",
+    147: "Perk:",
+    148: "Record:",
+    149: "Racial skill:",
+    150: "Level:",
+    151: "Specialisation:",
+    152: "Attack:",
+    153: "Defence:",
+    154: "Spell Power:",
+    155: "Knowledge:",
+    156: "Spell:",
+    157: "Record:",
     # MODManager (Label165, Label166: the chosen mods' sizes)
     158: "The MODManager module manages the installed extensions of Heroes of Might and Magic V.",
     159: "Game installation folder:",
@@ -195,10 +261,11 @@ FORMS = ["Spells", "About"]
 class Rows:
     """The rows of a list: the program's table they follow and their English texts."""
 
-    def __init__(self, source, anchor, pairs):
+    def __init__(self, source, anchor, pairs, counted=True):
         self.source = source    # file that holds the table, from the repository's root
         self.anchor = anchor    # text the table starts after
         self.pairs = pairs      # (Polish row as the table has it, English); None: not checked
+        self.counted = counted  # the table has a "{..." line per row up to its "};"
 
     def english(self):
         return [english for _, english in self.pairs]
@@ -240,7 +307,7 @@ MAGIC_LEVELS = Rows("src/core/editors/MagicTables.cpp", "magicLevels()",
 SPELL_TYPES = Rows("src/ui/editors/SpellPage.cpp", '"ComboBox5"', [
     ("Zaklęcia Mapy Przygody", "Adventure Map Spells"),
     ("Zaklęcia Bitewne", "Combat Spells"),
-])
+], counted=False)
 
 SCHOOLS = Rows("src/core/editors/SpellEditor.cpp", "SpellEditor::schools()", [
     ("Magia Mroku", "Dark Magic"),
@@ -262,7 +329,7 @@ BUILDINGS = Rows("src/core/editors/BuildingEditor.cpp", "BuildingEditor::buildin
                  ] + [(None, "Special Building %d" % special) for special in range(1, 7)] + [
                      ("Karczma", "Tavern"),
                      ("Zarząd Miasta", "Town Hall"),
-                 ])
+                 ], counted=False)
 
 SEVEN_TOWNS = [
     ("Przystań", "Haven"),
@@ -409,7 +476,7 @@ SLOTS = Rows("src/core/editors/ArtifactTableEditor.cpp", "ArtifactTableEditor::s
     ("Ekwipunek", "Inventory"),
 ])
 
-SIGNS = Rows("src/ui/editors/FieldBinder.h", "signRows()", [("+", "+"), ("-", "-")])
+SIGNS = Rows("src/ui/editors/FieldBinder.h", "signRows()", [("+", "+"), ("-", "-")], counted=False)
 
 HERO_CLASS_ROWS = [
     ("Rycerz", "Knight"),
@@ -437,6 +504,9 @@ RACIAL_SKILLS = Rows("src/core/editors/HeroTables.cpp", "racialSkills()", [
     ("Kontratak", "Counterstrike"),
     ("Nekromancja", "Necromancy"),
     ("Mściciel", "Avenger"),
+    ("Znajomość Runów", "Runelore"),
+    ("Zniewalająca Magia", "Irresistible Magic"),
+    ("Rzemieślnik", "Artificer"),
 ])
 MASTERIES = Rows("src/core/editors/SpellTables.cpp", "masteryLevels()", [
     ("Podstawowy", "Basic"),
@@ -495,7 +565,8 @@ HERO_TRAILS = Rows("src/core/editors/HeroLooks.cpp", "trails{{", [
     ("Czarnoksiężnik", "Warlock"),
     ("Kapłan Runów", "Runemage"),
 ])
-WORK_MODES = Rows("src/ui/app/MainWindow.cpp", '"ComboBox42"', [("Kreator", "Creator"), ("Edytor", "Editor")])
+WORK_MODES = Rows("src/ui/app/MainWindow.cpp", '"ComboBox42"', [("Kreator", "Creator"), ("Edytor", "Editor")],
+                  counted=False)
 
 CREATURE_SPELLS = Rows("src/core/editors/SpellTables.cpp", "creatureSpells()", [
     ("Wskrześ Umarłych", "Animate Dead"),
@@ -649,6 +720,12 @@ def check_rows():
                 problems.append('%s: no row "%s" (%s) after %s in this order' % (rows.source, polish, english, rows.anchor))
             else:
                 at = found + len(polish) + 2
+        if rows.counted:
+            start = text.find(rows.anchor)
+            table = text[start:text.find("};", start)]
+            count = len(re.findall(r'\{\s*(?:QStringLiteral\()?"', table))
+            if count != len(rows.pairs):
+                problems.append("%s: %s has %d rows, the captions %d" % (rows.source, rows.anchor, count, len(rows.pairs)))
     return problems
 
 
