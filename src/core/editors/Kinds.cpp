@@ -85,7 +85,7 @@ EditorKind creatureKind()
 const QList<EditorKind>& editorKinds()
 {
     static const QList<EditorKind> kinds{artifactKind(), artifactRecordKind(), creatureKind(), spellKind(),
-                                         runeKind(),     buildingKind(),       heroClassKind()};
+                                         runeKind(),     buildingKind(),       heroClassKind(), heroKind()};
     return kinds;
 }
 

@@ -40,6 +40,7 @@ EditorKind heroClassKind();
 EditorKind spellKind();
 EditorKind runeKind();
 EditorKind buildingKind();
+EditorKind heroKind();
 
 // Every kind, in the order the pages show them.
 const QList<EditorKind>& editorKinds();

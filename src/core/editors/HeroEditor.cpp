@@ -1,0 +1,346 @@
+#include "core/editors/HeroEditor.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/document/BlockList.h"
+#include "core/editors/HeroTables.h"
+#include "core/editors/Kinds.h"
+#include "core/editors/SpellTables.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using herofile::Entry;
+using herofile::List;
+using herolooks::Group;
+
+// Anchors of the layout: the lines the racial skill, the attributes and the war machines
+// follow, as "\t<PrimarySkill>", "\t\t<Offence>" and "\t\t<Ballista>" begin them.
+enum Anchor { primarySkill = 1, offence, ballista };
+
+size_t slot(List list)
+{
+    return static_cast<size_t>(list);
+}
+
+const ValueTable& idsOf(List list)
+{
+    switch (list) {
+    case List::Skills:
+        return heroSkills();
+    case List::Perks:
+        return heroPerks();
+    case List::Spells:
+        return heroSpells();
+    }
+    return heroSkills();
+}
+
+// The lines of a group, in the order of its tags: the look's five lines are found by their tag
+// with or without one leading tab, the stand and the trail by "\t<Selection" and "\t<Trace".
+QList<int> appearanceLines(const LineDocument& doc, Group group)
+{
+    QList<int> out;
+    for (const QByteArray& tag : herolooks::tags(group)) {
+        const QByteArray tabbed = "\t<" + tag;
+        out << (group == Group::Look ? herofile::require(doc, {tabbed, tabbed.mid(1)}, tag)
+                                     : herofile::require(doc, {tabbed}, tag));
+    }
+    return out;
+}
+
+// The line a group is recognised by: the arena character for the look.
+int recognisedLine(const LineDocument& doc, Group group)
+{
+    const QList<int> lines = appearanceLines(doc, group);
+    return group == Group::Look ? lines[2] : lines[0];
+}
+
+// The file name the face texture refers to, less its extensions; a name ending in a size
+// ("Face_Isabel_128x128") gives the part after its last "_" once the size is cut.
+QString faceName(const QByteArray& line)
+{
+    const qsizetype href = line.indexOf("href=\"");
+    if (href < 0)
+        return {};
+    QByteArray path = line.mid(href + 6);
+    path.truncate(path.indexOf('"') < 0 ? path.size() : path.indexOf('"'));
+    path.truncate(path.indexOf('#') < 0 ? path.size() : path.indexOf('#'));
+    QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
+    if (name.endsWith('8')) {
+        name.chop(8);
+        name = name.mid(name.lastIndexOf('_') + 1);
+    }
+    return QString::fromUtf8(name);
+}
+
+int townRowNamed(const QString& folder)
+{
+    const std::optional<int> row = heroTownRowOf(folder);
+    if (!row) {
+        QStringList names;
+        for (const HeroTown& town : heroTowns())
+            names << town.folder;
+        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.").arg(folder, names.join(QStringLiteral(", "))));
+    }
+    return *row;
+}
+
+[[noreturn]] void notOneOf(const QString& action, const QString& what, const QString& value, const QStringList& rows)
+{
+    throw UsageError(QStringLiteral("%1: \"%2\" is not %3; it is one of: %4.")
+                         .arg(action, value, what, rows.join(QStringLiteral(", "))));
+}
+
+QByteArray joined(const QList<Entry>& entries, List list)
+{
+    QList<QByteArray> texts;
+    for (const Entry& entry : entries)
+        texts << (list == List::Skills ? entry.id + ':' + entry.mastery : entry.id);
+    return texts.join(',');
+}
+
+} // namespace
+
+const FieldTable& HeroEditor::table()
+{
+    static const FieldTable fields{
+        rowsField("class", "Class", withPrefix("\t<Class"), heroClasses()),
+        blankOrRowsField("specialization", "Specialization", withPrefix("\t<Specialization"), heroSpecializations()),
+        rowsField("racial-skill", "SkillID", fromAnchor(primarySkill, 2), racialSkills()),
+        rowsField("racial-skill-level", "Mastery", fromAnchor(primarySkill, 1), masteryLevels()),
+        rowsField("town", "TownType", withPrefix("\t<TownType"), heroTownTypes()),
+        textField("attack", "Offence", fromAnchor(offence, 0)),
+        textField("defence", "Defence", fromAnchor(offence, 1)),
+        textField("spell-power", "Spellpower", fromAnchor(offence, 2)),
+        textField("knowledge", "Knowledge", fromAnchor(offence, 3)),
+        flagField("ballista", "Ballista", fromAnchor(ballista, 0)),
+        flagField("first-aid-tent", "FirstAidTent", fromAnchor(ballista, 1)),
+        flagField("ammo-cart", "AmmoCart", fromAnchor(ballista, 2)),
+    };
+    return fields;
+}
+
+QString HeroEditor::listFolder(const AppState& state, int townRow)
+{
+    const QString town = QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow)).folder;
+    return state.listFolder(town, state.programFolder);
+}
+
+void HeroEditor::load(const QString& path, int townRow)
+{
+    LineDocument doc = LineDocument::load(path);
+    const Layout layout{{0, herofile::require(doc, {"\t<PrimarySkill"}, "PrimarySkill"),
+                         herofile::require(doc, {"\t\t<Offence"}, "Offence"),
+                         herofile::require(doc, {"\t\t<Ballista"}, "Ballista")}};
+    const int face = herofile::require(doc, {"\t<FaceTexture"}, "FaceTexture");
+    for (const Group group : herolooks::groups)
+        appearanceLines(doc, group);
+    std::array<std::optional<QByteArray>, 3> emptyForms;
+    for (const List list : herofile::lists) {
+        herofile::read(doc, list);
+        const BlockList block = herofile::open(doc, list);
+        if (block.isEmptyForm())
+            emptyForms[slot(list)] = doc.line(block.line());
+    }
+    const QString faceGives = faceName(doc.line(face));
+    adopt(std::move(doc), path, layout);
+    townRow_ = townRow;
+    emptyForms_ = emptyForms;
+    heroName_ = faceGives.isEmpty() || name() == QStringLiteral("Nikolay") ? name() : faceGives;
+}
+
+QString HeroEditor::name() const
+{
+    const QString entry = QFileInfo(path()).fileName();
+    const QString suffix = QString::fromLatin1(fileSuffix);
+    return entry.endsWith(suffix) ? entry.chopped(suffix.size()) : EditedFile::name();
+}
+
+void HeroEditor::requireLoaded() const
+{
+    if (!isLoaded())
+        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz bohatera."),
+                                        QStringLiteral("Choose a hero first.")));
+}
+
+QList<Entry> HeroEditor::entries(List list) const
+{
+    return isLoaded() ? herofile::read(document(), list) : QList<Entry>();
+}
+
+void HeroEditor::add(List list, const Entry& entry)
+{
+    requireLoaded();
+    const std::optional<int> row = idsOf(list).rowOf(entry.id);
+    if (!row)
+        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest pozycją tej listy."),
+                                    QStringLiteral("\"%1\" is not an entry of this list."))
+                             .arg(QString::fromUtf8(entry.id)));
+    if (list == List::Skills) {
+        const std::optional<int> mastery = skillMasteries().rowOf(entry.mastery);
+        if (!mastery)
+            throw UsageError(QStringLiteral("\"%1\" is not a mastery; it is one of: %2.")
+                                 .arg(QString::fromUtf8(entry.mastery), skillMasteries().ids().join(", ")));
+        if (limitedMastery(*row, *mastery) != *mastery) {
+            throw UsageError(text::pick(QStringLiteral("%1 to zwykła umiejętność: poziom %2 przysługuje tylko "
+                                                       "umiejętności rasowej."),
+                                        QStringLiteral("%1 is a common skill: the mastery %2 goes only with a "
+                                                       "racial skill."))
+                                 .arg(QString::fromUtf8(entry.id), QString::fromUtf8(entry.mastery)));
+        }
+    }
+    // Every existing entry is checked before the document changes.
+    herofile::read(document(), list);
+    LineDocument doc = document();
+    BlockList block = herofile::open(doc, list);
+    const int end = block.end();
+    const int grown = block.insert(doc, block.count(), herofile::entryLines(doc, block, list, entry));
+    changeDocument(std::move(doc), end, grown);
+}
+
+void HeroEditor::remove(List list, int index)
+{
+    requireLoaded();
+    herofile::read(document(), list);
+    LineDocument doc = document();
+    BlockList block = herofile::open(doc, list);
+    const int end = block.end();
+    const int shrunk = block.remove(doc, index, emptyForms_[slot(list)]);
+    changeDocument(std::move(doc), end, -shrunk);
+}
+
+void HeroEditor::setSkill(int index, const Entry& entry)
+{
+    requireLoaded();
+    const Entry was = entries(List::Skills).value(index);
+    if (entry.id != was.id && !heroSkills().rowOf(entry.id))
+        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest umiejętnością; umiejętności: %2."),
+                                    QStringLiteral("\"%1\" is not a skill; the skills are: %2."))
+                             .arg(QString::fromUtf8(entry.id), heroSkills().ids().join(", ")));
+    if (entry.mastery != was.mastery && !skillMasteries().rowOf(entry.mastery))
+        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest poziomem; poziomy: %2."),
+                                    QStringLiteral("\"%1\" is not a mastery; the masteries are: %2."))
+                             .arg(QString::fromUtf8(entry.mastery), skillMasteries().ids().join(", ")));
+    LineDocument doc = document();
+    herofile::rewriteSkill(doc, index, entry);
+    changeDocument(std::move(doc), 0, 0);
+}
+
+std::optional<int> HeroEditor::appearance(Group group) const
+{
+    if (!isLoaded())
+        return std::nullopt;
+    return herolooks::recognise(group, document().lineView(recognisedLine(document(), group)));
+}
+
+void HeroEditor::setAppearance(Group group, int row)
+{
+    requireLoaded();
+    if (row < 0 || row >= herolooks::rowCount(group))
+        throw UsageError(QStringLiteral("There is no row %1.").arg(row));
+    LineDocument doc = document();
+    const QList<int> at = appearanceLines(doc, group);
+    const QList<QByteArray> lines = herolooks::lines(group, row);
+    for (int i = 0; i < at.size(); ++i)
+        doc.setLine(at[i], lines[i]);
+    changeDocument(std::move(doc), 0, 0);
+}
+
+QStringList HeroEditor::actionNames()
+{
+    return {"look",       "stand",     "trail",        "add-skill", "remove-skill",
+            "add-perk",   "remove-perk", "add-spell",  "remove-spell"};
+}
+
+void HeroEditor::act(const QString& action, const QString& value)
+{
+    const int group = QStringList{"look", "stand", "trail"}.indexOf(action);
+    if (group >= 0) {
+        const Group which = herolooks::groups[group];
+        const std::optional<int> row = herolooks::rowNamed(which, value);
+        if (!row)
+            notOneOf(action, QStringLiteral("a row of the table"), value, herolooks::names(which));
+        return setAppearance(which, *row);
+    }
+    const int list = QStringList{"skill", "perk", "spell"}.indexOf(action.section('-', 1));
+    const bool adds = action.startsWith(QStringLiteral("add-"));
+    if (list < 0 || !actionNames().contains(action))
+        return EditedFile::act(action, value);
+    const List which = herofile::lists[list];
+    QByteArray id = value.toUtf8();
+    QByteArray mastery;
+    if (which == List::Skills && adds) {
+        const qsizetype colon = value.indexOf(':');
+        if (colon < 0)
+            throw UsageError(QStringLiteral("add-skill takes SKILL:MASTERY, not \"%1\".").arg(value));
+        id = value.left(colon).toUtf8();
+        mastery = value.mid(colon + 1).toUtf8();
+    }
+    if (adds) {
+        if (!idsOf(which).rowOf(id))
+            notOneOf(action, QStringLiteral("an entry of the list"), QString::fromUtf8(id), idsOf(which).ids());
+        return add(which, {id, mastery});
+    }
+    requireLoaded();
+    const QList<Entry> present = entries(which);
+    for (int i = 0; i < present.size(); ++i) {
+        if (present[i].id == id)
+            return remove(which, i);
+    }
+    throw KeldorianError(text::pick(QStringLiteral("%1: bohater nie ma pozycji \"%2\"; nic nie zapisano."),
+                                    QStringLiteral("%1: the hero has no entry \"%2\"; nothing was written."))
+                             .arg(action, value));
+}
+
+FieldValues HeroEditor::readOnlyValues() const
+{
+    FieldValues out;
+    for (const Group group : herolooks::groups) {
+        const std::optional<int> row = appearance(group);
+        out.append({QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail"),
+                    row ? herolooks::names(group).at(*row).toUtf8() : QByteArray()});
+    }
+    out.append({QStringLiteral("name"), heroName_.toUtf8()});
+    out.append({QStringLiteral("skills"), joined(entries(List::Skills), List::Skills)});
+    out.append({QStringLiteral("perks"), joined(entries(List::Perks), List::Perks)});
+    out.append({QStringLiteral("spells"), joined(entries(List::Spells), List::Spells)});
+    return out;
+}
+
+QString HeroEditor::destination(const QString& workFolder) const
+{
+    requireLoaded();
+    const QString folder = QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow_)).folder;
+    return folders::workPath(workFolder, folders::join(folder, QFileInfo(path()).fileName()));
+}
+
+EditorKind heroKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("hero");
+    kind.nameForm = QStringLiteral("TOWN/FILE");
+    kind.example = QStringLiteral("Haven/Duncan.(AdvMapHeroShared).xdb");
+    kind.fields = &HeroEditor::table();
+    kind.actions = HeroEditor::actionNames();
+    QStringList towns;
+    for (const HeroTown& town : heroTowns())
+        towns << town.folder;
+    kind.listOptions = {{QStringLiteral("town"), towns}};
+    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+        return entries::listed(state, HeroEditor::listFolder(state, townRowNamed(options.value("town"))));
+    };
+    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        const auto [town, name] = entries::split(entry, kind);
+        const int row = townRowNamed(town);
+        auto editor = std::make_unique<HeroEditor>();
+        editor->load(folders::join(HeroEditor::listFolder(state, row), name), row);
+        return editor;
+    };
+    return kind;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/editors/EditedFile.h"
+#include "core/editors/HeroFile.h"
+#include "core/editors/HeroLooks.h"
+
+#include <array>
+#include <optional>
+
+struct AppState;
+
+// One hero file under MapObjects/<town>: its class, specialization, racial skill, town,
+// attributes and war machines as fields; its skill, perk and spell lists, edited in memory
+// entry by entry; and its look, stand and trail, each a row of a table of whole lines.
+class HeroEditor : public EditedFile {
+public:
+    using List = herofile::List;
+    using Entry = herofile::Entry;
+    using Group = herolooks::Group;
+
+    // How the game names a hero file: the hero's internal name, then this.
+    static constexpr const char* fileSuffix = ".(AdvMapHeroShared).xdb";
+
+    static const FieldTable& table();
+    // The folder the hero list shows for a town row in the state's work mode.
+    static QString listFolder(const AppState& state, int townRow);
+
+    HeroEditor() : EditedFile(table()) {}
+
+    // Reads the file once and finds every line the editor uses; a file without one is
+    // refused and the editor keeps what it had. townRow is the row of the town the file was
+    // listed under: the save writes into that town's folder.
+    void load(const QString& path, int townRow);
+
+    // The internal name: the file name less its suffix.
+    QString name() const override;
+    // The name the face texture gives, or the internal name when it gives none.
+    const QString& heroName() const { return heroName_; }
+
+    // The entries of a list as the document holds them now, in file order.
+    QList<Entry> entries(List list) const;
+    // Appends an entry at the end of its list (a perk or spell has no mastery). Throws
+    // UsageError for an identifier of no row, or a mastery the level limit forbids.
+    void add(List list, const Entry& entry);
+    // Deletes entry index of a list, and no other line.
+    void remove(List list, int index);
+    // A skill entry typed anew by hand: the identifiers are checked, the level is not limited.
+    void setSkill(int index, const Entry& entry);
+
+    // The row the group's line stands for now, or nothing when it is none of the table's.
+    std::optional<int> appearance(Group group) const;
+    // Replaces the group's lines whole with those of row.
+    void setAppearance(Group group, int row);
+
+    // look, stand, trail, then the list edits: add-skill=SKILL:MASTERY, remove-skill=SKILL,
+    // add-perk, remove-perk, add-spell, remove-spell.
+    QStringList actions() const override { return actionNames(); }
+    static QStringList actionNames();
+    void act(const QString& action, const QString& value) override;
+    // look, stand, trail (empty when not recognised), the hero name, and the three lists.
+    FieldValues readOnlyValues() const override;
+
+    // The work folder's copy of the file: the town folder it was listed under, its own name.
+    QString destination(const QString& workFolder) const override;
+
+private:
+    void requireLoaded() const;
+    // Takes doc after a change that moved the lines from `from` on by delta.
+    void changeDocument(LineDocument doc, int from, int delta) { replaceDocument(std::move(doc), from, delta); }
+
+    int townRow_ = 0;
+    QString heroName_;
+    // The line of each list that the load found in its empty form ("<perkIDs />"): removing
+    // the last entry brings it back; a list loaded open stays open.
+    std::array<std::optional<QByteArray>, 3> emptyForms_;
+};
