@@ -14,6 +14,7 @@
 #include "ui/editors/BuildingPage.h"
 #include "ui/editors/CreaturePage.h"
 #include "ui/editors/HeroClassPage.h"
+#include "ui/editors/HeroPage.h"
 #include "ui/editors/RunePage.h"
 #include "ui/editors/SpellListDialog.h"
 #include "ui/editors/SpellPage.h"
@@ -29,15 +30,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-
-namespace {
-
-QWidget* placeholder(const char* objectName)
-{
-    return named(new QWidget, objectName);
-}
-
-} // namespace
 
 MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -67,7 +59,7 @@ MainWindow::MainWindow()
         {new RunePage(state_), "Magia Runiczna"},
         {new BuildingPage(state_), "Budowle w Miastach"},
         {new HeroClassPage(state_), "Umiejętności bohatera"},
-        {placeholder("TabSheet11"), "Bohaterowie"},
+        {new HeroPage(state_), "Bohaterowie"},
         {modManagerPage_, "MODManager"},
         {modMakerPage_, "MODMaker"},
         {languagePage_, "Language\\Język"},

@@ -1,0 +1,349 @@
+#include "ui/editors/HeroPage.h"
+
+#include "core/app/AppState.h"
+#include "core/editors/HeroTables.h"
+#include "core/editors/SpellTables.h"
+#include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
+#include "ui/editors/HeroListBox.h"
+#include "ui/lang/CaptionLoader.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using herofile::List;
+using herolooks::Group;
+
+// Wide enough for the game's hero file names.
+constexpr int listWidth = 215;
+
+QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
+{
+    QComboBox* box = makeSelector(name, rows);
+    box->setFixedWidth(width);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+    return box;
+}
+
+bool ticked(const QByteArray& stored)
+{
+    return stored.compare("true", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state)
+{
+    setObjectName(QStringLiteral("TabSheet11"));
+
+    QStringList towns;
+    for (const HeroTown& town : heroTowns())
+        towns << town.caption;
+    ComboBox25 = makeSelector("ComboBox25", towns);
+    ComboBox25->setCurrentIndex(0);
+    ComboBox25->setFixedWidth(listWidth);
+    FileListBox6 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox6");
+    FileListBox6->setFixedWidth(listWidth);
+    Button16 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button16");
+    Button16->setEnabled(false);
+    QLabel* status = makeStatusLine();
+    status->setFixedWidth(listWidth);
+
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(makeLabel("Label134", QStringLiteral("Miasto:")));
+    listColumn->addWidget(ComboBox25);
+    listColumn->addWidget(FileListBox6, 1);
+    listColumn->addWidget(Button16);
+    listColumn->addWidget(status);
+
+    PageControl3 = named(new QTabWidget, "PageControl3");
+    PageControl3->addTab(makeGeneralPage(), QStringLiteral("Właściwości Ogólne"));
+    PageControl3->addTab(makeSkillsPage(), QStringLiteral("Umiejętności"));
+    PageControl3->addTab(makeMorePage(), QStringLiteral("Umiejętości 2"));
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(listColumn);
+    page->addWidget(PageControl3, 1);
+
+    connect(ComboBox25, &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox25Change));
+    connect(FileListBox6, &FileList::entryChosen, this, shell::guarded(this, &HeroPage::FileListBox6Click));
+    connect(Button16, &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button16Click));
+    connect(perks_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button13Click));
+    connect(skills_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button14Click));
+    connect(spells_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button15Click));
+    connect(skills_->entrySelector(), &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox34Change));
+    connect(skills_->levelSelector(), &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox34Change));
+    connect(skills_->grid(), &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { shell::guard(this, [this, item] { skillCellEdited(item->row()); }); });
+}
+
+QWidget* HeroPage::makeGeneralPage()
+{
+    auto* page = named(new QWidget, "TabSheet12");
+    Label142 = named(new QLabel, "Label142");
+    Label136 = named(new QLabel, "Label136");
+    captions::markRuntimeText(Label142);
+    captions::markRuntimeText(Label136);
+    auto* ComboBox26 = selector("ComboBox26", heroClasses().captions());
+    auto* ComboBox30 = selector("ComboBox30", heroTownTypes().captions());
+    binder_.bind(QStringLiteral("class"), ComboBox26);
+    binder_.bind(QStringLiteral("town"), ComboBox30);
+
+    auto* general = named(new QGroupBox(QStringLiteral("Ogólne")), "GroupBox14");
+    auto* generalForm = new QFormLayout(general);
+    generalForm->addRow(makeLabel("Label141", QStringLiteral("Nazwa:")), Label142);
+    generalForm->addRow(makeLabel("Label135", QStringLiteral("Nazwa wewnętrzna:")), Label136);
+    generalForm->addRow(makeLabel("Label137", QStringLiteral("Klasa bohatera:")), ComboBox26);
+    generalForm->addRow(makeLabel("Label138", QStringLiteral("Miasto:")), ComboBox30);
+
+    const char* names[herolooks::groupCount] = {"ComboBox31", "ComboBox32", "ComboBox33"};
+    const char* labels[herolooks::groupCount] = {"Label139", "Label140", "Label143"};
+    const QString captions[herolooks::groupCount] = {QStringLiteral("Wygląd ogólny:"),
+                                                     QStringLiteral("Typ Podstawki bohatera:"),
+                                                     QStringLiteral("Ścieżka ruchu bohatera:")};
+    auto* look = named(new QGroupBox(QStringLiteral("Wygląd")), "GroupBox15");
+    auto* lookForm = new QFormLayout(look);
+    for (int g = 0; g < herolooks::groupCount; ++g) {
+        appearance_[g] = selector(names[g], herolooks::captions(herolooks::groups[g]), 240);
+        lookForm->addRow(makeLabel(labels[g], captions[g]), appearance_[g]);
+    }
+
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(general);
+    column->addWidget(look);
+    column->addStretch();
+    return page;
+}
+
+QWidget* HeroPage::makeSkillsPage()
+{
+    auto* page = named(new QWidget, "TabSheet14");
+    skills_ = new HeroListBox({"GroupBox9", QStringLiteral("Zdolności"), "ValueListEditor2",
+                               {QStringLiteral("Umiejętność"), QStringLiteral("Poziom")}, "ComboBox34", "Label144",
+                               QStringLiteral("Umiejętność:"), &heroSkills(), "ComboBox35", "Label145", "RadioButton4",
+                               "RadioButton5", "ComboBox36", "Label146", "Button14"});
+    perks_ = new HeroListBox({"GroupBox10", QStringLiteral("Talenty"), "ValueListEditor1",
+                              {QStringLiteral("Talenty")}, "ComboBox40", "Label147", QStringLiteral("Talent:"),
+                              &heroPerks(), nullptr, nullptr, "RadioButton3", "RadioButton6", "ComboBox37", "Label148",
+                              "Button13"});
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(skills_);
+    column->addWidget(perks_);
+    return page;
+}
+
+QWidget* HeroPage::makeMorePage()
+{
+    auto* page = named(new QWidget, "TabSheet16");
+
+    auto* ComboBox28 = selector("ComboBox28", racialSkills().captions(), 160);
+    auto* ComboBox29 = selector("ComboBox29", masteryLevels().captions(), 160);
+    auto* ComboBox27 = selector("ComboBox27", heroSpecializations().captions(), 240);
+    binder_.bind(QStringLiteral("racial-skill"), ComboBox28);
+    binder_.bind(QStringLiteral("racial-skill-level"), ComboBox29);
+    binder_.bind(QStringLiteral("specialization"), ComboBox27);
+    auto* general = named(new QGroupBox(QStringLiteral("Ogólne")), "GroupBox8");
+    auto* generalForm = new QFormLayout(general);
+    generalForm->addRow(makeLabel("Label149", QStringLiteral("Umiejętność rasowa:")), ComboBox28);
+    generalForm->addRow(makeLabel("Label150", QStringLiteral("Poziom:")), ComboBox29);
+    generalForm->addRow(makeLabel("Label151", QStringLiteral("Specjalizacja bohatera:")), ComboBox27);
+
+    auto* attributes = named(new QGroupBox(QStringLiteral("Skille")), "GroupBox11");
+    auto* attributeForm = new QFormLayout(attributes);
+    const struct {
+        const char* key;
+        const char* name;
+        const char* label;
+        const char* caption;
+    } edits[] = {{"attack", "Edit77", "Label152", "Atak:"},
+                 {"defence", "Edit78", "Label153", "Obrona:"},
+                 {"spell-power", "Edit79", "Label154", "Siła Czarów"},
+                 {"knowledge", "Edit80", "Label155", "Wiedza:"}};
+    for (const auto& edit : edits) {
+        auto* field = named(new QLineEdit, edit.name);
+        field->setFixedWidth(56);
+        attributeForm->addRow(makeLabel(edit.label, QString::fromUtf8(edit.caption)), field);
+        binder_.bind(QString::fromLatin1(edit.key), field);
+    }
+
+    spells_ = new HeroListBox({"GroupBox12", QStringLiteral("Zaklęcia"), "ValueListEditor3",
+                               {QStringLiteral("Zaklęcia")}, "ComboBox38", "Label156", QStringLiteral("Zaklęcie:"),
+                               &heroSpells(), nullptr, nullptr, "RadioButton7", "RadioButton8", "ComboBox39",
+                               "Label157", "Button15"});
+
+    auto* machines = named(new QGroupBox(QStringLiteral("Machiny Wojenne")), "GroupBox13");
+    auto* machineRow = new QHBoxLayout(machines);
+    const struct {
+        const char* key;
+        const char* name;
+        const char* caption;
+    } boxes[] = {{"ballista", "CheckBox3", "Balista"},
+                 {"first-aid-tent", "CheckBox4", "Namiot Medyka"},
+                 {"ammo-cart", "CheckBox5", "Wóz z Amunicją"}};
+    for (const auto& box : boxes) {
+        auto* check = named(new QCheckBox(QString::fromUtf8(box.caption)), box.name);
+        machineRow->addWidget(check);
+        binder_.bind(QString::fromLatin1(box.key), check);
+        flags_.insert(QString::fromLatin1(box.key), check);
+    }
+    machineRow->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(general, 1);
+    top->addWidget(attributes);
+    auto* column = new QVBoxLayout(page);
+    column->addLayout(top);
+    column->addWidget(spells_, 1);
+    column->addWidget(machines);
+    return page;
+}
+
+void HeroPage::showStartFolder()
+{
+    {
+        const QSignalBlocker quiet(ComboBox25);
+        ComboBox25->setCurrentIndex(0);
+    }
+    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_.workMode);
+}
+
+void HeroPage::ComboBox25Change()
+{
+    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_.workMode);
+}
+
+void HeroPage::enableActions()
+{
+    const bool loaded = editor_.isLoaded();
+    Button16->setEnabled(loaded);
+    for (HeroListBox* box : {perks_, skills_, spells_})
+        box->executeButton()->setEnabled(loaded);
+}
+
+void HeroPage::FileListBox6Click()
+{
+    try {
+        loadSelected(FileListBox6, editor_, Button16,
+                     [this](const QString& path) { editor_.load(path, ComboBox25->currentIndex()); });
+    } catch (...) {
+        enableActions();
+        throw;
+    }
+    enableActions();
+    Label136->setText(editor_.name());
+    Label142->setText(editor_.heroName());
+    binder_.show(editor_);
+    loadedFlags_.clear();
+    for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag) {
+        loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
+        flag.value()->setChecked(ticked(loadedFlags_.value(flag.key())));
+    }
+    for (int g = 0; g < herolooks::groupCount; ++g) {
+        loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
+        appearance_[g]->setCurrentIndex(loadedAppearance_[g].value_or(-1));
+    }
+    for (const List list : herofile::lists)
+        showList(list);
+}
+
+HeroListBox* HeroPage::boxOf(List list) const
+{
+    return list == List::Skills ? skills_ : list == List::Perks ? perks_ : spells_;
+}
+
+void HeroPage::showList(List list)
+{
+    boxOf(list)->show(editor_.entries(list));
+}
+
+void HeroPage::runListAction(List list)
+{
+    HeroListBox* box = boxOf(list);
+    if (box->adding()) {
+        editor_.add(list, box->chosenEntry());
+    } else {
+        // A remove with no record chosen does nothing.
+        const std::optional<int> record = box->chosenRecord();
+        if (!record)
+            return;
+        editor_.remove(list, *record);
+    }
+    showList(list);
+}
+
+void HeroPage::Button13Click()
+{
+    runListAction(List::Perks);
+}
+
+void HeroPage::Button14Click()
+{
+    runListAction(List::Skills);
+}
+
+void HeroPage::Button15Click()
+{
+    runListAction(List::Spells);
+}
+
+void HeroPage::ComboBox34Change()
+{
+    QComboBox* level = skills_->levelSelector();
+    const int limited = limitedMastery(skills_->entrySelector()->currentIndex(), level->currentIndex());
+    if (limited != level->currentIndex()) {
+        const QSignalBlocker quiet(level);
+        level->setCurrentIndex(limited);
+    }
+}
+
+void HeroPage::skillCellEdited(int row)
+{
+    const QTableWidget* grid = skills_->grid();
+    const auto text = [grid, row](int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text().toUtf8() : QByteArray();
+    };
+    try {
+        editor_.setSkill(row, {text(0), text(1)});
+    } catch (...) {
+        // The grid shows the file again once the edit that ran this has ended.
+        QMetaObject::invokeMethod(this, [this] { showList(List::Skills); }, Qt::QueuedConnection);
+        throw;
+    }
+}
+
+void HeroPage::Button16Click()
+{
+    reportSave([this] {
+        // A look, stand or trail is written when the user chose another row than the one loaded.
+        for (int g = 0; g < herolooks::groupCount; ++g) {
+            const int row = appearance_[g]->currentIndex();
+            if (row >= 0 && std::optional<int>(row) != loadedAppearance_[g])
+                editor_.setAppearance(herolooks::groups[g], row);
+        }
+        FieldValues values = binder_.values();
+        for (auto& [key, value] : values) {
+            const auto flag = flags_.constFind(key);
+            if (flag != flags_.cend() && flag.value()->isChecked() == ticked(loadedFlags_.value(key)))
+                value = loadedFlags_.value(key);
+        }
+        const QString written = editor_.save(values, state_.workFolder);
+        for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag)
+            loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
+        for (int g = 0; g < herolooks::groupCount; ++g)
+            loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
+        return written;
+    });
+}

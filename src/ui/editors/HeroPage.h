@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/editors/HeroEditor.h"
+#include "ui/editors/EditorPage.h"
+#include "ui/editors/FieldBinder.h"
+
+#include <QMap>
+
+#include <optional>
+
+struct AppState;
+class FileList;
+class HeroListBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+// "Bohaterowie": a hero's class, town, specialization, racial skill, attributes and war
+// machines; its look, stand and trail; and its skill, perk and spell lists, whose edits stay
+// in the hero's document until "Zapisz Zmiany" writes it.
+class HeroPage : public EditorPage {
+    Q_OBJECT
+
+public:
+    HeroPage(AppState& state, QWidget* parent = nullptr);
+
+    FileList* fileList() const { return FileListBox6; }
+    const HeroEditor& editor() const { return editor_; }
+
+    // Puts the town selector on its first row and the list on that town's folder, without
+    // the selector's change handler (start-up, work-mode switch).
+    void showStartFolder() override;
+    void applyWorkMode() override { showStartFolder(); }
+
+    void ComboBox25Change();
+    void FileListBox6Click();
+    void Button13Click(); // perks
+    void Button14Click(); // skills
+    void Button15Click(); // spells
+    void Button16Click(); // save
+    // The level limit, for a change of either skill selector.
+    void ComboBox34Change();
+
+private:
+    QWidget* makeGeneralPage();
+    QWidget* makeSkillsPage();
+    QWidget* makeMorePage();
+    HeroListBox* boxOf(HeroEditor::List list) const;
+    void runListAction(HeroEditor::List list);
+    void showList(HeroEditor::List list);
+    void skillCellEdited(int row);
+    // Save and "Wykonaj" work only on a hero that was loaded.
+    void enableActions();
+
+    AppState& state_;
+    HeroEditor editor_;
+    FieldBinder binder_{HeroEditor::table()};
+    // The war machines as loaded: a box left as it was writes back the stored text ("True").
+    QMap<QString, QByteArray> loadedFlags_;
+    QMap<QString, QCheckBox*> flags_;
+    QComboBox* ComboBox25;
+    FileList* FileListBox6;
+    QPushButton* Button16;
+    QTabWidget* PageControl3;
+    QLabel* Label136;
+    QLabel* Label142;
+    QComboBox* appearance_[herolooks::groupCount];
+    // The rows the loaded file's look, stand and trail stand for.
+    std::optional<int> loadedAppearance_[herolooks::groupCount];
+    HeroListBox* skills_;
+    HeroListBox* perks_;
+    HeroListBox* spells_;
+};
