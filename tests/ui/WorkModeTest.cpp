@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -63,6 +64,27 @@ private slots:
         QCOMPARE(element->currentIndex(), 3);
         h.find<QPushButton>("Button4", "TabSheet2")->click();
         QVERIFY(h.saved("GameMechanics/Creature/Creatures/Haven/Bowman.xdb").contains("<First>ELEMENT_WATER</First>"));
+    }
+
+    void theCentralTableSelectorsFollowTheirWorkTables()
+    {
+        WindowHarness h;
+        h.window->show();
+        auto* artifacts = h.find<QComboBox>("ComboBox10", "TabSheet7");
+        auto* classes = h.find<QComboBox>("ComboBox24", "TabSheet8");
+        h.choose(h.find<QComboBox>("ComboBox42"), 1);
+        QVERIFY(!artifacts->isEnabled());
+        QVERIFY(!classes->isEnabled());
+
+        // A table made while in editor mode (here by a script) is seen when its page shows.
+        h.work.write("GameMechanics/RefTables/HeroClass.xdb", sampleFile("GameMechanics/RefTables/HeroClass.xdb"));
+        h.window->pages()->setCurrentIndex(MainWindow::HeroClasses);
+        QVERIFY(classes->isEnabled());
+        QVERIFY(!artifacts->isEnabled());
+
+        h.choose(h.find<QComboBox>("ComboBox42"), 0);
+        QVERIFY(artifacts->isEnabled());
+        QVERIFY(classes->isEnabled());
     }
 
     void aMissingGameFolderEmptiesOnlyItsListAndSaysSoOnce()

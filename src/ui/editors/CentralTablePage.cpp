@@ -59,4 +59,12 @@ void CentralTablePage::saveRecord(const std::function<FieldValues()>& controls)
             return table().save(values, state_, true);
         }
     });
+    // A save in editor mode may have made the work table the selector waits for.
+    applyWorkMode();
+}
+
+void CentralTablePage::showEvent(QShowEvent* event)
+{
+    applyWorkMode();
+    EditorPage::showEvent(event);
 }

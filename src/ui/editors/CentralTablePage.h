@@ -31,6 +31,8 @@ protected:
     // Saves the values the controls hold into the record shown and reports it in the status
     // line, asking first when the save would undo edits of an earlier run.
     void saveRecord(const std::function<FieldValues()>& controls);
+    // The work table may have come or gone since the page was last shown.
+    void showEvent(QShowEvent* event) override;
 
     AppState& state_;
 };
