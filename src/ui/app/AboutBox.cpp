@@ -1,5 +1,6 @@
 #include "ui/app/AboutBox.h"
 
+#include "core/app/Text.h"
 #include "ui/app/Widgets.h"
 
 #include <QPainter>
@@ -31,14 +32,31 @@ AboutBox::AboutBox(QWidget* parent)
     } lines[] = {
         {"Label1", QStringLiteral("Keldorian"), 24},
         {"Label2", QStringLiteral("Version: 2.5"), 46},
-        {"Label3", QStringLiteral("Edytor mechaniki i modów Heroes V"), 88},
-        {"Label4", QStringLiteral("© 2026 Zespół Keldorian"), 110},
+        {"Label3", QString(), 88},
+        {"Label4", QString(), 110},
     };
     for (const auto& line : lines) {
         QLabel* label = makeLabel(line.name, line.text, this);
         label->setFont(bold);
         label->setGeometry(104, line.top, 407 - 104 - 8, 18);
     }
+    showCredits();
+}
+
+void AboutBox::showCredits()
+{
+    findChild<QLabel*>(QStringLiteral("Label3"))
+        ->setText(text::pick(QStringLiteral("Edytor mechaniki i modów Heroes V"),
+                             QStringLiteral("Heroes V mechanics and mod editor")));
+    findChild<QLabel*>(QStringLiteral("Label4"))
+        ->setText(text::pick(QStringLiteral("© 2026 Zespół Keldorian"), QStringLiteral("© 2026 the Keldorian team")));
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    // The credits are ours, not a caption file's: they follow the interface language.
+    showCredits();
+    QDialog::showEvent(event);
 }
 
 QPixmap AboutBox::emblem(int size)

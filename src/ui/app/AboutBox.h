@@ -11,4 +11,10 @@ public:
 
     // The program's emblem, drawn rather than shipped as a file.
     static QPixmap emblem(int size);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showCredits();
 };
