@@ -17,7 +17,7 @@ BlockList::BlockList(const LineDocument& doc, int line, const QByteArray& tag, i
         return;
     const QByteArray closing = "</" + tag + '>';
     for (int i = line + 1; i < doc.count() && close_ < 0; ++i) {
-        if (doc.line(i).trimmed() == closing)
+        if (doc.lineView(i).trimmed() == closing)
             close_ = i;
     }
     if (close_ < 0)
@@ -25,7 +25,7 @@ BlockList::BlockList(const LineDocument& doc, int line, const QByteArray& tag, i
     if ((close_ - open_ - 1) % size_ != 0)
         doc.failAt(close_, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(closing)).arg(size_));
     for (int i = 0; i < count(); ++i) {
-        if (!fields::holdsTag(doc.line(entryLine(i)), "Item"))
+        if (!fields::holdsTag(doc.lineView(entryLine(i)), "Item"))
             doc.failAt(entryLine(i), QStringLiteral("<Item>"));
     }
 }

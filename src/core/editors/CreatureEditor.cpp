@@ -24,12 +24,12 @@ const QByteArray knownSpellsTag = QByteArrayLiteral("KnownSpells");
 // fields are then found by their tags.
 int findSpellPoints(const LineDocument& doc)
 {
-    if (doc.line(oneSpellPoints).startsWith(spellPointsPrefix))
+    if (doc.lineView(oneSpellPoints).startsWith(spellPointsPrefix))
         return oneSpellPoints;
-    if (doc.line(noSpellsPoints).startsWith(spellPointsPrefix))
+    if (doc.lineView(noSpellsPoints).startsWith(spellPointsPrefix))
         return noSpellsPoints;
     for (int p = oneSpellPoints + linesPerSpell; p < doc.count(); p += linesPerSpell) {
-        if (doc.line(p).startsWith(spellPointsPrefix))
+        if (doc.lineView(p).startsWith(spellPointsPrefix))
             return p;
     }
     return -1;

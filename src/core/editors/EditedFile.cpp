@@ -32,7 +32,7 @@ int EditedFile::lineOf(const QString& key) const
 QByteArray EditedFile::value(const QString& key) const
 {
     const int line = lineOf(key);
-    return line < 0 ? QByteArray() : fields::read(doc_.line(line)).value_or(QByteArray());
+    return line < 0 ? QByteArray() : fields::read(doc_.lineView(line)).value_or(QByteArray());
 }
 
 FieldValues EditedFile::values() const

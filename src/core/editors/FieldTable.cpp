@@ -32,7 +32,7 @@ int onlyLineHolding(const LineDocument& doc, const QByteArray& tag, int first, i
 {
     int found = -1;
     for (int i = first; i <= last; ++i) {
-        if (!holdsTag(doc.line(i), tag))
+        if (!holdsTag(doc.lineView(i), tag))
             continue;
         if (found >= 0)
             return -1;
@@ -44,7 +44,7 @@ int onlyLineHolding(const LineDocument& doc, const QByteArray& tag, int first, i
 int firstLineEqualTo(const LineDocument& doc, const QByteArray& text, int first, int last)
 {
     for (int i = first; i <= last; ++i) {
-        if (doc.line(i) == text)
+        if (doc.lineView(i) == text)
             return i;
     }
     return -1;
@@ -157,13 +157,13 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
         }
         }
         // A line that does not hold the tag is found by the file's own structure, or refused.
-        if (line < 0 || line >= doc.count() || !holdsTag(doc.line(line), field.tag)) {
+        if (line < 0 || line >= doc.count() || !holdsTag(doc.lineView(line), field.tag)) {
             const int only = onlyLineHolding(doc, field.tag, first, last);
             if (only < 0)
                 doc.failAt(line, QStringLiteral("<%1>").arg(QString::fromUtf8(field.tag)));
             line = only;
         }
-        if (!read(doc.line(line)))
+        if (!read(doc.lineView(line)))
             doc.failAt(line, QStringLiteral("<%1>…</%1>").arg(QString::fromUtf8(field.tag)));
         lines << line;
     }
