@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,6 +53,46 @@ private slots:
         const QByteArray saved = h.saved(peasant);
         QVERIFY(saved.contains("\t<AttackSkill>42</AttackSkill>\r\n"));
         QVERIFY(saved.contains("\t<DefenceSkill>7</DefenceSkill>\r\n"));
+    }
+
+    void everyFilePageComesBackToItsSavedWork_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("spells") << "TabSheet3" << "FileListBox3" << "Button6";
+        QTest::newRow("runes") << "TabSheet4" << "FileListBox4" << "Button7";
+        QTest::newRow("buildings") << "TabSheet5" << "FileListBox5" << "Button8";
+        QTest::newRow("heroes") << "TabSheet11" << "FileListBox6" << "Button16";
+    }
+
+    void everyFilePageComesBackToItsSavedWork()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(QString, save);
+        WindowHarness h;
+        const QByteArray pageName = page.toLatin1();
+        auto* files = h.find<FileList>(list.toLatin1().constData(), pageName.constData());
+        auto* button = h.find<QPushButton>(save.toLatin1().constData(), pageName.constData());
+        const QString first = files->item(0)->text();
+        const QString gameFolder = files->folder();
+        h.choose(files, first);
+        button->click();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
+        const QString saved = h.work.file(QDir(h.program.path()).relativeFilePath(gameFolder) + '/' + first);
+        QVERIFY2(QFile::exists(saved), qPrintable(saved));
+
+        h.choose(h.find<QComboBox>("ComboBox42"), 1);
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
+        QCOMPARE(entries(files), QStringList{first});
+        h.choose(files, first);
+        button->click();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
+
+        h.choose(h.find<QComboBox>("ComboBox42"), 0);
+        QCOMPARE(files->folder(), gameFolder);
+        QVERIFY(QFile::exists(saved));
     }
 
     void aSwitchLeavesTheLoadedCreatureAndItsDestinationAlone()
