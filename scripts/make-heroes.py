@@ -95,16 +95,16 @@ def list_block(tag, entries, empty):
 
 
 class Hero:
-    def __init__(self, town, name, hero_class, spec, racial, town_type, face, attributes, skills=(), perks=(),
+    def __init__(self, town, name, hero_class, specialization, racial, town_type, face, attributes, skills=(), perks=(),
                  spells=(), machines=("true", "false", "false"), look=None, stand=None, trail=None,
                  empty=None, army=0, expansion=False):
         vars(self).update({key: value for key, value in locals().items() if key != "self"})
         self.empty = empty or {}
 
-    def spec_line(self):
-        if self.spec is None:
+    def specialization_line(self):
+        if self.specialization is None:
             return "\t<Specialization />"
-        return f"\t<Specialization>{self.spec}</Specialization>"
+        return f"\t<Specialization>{self.specialization}</Specialization>"
 
     def army_lines(self):
         lines = ["\t\t<armySlots>"] if self.army else ["\t\t<armySlots/>"]
@@ -140,7 +140,7 @@ class Hero:
         mastery, skill = self.racial
         return [
             f"\t<Class>{self.hero_class}</Class>",
-            self.spec_line(),
+            self.specialization_line(),
             "\t<PrimarySkill>",
             f"\t\t<Mastery>{mastery}</Mastery>",
             f"\t\t<SkillID>{skill}</SkillID>",
