@@ -20,5 +20,4 @@ struct AppState {
     // The folder an editor's list shows: the program folder's copy in creator mode, the work
     // folder's copy in editor mode (which may not exist yet: the list then shows nothing).
     QString listFolder(const QString& relative) const;
-    QString listFolder(const QString& relative, const QString&) const { return listFolder(relative); }
 };

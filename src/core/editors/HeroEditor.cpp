@@ -129,7 +129,7 @@ const FieldTable& HeroEditor::table()
 QString HeroEditor::listFolder(const AppState& state, int townRow)
 {
     const QString town = QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow)).folder;
-    return state.listFolder(town, state.programFolder);
+    return state.listFolder(town);
 }
 
 void HeroEditor::load(const QString& path, int townRow)
