@@ -27,8 +27,9 @@ QString visible(const QByteArray& text)
                              .arg(QDir::toNativeSeparators(doc.origin()), what));
 }
 
-// The one line of [first, last] that holds tag, or -1 when there is none or more than one.
-int onlyLineHolding(const LineDocument& doc, const QByteArray& tag, int first, int last)
+} // namespace
+
+int onlyLineHolding(const LineDocument& doc, QByteArrayView tag, int first, int last)
 {
     int found = -1;
     for (int i = first; i <= last; ++i) {
@@ -40,6 +41,8 @@ int onlyLineHolding(const LineDocument& doc, const QByteArray& tag, int first, i
     }
     return found;
 }
+
+namespace {
 
 int firstLineEqualTo(const LineDocument& doc, const QByteArray& text, int first, int last)
 {

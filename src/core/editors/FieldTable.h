@@ -115,6 +115,9 @@ std::optional<QByteArray> read(QByteArrayView line);
 // <tag>value</tag> with its own indentation for any other.
 std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const QByteArray& value);
 
+// The one line of [first, last] that holds tag, or -1 when there is none or more than one.
+int onlyLineHolding(const LineDocument& doc, QByteArrayView tag, int first, int last);
+
 // The line of every field of table in doc, found once: by its place, checked for its tag,
 // else by the single line of the layout's range that holds the tag. -1 marks an optional
 // field the file lacks. Throws KeldorianError naming the file, the line and the tag.

@@ -71,15 +71,7 @@ int find(const LineDocument& doc, std::initializer_list<QByteArrayView> prefixes
                 return i;
         }
     }
-    int only = -1;
-    for (int i = 1; i < doc.count(); ++i) {
-        if (!fields::holdsTag(doc.lineView(i), tag))
-            continue;
-        if (only >= 0)
-            return -1;
-        only = i;
-    }
-    return only;
+    return fields::onlyLineHolding(doc, tag, 1, doc.count() - 1);
 }
 
 int require(const LineDocument& doc, std::initializer_list<QByteArrayView> prefixes, QByteArrayView tag)
