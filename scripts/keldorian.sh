@@ -26,11 +26,13 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$repo/build"
-
 if [[ "$what" == test ]]; then
-    exec ctest --test-dir "$repo/build" --output-on-failure --timeout 300
+    cmake --build "$repo/build"
+    # Every test process has a home of its own, so they run side by side.
+    exec ctest --test-dir "$repo/build" --output-on-failure --timeout 300 -j "$(nproc)"
 fi
+# The editor needs neither the tests nor anything built for them.
+cmake --build "$repo/build" --target keldorian keldorian-cli english_captions
 
 # One program folder for every run, so that the language, the game folder and
 # the edits stay; it is copied from the sample whole or not at all.

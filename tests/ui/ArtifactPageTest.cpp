@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
@@ -167,5 +168,5 @@ private slots:
 
 };
 
-QTEST_MAIN(ArtifactPageTest)
+KELDORIAN_WIDGET_TEST(ArtifactPageTest)
 #include "ArtifactPageTest.moc"

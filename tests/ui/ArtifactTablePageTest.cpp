@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 
 #include <QCheckBox>
@@ -196,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ArtifactTablePageTest)
+KELDORIAN_WIDGET_TEST(ArtifactTablePageTest)
 #include "ArtifactTablePageTest.moc"

@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/PageChecks.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BuildingPageTest)
+KELDORIAN_WIDGET_TEST(BuildingPageTest)
 #include "BuildingPageTest.moc"

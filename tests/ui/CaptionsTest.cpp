@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 #include "ui/editors/CreaturePage.h"
@@ -494,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CaptionsTest)
+KELDORIAN_WIDGET_TEST(CaptionsTest)
 #include "CaptionsTest.moc"

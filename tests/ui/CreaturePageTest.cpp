@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CreaturePageTest)
+KELDORIAN_WIDGET_TEST(CreaturePageTest)
 #include "CreaturePageTest.moc"

@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/editors/EditedFile.h"
+#include "support/WidgetTests.h"
 #include "support/TempFolder.h"
 #include "ui/editors/FieldBinder.h"
 
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FieldBinderTest)
+KELDORIAN_WIDGET_TEST(FieldBinderTest)
 #include "FieldBinderTest.moc"

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 
 #include <QComboBox>
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HeroClassPageTest)
+KELDORIAN_WIDGET_TEST(HeroClassPageTest)
 #include "HeroClassPageTest.moc"

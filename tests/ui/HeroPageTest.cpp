@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HeroPageTest)
+KELDORIAN_WIDGET_TEST(HeroPageTest)
 #include "HeroPageTest.moc"

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+KELDORIAN_WIDGET_TEST(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -1,4 +1,5 @@
 #include "core/mods/ModArchive.h"
+#include "support/WidgetTests.h"
 #include "support/ArchiveEntries.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModMakerPageTest)
+KELDORIAN_WIDGET_TEST(ModMakerPageTest)
 #include "ModMakerPageTest.moc"

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
@@ -499,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModManagerPageTest)
+KELDORIAN_WIDGET_TEST(ModManagerPageTest)
 #include "ModManagerPageTest.moc"

@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/PageChecks.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunePageTest)
+KELDORIAN_WIDGET_TEST(RunePageTest)
 #include "RunePageTest.moc"

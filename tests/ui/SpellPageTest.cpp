@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/PageChecks.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpellPageTest)
+KELDORIAN_WIDGET_TEST(SpellPageTest)
 #include "SpellPageTest.moc"

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/SampleProgram.h"
 #include "support/TempFolder.h"
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartFolderTest)
+KELDORIAN_WIDGET_TEST(StartFolderTest)
 #include "StartFolderTest.moc"

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowLayoutTest)
+KELDORIAN_WIDGET_TEST(WindowLayoutTest)
 #include "WindowLayoutTest.moc"

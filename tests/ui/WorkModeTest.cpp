@@ -1,3 +1,4 @@
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WorkModeTest)
+KELDORIAN_WIDGET_TEST(WorkModeTest)
 #include "WorkModeTest.moc"
