@@ -1,6 +1,7 @@
 #include "ui/app/AboutBox.h"
 
 #include "core/app/Text.h"
+#include "core/app/Version.h"
 #include "ui/app/Widgets.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ AboutBox::AboutBox(QWidget* parent)
         int top;
     } lines[] = {
         {"Label1", QStringLiteral("Keldorian"), 24},
-        {"Label2", QStringLiteral("Version: 2.5"), 46},
+        {"Label2", QStringLiteral("Version: ") + QLatin1String(keldorian::shownVersion), 46},
         {"Label3", QString(), 88},
         {"Label4", QString(), 110},
     };

@@ -5,6 +5,7 @@
 #include "core/app/StartUp.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "core/app/Version.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -37,7 +38,7 @@ MainWindow::MainWindow()
                            | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Keldorian v2.5"));
+    setWindowTitle(QStringLiteral("Keldorian v") + QLatin1String(keldorian::shownVersion));
     setWindowIcon(AboutBox::emblem(64));
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
