@@ -4,6 +4,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/document/FileCommit.h"
+#include "core/document/WorkFolderLock.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
@@ -52,18 +53,6 @@ QStringList tokenize(const QString& line)
     if (inToken)
         out << token;
     return out;
-}
-
-// The folders of path that do not exist yet, deepest last.
-QStringList missingFolders(const QString& path)
-{
-    QStringList missing;
-    for (QString folder = QFileInfo(path).path(); !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
-        missing.prepend(folder);
-        if (folder == QFileInfo(folder).path())
-            break;
-    }
-    return missing;
 }
 
 } // namespace
@@ -141,6 +130,8 @@ QList<EditLine> parseBatch(const QByteArray& text)
 
 QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace)
 {
+    // No other run writes the work folder from the first read to the last rename.
+    const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
     // Every entry is opened once; the records of one table share their file.
     std::vector<std::unique_ptr<EditedFile>> opened;
     std::map<QString, size_t> byKey;
@@ -166,33 +157,19 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
         file.edit(values);
     }
 
+    // A failure leaves the work folder as it was, without the folders made for this batch.
     QStringList targets;
-    QStringList created;
-    try {
-        FileCommit commit;
-        for (const auto& file : opened) {
-            const QString target = file->destination(state.workFolder);
-            if (targets.contains(target))
-                throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
-                                                    "was written.")
-                                         .arg(QDir::toNativeSeparators(target)));
-            targets << target;
-            for (const QString& folder : missingFolders(target)) {
-                if (!QDir().mkdir(folder)) {
-                    throw KeldorianError(QStringLiteral("Cannot create folder \"%1\".")
-                                             .arg(QDir::toNativeSeparators(folder)));
-                }
-                created << folder;
-            }
-            commit.add(target, file->document());
-        }
-        return commit.commit();
-    } catch (...) {
-        // The work folder stays as it was, without the folders made for this batch.
-        for (auto folder = created.crbegin(); folder != created.crend(); ++folder)
-            QDir().rmdir(*folder);
-        throw;
+    FileCommit commit(state.workFolder);
+    for (const auto& file : opened) {
+        const QString target = file->destination(state.workFolder);
+        if (targets.contains(target))
+            throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
+                                                "was written.")
+                                     .arg(QDir::toNativeSeparators(target)));
+        targets << target;
+        commit.add(target, file->document());
     }
+    return commit.commit();
 }
 
 } // namespace editscript

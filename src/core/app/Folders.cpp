@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/FileCommit.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolde
                          const QString& fileName, const LineDocument& doc)
 {
     const QString path = workPath(workFolder, join(relativeFolder, fileName));
-    writeDocument(path, doc);
+    writeDocument(workFolder, path, doc);
     return path;
 }
 
@@ -74,25 +75,27 @@ QString workPath(const QString& workFolder, const QString& relative)
     return join(workFolder, relative);
 }
 
-void writeDocument(const QString& path, const LineDocument& doc)
+void writeDocument(const QString& workFolder, const QString& path, const LineDocument& doc)
 {
-    const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder)) {
-        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
-                                        QStringLiteral("Cannot create folder \"%1\"."))
-                                 .arg(QDir::toNativeSeparators(folder)));
-    }
-    doc.save(path);
+    FileCommit commit(workFolder);
+    commit.add(path, doc);
+    commit.commit();
 }
 
 QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder)
 {
     if (workFolder.isEmpty() || programFolder.isEmpty())
         return {};
+    // Real paths, links resolved: the deepest folder that exists, and the rest as named.
     const auto canonical = [](const QString& path) {
-        const QFileInfo info(path);
-        const QString resolved = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-        return withTrailingSlash(resolved);
+        QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        QStringList rest;
+        while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).path()) {
+            rest.prepend(QFileInfo(existing).fileName());
+            existing = QFileInfo(existing).path();
+        }
+        const QString real = QFileInfo(existing).canonicalFilePath();
+        return withTrailingSlash(QDir::cleanPath(join(real.isEmpty() ? existing : real, rest.join('/'))));
     };
     const QString work = canonical(workFolder);
     const QString program = canonical(programFolder);

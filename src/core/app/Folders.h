@@ -29,9 +29,10 @@ QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolde
 
 // workFolder joined with relative; refuses an empty work folder with a message.
 QString workPath(const QString& workFolder, const QString& relative);
-// Creates the file's folder with its parents and writes doc there, replacing a file of that
-// name. Throws KeldorianError and leaves an existing file as it was.
-void writeDocument(const QString& path, const LineDocument& doc);
+// Writes doc at path inside workFolder (a FileCommit of one file: under the work folder's lock,
+// its folders made, no link out followed), replacing a file of that name. Throws
+// KeldorianError and leaves an existing file as it was.
+void writeDocument(const QString& workFolder, const QString& path, const LineDocument& doc);
 
 // Why workFolder cannot take edited copies of programFolder's game files (it is the program
 // folder or lies inside its GameMechanics or MapObjects), or empty when it can.

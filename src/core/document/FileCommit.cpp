@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/document/LineDocument.h"
+#include "core/document/WorkFolderLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,12 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -33,6 +37,7 @@ constexpr qsizetype chunkSize = 64 * 1024;
 
 int writesBeforeFailure = 0;
 int injectedError = 0;
+int renamesBeforeFailure = 0;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -83,14 +88,39 @@ Target finalTarget(const QString& path)
     return target;
 }
 
+const QLatin1StringView temporarySuffix(".keldorian-tmp");
+
+// How long a file name may be where it is stored.
+bool nameFits(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return name.size() <= 255;
+#else
+    return QFile::encodeName(name).size() <= 255;
+#endif
+}
+
+// ".<name>.<8 hex digits>.keldorian-tmp", the name cut short where the whole would not fit
+// beside a file whose own name does.
+QString temporaryName(const QString& fileName)
+{
+    const QString tail = QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        + temporarySuffix;
+    QString head = fileName;
+    while (!head.isEmpty() && !nameFits('.' + head + tail)) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate())
+            head.chop(1);
+    }
+    return '.' + head + tail;
+}
+
 // Opens a new hidden file with a name nobody else uses beside target; returns its path.
 QString openTemporary(QFile& file, const QString& path, const QString& target)
 {
     const QFileInfo info(target);
     for (int attempt = 0;; ++attempt) {
-        const QString name = QStringLiteral("%1/.%2.%3.tmp")
-                                 .arg(info.absolutePath(), info.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name = info.absolutePath() + '/' + temporaryName(info.fileName());
         file.setFileName(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return name;
@@ -171,6 +201,8 @@ void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
 // Replaces target by temporary in one step; on failure returns why.
 QString replaceFile(const QString& temporary, const QString& target)
 {
+    if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0)
+        return qt_error_string(EPERM);
 #ifdef Q_OS_WIN
     const QString from = QDir::toNativeSeparators(temporary);
     const QString to = QDir::toNativeSeparators(target);
@@ -183,6 +215,51 @@ QString replaceFile(const QString& temporary, const QString& target)
         return {};
     return qt_error_string(errno);
 #endif
+}
+
+// A second name for the file at target (a hard link, or a copy where links are not to be
+// had), so that it can be put back. Empty when neither can be made.
+QString keepFile(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString kept = info.absolutePath() + '/' + temporaryName(info.fileName());
+#ifdef Q_OS_WIN
+    if (::CreateHardLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(kept).utf16()),
+                          reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()), nullptr))
+        return kept;
+#else
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
+        return kept;
+#endif
+    return QFile::copy(target, kept) ? kept : QString();
+}
+
+// Syncs every temporary at once: the disk then puts them down together rather than one
+// after the other. Throws the first failure.
+void syncAll(const QList<std::pair<QString, QString>>& files)
+{
+    const qsizetype count = files.size();
+    std::vector<QString> failures(static_cast<size_t>(count));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            try {
+                syncToDisk(files[i].first, files[i].second);
+            } catch (const KeldorianError& failure) {
+                failures[static_cast<size_t>(i)] = failure.message();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (qsizetype w = 1; w < qMin<qsizetype>(count, 16); ++w)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const QString& failure : failures) {
+        if (!failure.isEmpty())
+            throw KeldorianError(failure);
+    }
 }
 
 // Makes finished renames last through a power cut.
@@ -199,14 +276,63 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+bool inside(const QString& path, const QString& folder)
+{
+    return path.compare(folder, pathCase()) == 0 || path.startsWith(folder + '/', pathCase());
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+KeldorianError outsideRoot(const QString& path, const QString& reason)
+{
+    return KeldorianError(cannotWrite(path, reason).message()
+                          + text::pick(QStringLiteral(" Nic nie zapisano."), QStringLiteral(" Nothing was written.")));
+}
+
+KeldorianError leadsOut(const QString& path, const QString& link)
+{
+    if (QFileInfo(link).fileName() == QFileInfo(path).fileName()) {
+        return outsideRoot(path, text::pick(QStringLiteral("to dowiązanie prowadzące poza folder roboczy."),
+                                            QStringLiteral("it is a link that leads out of the work folder.")));
+    }
+    return outsideRoot(path, text::pick(QStringLiteral("\"%1\" to dowiązanie prowadzące poza folder roboczy."),
+                                        QStringLiteral("\"%1\" is a link that leads out of the work folder."))
+                                 .arg(shown(link)));
+}
+
 } // namespace
+
+FileCommit::FileCommit() = default;
+
+FileCommit::FileCommit(const QString& root)
+    : lock_(std::make_unique<WorkFolderLock>(root)), rootNamed_(QDir::cleanPath(QFileInfo(root).absoluteFilePath()))
+{
+    root_ = canonical(root);
+}
 
 FileCommit::~FileCommit()
 {
     for (const Staged& file : std::as_const(staged_)) {
         if (!file.temporary.isEmpty())
             QFile::remove(file.temporary);
+        if (!file.kept.isEmpty())
+            QFile::remove(file.kept);
     }
+    for (auto folder = created_.crbegin(); folder != created_.crend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+bool FileCommit::isTemporary(const QString& fileName)
+{
+    return fileName.startsWith('.') && fileName.endsWith(temporarySuffix);
+}
+
+QString FileCommit::temporaryPattern()
+{
+    return QStringLiteral(".*") + temporarySuffix;
 }
 
 void FileCommit::failWriteForTesting(int nth, int errorCode)
@@ -215,10 +341,96 @@ void FileCommit::failWriteForTesting(int nth, int errorCode)
     injectedError = errorCode;
 }
 
+void FileCommit::failRenameForTesting(int nth)
+{
+    renamesBeforeFailure = nth;
+}
+
+// The real path that path names inside the root, its missing folders made; throws when a
+// link on the way leads out of the root or a folder on the way is none.
+QString FileCommit::checkedTarget(const QString& path)
+{
+    const QString given = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The root as the caller names it (perhaps through a link of its own), or as it really is.
+    QString relative;
+    if (inside(given, rootNamed_))
+        relative = given.mid(rootNamed_.size() + 1);
+    else if (inside(given, root_))
+        relative = given.mid(root_.size() + 1);
+    const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QStringLiteral(".."))) {
+        throw outsideRoot(path, text::pick(QStringLiteral("plik leży poza folderem roboczym \"%1\"."),
+                                           QStringLiteral("it lies outside the work folder \"%1\"."))
+                                    .arg(shown(root_)));
+    }
+    QString current = root_;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString next = current + '/' + parts[i];
+        std::error_code ignored;
+        const auto status = std::filesystem::symlink_status(nativePath(next), ignored);
+        if (std::filesystem::is_symlink(status)) {
+            const QString real = canonical(next);
+            if (real.isEmpty() || !inside(real, root_))
+                throw leadsOut(path, next);
+            if (!QFileInfo(real).isDir())
+                throw cannotWrite(path, text::pick(QStringLiteral("\"%1\" nie jest folderem."),
+                                                   QStringLiteral("\"%1\" is not a folder.")).arg(shown(next)));
+            current = real;
+            continue;
+        }
+        if (!std::filesystem::exists(status))
+            makeFolders(next);
+        else if (!std::filesystem::is_directory(status))
+            throw cannotWrite(path, text::pick(QStringLiteral("\"%1\" nie jest folderem."),
+                                               QStringLiteral("\"%1\" is not a folder.")).arg(shown(next)));
+        current = next;
+    }
+    const QString file = current + '/' + parts.last();
+    std::error_code ignored;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(nativePath(file), ignored)))
+        return file;
+    // A link that stays inside is written through to its file, as without a root.
+    const QString real = canonical(file);
+    if (real.isEmpty() || !inside(real, root_))
+        throw leadsOut(path, file);
+    return real;
+}
+
+void FileCommit::makeFolders(const QString& folder)
+{
+    if (QDir().mkdir(folder)) {
+        created_ << folder;
+        return;
+    }
+    // Another run may have made it a moment ago.
+    if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink()) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
+                                        QStringLiteral("Cannot create folder \"%1\"."))
+                                 .arg(shown(folder)));
+    }
+}
+
+void FileCommit::clearStaleTemporaries(const QString& folder)
+{
+    if (cleared_.contains(folder))
+        return;
+    cleared_ << folder;
+    // The lock is held: a temporary here is no other run's work in progress.
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({temporaryPattern()}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QFile::remove(dir.filePath(name));
+}
+
 void FileCommit::add(const QString& path, const LineDocument& doc)
 {
     using std::filesystem::perms;
-    const auto [target, status] = finalTarget(path);
+    auto [target, status] = finalTarget(path);
+    if (lock_) {
+        target = checkedTarget(path);
+        std::error_code ignored;
+        status = std::filesystem::symlink_status(nativePath(target), ignored);
+    }
     for (const Staged& file : std::as_const(staged_)) {
         if (file.target.compare(target, pathCase()) == 0)
             throw std::logic_error("FileCommit: " + path.toStdString() + " was added twice");
@@ -228,6 +440,8 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
         throw cannotWrite(path, text::pick("to nie jest zwykły plik", "it is not a regular file"));
     if (exists && (status.permissions() & perms::owner_write) == perms::none)
         throw cannotWrite(path, text::pick("plik jest tylko do odczytu", "the file is read-only"));
+    if (lock_)
+        clearStaleTemporaries(QFileInfo(target).absolutePath());
 
     QFile file;
     const QString temporary = openTemporary(file, path, target);
@@ -242,35 +456,76 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
         QFile::remove(temporary);
         throw;
     }
-    staged_.append({path, target, temporary});
+    staged_.append({path, target, temporary, {}, exists});
+}
+
+// Puts back what the first `done` renames replaced; returns the files that could not be.
+void FileCommit::undo(int done)
+{
+    QStringList lost;
+    for (int i = done - 1; i >= 0; --i) {
+        Staged& file = staged_[i];
+        if (!file.existed) {
+            QFile::remove(file.target);
+        } else if (replaceFile(file.kept, file.target).isEmpty()) {
+            file.kept.clear();
+        } else {
+            lost << text::pick(QStringLiteral("\"%1\" (poprzednia treść jest w \"%2\")"),
+                               QStringLiteral("\"%1\" (its old content is in \"%2\")"))
+                        .arg(shown(file.path), shown(file.kept));
+            file.kept.clear(); // kept on the disk for the user
+        }
+    }
+    if (!lost.isEmpty()) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie udało się przywrócić: %1."),
+                                        QStringLiteral("Could not put back: %1."))
+                                 .arg(lost.join(QStringLiteral(", "))));
+    }
 }
 
 QStringList FileCommit::commit()
 {
     // Every file is on the disk before the first takes its place.
+    QList<std::pair<QString, QString>> toSync;
     for (const Staged& file : std::as_const(staged_))
-        syncToDisk(file.temporary, file.path);
+        toSync.append({file.temporary, file.path});
+    syncAll(toSync);
     QStringList written;
-    QSet<QString> folders;
-    for (Staged& file : staged_) {
-        const QString reason = replaceFile(file.temporary, file.target);
+    for (int i = 0; i < staged_.size(); ++i) {
+        Staged& file = staged_[i];
+        QString reason;
+        if (file.existed) {
+            file.kept = keepFile(file.target);
+            if (file.kept.isEmpty())
+                reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
+        }
+        if (reason.isEmpty())
+            reason = replaceFile(file.temporary, file.target);
         if (!reason.isEmpty()) {
             QString message = cannotWrite(file.path, reason).message();
-            if (!written.isEmpty()) {
-                QStringList names;
-                for (const QString& done : std::as_const(written))
-                    names << shown(done);
-                message += ' ' + text::pick(QStringLiteral("Zapisano już: %1."), QStringLiteral("Already written: %1."))
-                                     .arg(names.join(QStringLiteral(", ")));
+            try {
+                undo(i);
+                message += ' ' + text::pick(QStringLiteral("Nic nie zmieniono: każdy plik jest taki jak przedtem."),
+                                            QStringLiteral("Nothing was changed: every file is as it was."));
+            } catch (const KeldorianError& failure) {
+                message += ' ' + failure.message();
             }
             throw KeldorianError(message);
         }
         file.temporary.clear();
         written << file.path;
-        folders.insert(QFileInfo(file.target).absolutePath());
     }
+    QSet<QString> folders;
+    for (const Staged& file : std::as_const(staged_))
+        folders.insert(QFileInfo(file.target).absolutePath());
     for (const QString& folder : std::as_const(folders))
         syncFolder(folder);
+    for (Staged& file : staged_) {
+        if (!file.kept.isEmpty())
+            QFile::remove(file.kept);
+        file.kept.clear();
+    }
     staged_.clear();
+    created_.clear();
     return written;
 }

@@ -4,40 +4,69 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class LineDocument;
+class WorkFolderLock;
 
 // Writes several files as one. add() writes each document to a hidden
 // temporary file beside its target, checking that every write took all its
 // bytes; commit() waits until every temporary is on the disk and only then
-// renames them over their targets. A failure before the first rename leaves
-// every target as it was, and temporaries that were never committed are
-// removed when the commit goes away.
+// renames them over their targets, keeping each replaced file until the last
+// rename is done. A failure at any point leaves every target as it was, and
+// temporaries that were never committed are removed when the commit goes away.
+//
+// A commit into a work folder (the root) holds the work folder's lock, writes
+// nowhere else (no link on the way may lead out of it), makes the folders its
+// files need and clears the temporaries a crashed run left in them.
 class FileCommit {
 public:
-    FileCommit() = default;
+    // Files anywhere; a symbolic link is written through to its file.
+    FileCommit();
+    // Files inside root only. Throws KeldorianError when the lock cannot be taken.
+    explicit FileCommit(const QString& root);
     FileCommit(const FileCommit&) = delete;
     FileCommit& operator=(const FileCommit&) = delete;
     ~FileCommit();
 
-    // Writes doc beside path (a symbolic link is written through to its file).
-    // Throws KeldorianError with the system's reason when the file cannot be
-    // written in full; throws std::logic_error for a path added before.
+    // Writes doc beside path. Throws KeldorianError with the system's reason
+    // when the file cannot be written in full, or naming the path when it lies
+    // outside the root; throws std::logic_error for a path added before.
     void add(const QString& path, const LineDocument& doc);
     // Syncs every added file to the disk, then puts each in place, in the order
     // added, and returns their paths as given. Throws KeldorianError when a
-    // file cannot be synced (nothing replaced) or renamed (the message names
-    // the files already replaced).
+    // file cannot be synced or renamed; every target is then as it was.
     QStringList commit();
+
+    // Whether a file name is one of the temporaries a commit writes: never a
+    // game file, so lists and packing leave it out.
+    static bool isTemporary(const QString& fileName);
+    // The name filter that matches every temporary.
+    static QString temporaryPattern();
 
     // For tests: the nth write to a temporary file from now on (1 = the next)
     // fails with the system error errorCode; 0 turns this off.
     static void failWriteForTesting(int nth, int errorCode);
+    // For tests: the nth rename of a commit from now on fails; 0 turns this off.
+    static void failRenameForTesting(int nth);
 
 private:
     struct Staged {
         QString path;      // as given
         QString target;    // the file the rename replaces
         QString temporary;
+        QString kept;      // the replaced file while the commit runs
+        bool existed = false;
     };
+    QString checkedTarget(const QString& path);
+    void makeFolders(const QString& folder);
+    void clearStaleTemporaries(const QString& folder);
+    void undo(int done);
+
+    std::unique_ptr<WorkFolderLock> lock_; // held by a commit into a root
+    QString rootNamed_; // the root as given, cleaned
+    QString root_;      // the root's real path
     QList<Staged> staged_;
+    QStringList created_; // folders made for this commit, in the order made
+    QStringList cleared_; // folders already cleared of stale temporaries
 };

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/document/WorkFolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,11 +61,20 @@ void CentralTable::open(const AppState& state, const QString& entry)
         focus(entry);
         return;
     }
+    readRun(state, entry);
+}
+
+void CentralTable::readRun(const AppState& state, const QString& entry)
+{
     const QString path = sourcePath(state);
     take(readTable(state, path), path, entry);
     start_ = document();
     runFolder_ = state.workFolder;
     written_ = false;
+    edits_.clear();
+    base_.reset();
+    if (state.workMode == WorkMode::Editor)
+        base_ = start_.toBytes();
 }
 
 void CentralTable::focus(const QString& entry)
@@ -77,6 +87,50 @@ void CentralTable::startNewRun()
 {
     written_ = false;
     runFolder_.clear();
+    edits_.clear();
+    base_.reset();
+}
+
+void CentralTable::edit(const FieldValues& values)
+{
+    FieldValues changed;
+    for (const auto& pair : values) {
+        if (!has(pair.first) || value(pair.first) != pair.second)
+            changed.append(pair);
+    }
+    EditedFile::edit(values);
+    if (!changed.isEmpty())
+        edits_.append({entry_, changed});
+}
+
+void CentralTable::catchUp(const QString& target)
+{
+    if (!base_ || !QFileInfo::exists(target))
+        return;
+    LineDocument onDisk = LineDocument::load(target);
+    if (onDisk.toBytes() == *base_)
+        return;
+    // Another run wrote the table since this one read it: this run's edits go onto that copy.
+    const QString current = entry_;
+    const QList<QPair<QString, FieldValues>> edits = edits_;
+    try {
+        take(onDisk, target, current);
+        start_ = onDisk;
+        base_ = onDisk.toBytes();
+        edits_.clear();
+        for (const auto& [entry, values] : edits) {
+            focus(entry);
+            edit(values);
+        }
+        focus(current);
+    } catch (const KeldorianError& failure) {
+        throw NothingWritten(
+            text::pick(QStringLiteral("%1 zmienił w międzyczasie inny proces, a zmian tej sesji nie da się na nim "
+                                      "powtórzyć (%2); nic nie zapisano."),
+                       QStringLiteral("Another run changed %1 meanwhile, and this run's edits cannot be made again "
+                                      "on its copy (%2); nothing was written."))
+                .arg(shown(target), failure.message()));
+    }
 }
 
 void CentralTable::take(LineDocument doc, const QString& path, const QString& entry)
@@ -250,27 +304,33 @@ QString CentralTable::save(const FieldValues& values, const AppState& state, boo
     }
     const LineDocument before = document();
     const QString beforePath = path();
+    const QString beforeEntry = entry_;
     const LineDocument beforeStart = start_;
     const QString beforeFolder = runFolder_;
     const bool beforeWritten = written_;
+    const std::optional<QByteArray> beforeBase = base_;
+    const QList<QPair<QString, FieldValues>> beforeEdits = edits_;
     try {
-        if (state.workFolder != runFolder_) {
-            const QString source = sourcePath(state);
-            take(readTable(state, source), source, entry_);
-            start_ = document();
-            runFolder_ = state.workFolder;
-            written_ = false;
-        }
+        // Nothing another run writes can come between what this save reads and what it writes.
+        const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
+        const QString target = folders::workPath(state.workFolder, shape_.relativePath);
+        if (state.workFolder != runFolder_)
+            readRun(state, entry_);
+        else
+            catchUp(target);
         edit(values);
-        const QString target = checkedDestination(state.workFolder, replace || replacing_);
-        folders::writeDocument(target, document());
+        checkedDestination(state.workFolder, replace || replacing_);
+        folders::writeDocument(state.workFolder, target, document());
         written_ = true;
+        base_ = document().toBytes();
         return target;
     } catch (...) {
-        take(before, beforePath, entry_);
+        take(before, beforePath, beforeEntry);
         start_ = beforeStart;
         runFolder_ = beforeFolder;
         written_ = beforeWritten;
+        base_ = beforeBase;
+        edits_ = beforeEdits;
         throw;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 struct AppState;
 
 // A save that would undo edits the work folder's table holds from an earlier run. The page
@@ -56,6 +58,10 @@ public:
     void startNewRun();
     bool hasWritten() const { return written_; }
 
+    // Writes values into the record loaded last; the run remembers what they changed, to make
+    // the same edits again on a copy another run wrote meanwhile.
+    void edit(const FieldValues& values) override;
+
     void allowReplacing() override { replacing_ = true; }
     // The work folder's table. Throws NothingWritten when a record this run edited breaks a
     // rule of its kind, and EarlierEditsAtStake when writing would undo edits the work folder's
@@ -63,7 +69,9 @@ public:
     QString destination(const QString& workFolder) const override;
     // Writes values into the record loaded last, then the whole table into the work folder;
     // returns the written path. A work folder other than the run's starts a new run first:
-    // the values then go onto the work mode's table. All or nothing.
+    // the values then go onto the work mode's table. When another run has written the work
+    // folder's table since this run read it, this run's edits are made again on that copy
+    // (under the work folder's lock), or refused when they cannot be. All or nothing.
     QString save(const FieldValues& values, const AppState& state, bool replace = false);
 
 protected:
@@ -88,6 +96,8 @@ private:
     QStringList editedEntries() const;
     QString checkedDestination(const QString& workFolder, bool replace) const;
     void checkNothingUndone(const QString& target, const QStringList& edited) const;
+    void readRun(const AppState& state, const QString& entry);
+    void catchUp(const QString& target);
 
     Shape shape_;
     QString entry_;
@@ -95,4 +105,8 @@ private:
     QString runFolder_;  // the work folder of this run
     bool written_ = false;
     bool replacing_ = false;
+    // The work folder's table this run builds on (read in editor mode, or written), if any.
+    std::optional<QByteArray> base_;
+    // What each edit of this run changed, record by record, in order.
+    QList<QPair<QString, FieldValues>> edits_;
 };

@@ -2,9 +2,12 @@
 
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/document/WorkFolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -86,11 +89,15 @@ void EditedFile::focus(const QString& entry)
 
 QString EditedFile::save(const FieldValues& values, const QString& workFolder)
 {
+    // What the destination holds is checked and replaced without another run in between.
+    std::unique_ptr<WorkFolderLock> lock;
+    if (!workFolder.isEmpty())
+        lock = std::make_unique<WorkFolderLock>(workFolder);
     const QString target = destination(workFolder);
     const LineDocument before = doc_;
     edit(values);
     try {
-        folders::writeDocument(target, doc_);
+        folders::writeDocument(workFolder, target, doc_);
     } catch (...) {
         doc_ = before;
         throw;

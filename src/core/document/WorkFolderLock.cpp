@@ -1,0 +1,81 @@
+#include "core/document/WorkFolderLock.h"
+
+#include "core/Error.h"
+#include "core/app/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct Held {
+    std::unique_ptr<QLockFile> file;
+    int count = 0;
+};
+
+std::mutex heldMutex;
+std::map<QString, Held>& heldLocks()
+{
+    static std::map<QString, Held> held;
+    return held;
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+QString WorkFolderLock::fileName()
+{
+    return QStringLiteral(".keldorian.lock");
+}
+
+WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
+{
+    if (!QDir().mkpath(workFolder)) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
+                                        QStringLiteral("Cannot create folder \"%1\"."))
+                                 .arg(shown(workFolder)));
+    }
+    const QString folder = QFileInfo(workFolder).canonicalFilePath();
+    const std::lock_guard guard(heldMutex);
+    Held& held = heldLocks()[folder];
+    if (held.count > 0) {
+        ++held.count;
+        key_ = folder;
+        return;
+    }
+    const QString path = QDir(folder).filePath(fileName());
+    auto file = std::make_unique<QLockFile>(path);
+    // Only a lock whose run has ended is stale, however long a batch holds it.
+    file->setStaleLockTime(0);
+    if (!file->tryLock(waitMs)) {
+        heldLocks().erase(folder);
+        if (file->error() == QLockFile::LockFailedError) {
+            throw KeldorianError(
+                text::pick(QStringLiteral("Folder roboczy \"%1\" jest zajęty przez inne uruchomienie programu (plik "
+                                          "%2); nic nie zapisano. Spróbuj ponownie, gdy skończy."),
+                           QStringLiteral("The work folder \"%1\" is in use by another run of the program (lock file "
+                                          "%2); nothing was written. Try again when it has finished."))
+                    .arg(shown(workFolder), shown(path)));
+        }
+        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć pliku blokady \"%1\"; nic nie zapisano."),
+                                        QStringLiteral("Cannot create the lock file \"%1\"; nothing was written."))
+                                 .arg(shown(path)));
+    }
+    held.file = std::move(file);
+    held.count = 1;
+    key_ = folder;
+}
+
+WorkFolderLock::~WorkFolderLock()
+{
+    const std::lock_guard guard(heldMutex);
+    const auto it = heldLocks().find(key_);
+    if (it != heldLocks().end() && --it->second.count == 0)
+        heldLocks().erase(it); // unlocks and removes the lock file
+}
