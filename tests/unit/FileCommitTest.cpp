@@ -1,4 +1,5 @@
 #include "core/Error.h"
+#include "core/app/Text.h"
 #include "core/document/FileCommit.h"
 #include "core/document/LineDocument.h"
 #include "support/TempFolder.h"
@@ -231,6 +232,155 @@ TEST_F(FileCommitTest, AReadOnlyFolderIsReportedAndLeftAlone)
     EXPECT_EQ(dir.read("ro/Creature.xdb"), "old");
     EXPECT_EQ(everything(dir.file("ro")), QStringList({"Creature.xdb"}));
     QFile::setPermissions(dir.file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+namespace {
+
+// A work folder with a folder outside it, for saves that must stay inside.
+class WorkFolderCommitTest : public testing::Test {
+protected:
+    void SetUp() override { text::setEnglish(true); }
+    void TearDown() override
+    {
+        FileCommit::failRenameForTesting(0);
+        text::setEnglish(false);
+    }
+
+    QString work() const { return dir.file("work"); }
+    QString inWork(const QString& relative) const { return dir.file("work/" + relative); }
+    void save(const QString& relative, const LineDocument& doc) const
+    {
+        FileCommit commit(work());
+        commit.add(inWork(relative), doc);
+        commit.commit();
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(WorkFolderCommitTest, NoLinkLeadsASaveOutOfTheWorkFolder)
+{
+    const struct {
+        const char* what;
+        const char* link;   // in the work folder
+        const char* target; // what it points at, under the test's folder
+        const char* saved;  // the file the save names, in the work folder
+        const char* named;  // the message names this
+    } cases[] = {
+        {"a file", "GameMechanics/Peasant.xdb", "outside/victim.xdb", "GameMechanics/Peasant.xdb", "Peasant.xdb"},
+        {"a folder", "GameMechanics", "outside", "GameMechanics/Peasant.xdb", "GameMechanics"},
+        {"a folder deeper down", "GameMechanics/Creature", "outside", "GameMechanics/Creature/Haven/Peasant.xdb",
+         "Creature"},
+        {"a dangling link", "GameMechanics/Peasant.xdb", "outside/none/new.xdb", "GameMechanics/Peasant.xdb",
+         "Peasant.xdb"},
+        {"a link to the program folder", "GameMechanics", "program/GameMechanics", "GameMechanics/Peasant.xdb",
+         "GameMechanics"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        dir.write("outside/victim.xdb", "outside");
+        dir.write("program/GameMechanics/Peasant.xdb", "game");
+        const QString link = inWork(QString::fromLatin1(c.link));
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(dir.file(QString::fromLatin1(c.target)), link));
+        try {
+            save(QString::fromLatin1(c.saved), lines(2, "new"));
+            ADD_FAILURE() << "wrote through the link";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("leads out of the work folder")) << e.message().toStdString();
+        }
+        EXPECT_EQ(dir.read("outside/victim.xdb"), "outside");
+        EXPECT_EQ(everything(dir.file("outside")), QStringList{"victim.xdb"});
+        EXPECT_EQ(dir.read("program/GameMechanics/Peasant.xdb"), "game");
+        EXPECT_EQ(everything(dir.file("program/GameMechanics")), QStringList{"Peasant.xdb"});
+    }
+}
+
+TEST_F(WorkFolderCommitTest, ALinkThatStaysInsideIsWrittenThrough)
+{
+    dir.write("work/Shared/Peasant.xdb", "old");
+    QDir().mkpath(inWork("GameMechanics"));
+    ASSERT_TRUE(QFile::link(inWork("Shared"), inWork("GameMechanics/Haven")));
+    save("GameMechanics/Haven/Peasant.xdb", lines(1, "new"));
+    EXPECT_EQ(dir.read("work/Shared/Peasant.xdb"), "new0\r\n");
+    EXPECT_TRUE(QFileInfo(inWork("GameMechanics/Haven")).isSymLink());
+}
+
+TEST_F(WorkFolderCommitTest, AFailedRenamePutsBackEveryFileAlreadyReplaced)
+{
+    // The fault: the system refuses a rename (an immutable file), or a folder stands where the
+    // last file goes by the time it is renamed.
+    for (const bool folderInTheWay : {false, true}) {
+        SCOPED_TRACE(folderInTheWay ? "a folder in the way" : "a refused rename");
+        QDir(work()).removeRecursively();
+        for (int i = 0; i < 4; ++i)
+            dir.write(QStringLiteral("work/GameMechanics/F%1.xdb").arg(i), "old " + QByteArray::number(i));
+        try {
+            FileCommit commit(work());
+            for (int i = 0; i < 5; ++i) // F4 is new
+                commit.add(inWork(QStringLiteral("GameMechanics/F%1.xdb").arg(i)), lines(1, "new"));
+            commit.add(inWork("GameMechanics/New/G.xdb"), lines(1, "new"));
+            if (folderInTheWay)
+                dir.write("work/GameMechanics/New/G.xdb/inside.txt", "x");
+            else
+                FileCommit::failRenameForTesting(6);
+            commit.commit();
+            ADD_FAILURE() << "the commit reported success";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains("G.xdb")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Nothing was changed")) << e.message().toStdString();
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dir.read(QStringLiteral("work/GameMechanics/F%1.xdb").arg(i)), "old " + QByteArray::number(i));
+        QStringList expected{"F0.xdb", "F1.xdb", "F2.xdb", "F3.xdb"};
+        if (folderInTheWay)
+            expected << "New";
+        EXPECT_EQ(everything(inWork("GameMechanics")), expected);
+    }
+}
+
+TEST_F(WorkFolderCommitTest, TemporariesAreRecognisedFitAnyNameAndAreClearedByTheNextSave)
+{
+    const QString longName = QString(238, QLatin1Char('n')) + ".xdb";
+    for (const QString& name : {QStringLiteral("A.xdb"), longName, QString(120, QChar(0x17C)) + ".xdb"}) {
+        SCOPED_TRACE(name.size());
+        FileCommit commit(work());
+        commit.add(inWork("GameMechanics/" + name), lines(1, "x"));
+        const QStringList present = everything(inWork("GameMechanics"));
+        ASSERT_EQ(present.size(), 1);
+        EXPECT_TRUE(FileCommit::isTemporary(present.first())) << present.first().toStdString();
+        EXPECT_TRUE(QDir::match(FileCommit::temporaryPattern(), present.first()));
+        EXPECT_EQ(commit.commit(), QStringList{inWork("GameMechanics/" + name)});
+        EXPECT_EQ(everything(inWork("GameMechanics")), QStringList{name});
+        QFile::remove(inWork("GameMechanics/" + name));
+    }
+    EXPECT_FALSE(FileCommit::isTemporary("Peasant.xdb"));
+    EXPECT_FALSE(FileCommit::isTemporary(".Peasant.xdb.tmp"));
+
+    // What a crashed run leaves: a temporary beside the file it was for, in another folder too.
+    dir.write("work/GameMechanics/A.xdb", "old");
+    dir.write("work/GameMechanics/.A.xdb.0123abcd.keldorian-tmp", "half");
+    dir.write("work/MapObjects/.B.xdb.0123abcd.keldorian-tmp", "half");
+    save("GameMechanics/A.xdb", lines(1, "new"));
+    EXPECT_EQ(everything(inWork("GameMechanics")), QStringList{"A.xdb"});
+    // Only the folders a save writes into are cleared.
+    EXPECT_EQ(everything(inWork("MapObjects")), QStringList{".B.xdb.0123abcd.keldorian-tmp"});
+    EXPECT_EQ(everything(work()), QStringList({"GameMechanics", "MapObjects"})); // no lock file stays
+}
+
+TEST_F(WorkFolderCommitTest, RefusesAPathOutsideTheWorkFolder)
+{
+    for (const QString& path : {dir.file("elsewhere/A.xdb"), inWork("GameMechanics/../../elsewhere/A.xdb")}) {
+        SCOPED_TRACE(path.toStdString());
+        FileCommit commit(work());
+        EXPECT_THROW(commit.add(path, lines(1, "x")), KeldorianError);
+    }
+    EXPECT_FALSE(dir.exists("elsewhere"));
 }
 
 } // namespace

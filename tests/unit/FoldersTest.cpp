@@ -4,6 +4,8 @@
 #include "core/document/LineDocument.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,26 @@ TEST(Folders, SavesIntoTheWorkFolderMakingItsFolders)
     EXPECT_EQ(path, work.file("GameMechanics/Artifact/X.xdb"));
     EXPECT_EQ(work.read("GameMechanics/Artifact/X.xdb"), "a\r\nb");
     EXPECT_THROW(folders::saveToWorkFolder(QString(), "GameMechanics", "X.xdb", doc), KeldorianError);
+}
+
+TEST(Folders, AWorkFolderInsideTheProgramFolderIsRefusedHoweverItIsNamed)
+{
+    TempFolder dir;
+    dir.write("program/GameMechanics/Peasant.xdb", "game");
+    dir.write("elsewhere/keep.txt", "");
+    ASSERT_TRUE(QFile::link(dir.file("program"), dir.file("link")));
+    ASSERT_TRUE(QFile::link(dir.file("program/GameMechanics"), dir.file("elsewhere/mechanics")));
+    const QString program = dir.file("program");
+    for (const char* work : {"program", "program/GameMechanics/Sub", "link/GameMechanics/Sub/Deeper", "link/",
+                             "elsewhere/mechanics", "link/MapObjects"}) {
+        SCOPED_TRACE(work);
+        EXPECT_FALSE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
+        EXPECT_FALSE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), dir.file("link")).isEmpty());
+    }
+    for (const char* work : {"elsewhere", "link/Other", "programs"}) {
+        SCOPED_TRACE(work);
+        EXPECT_TRUE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
+    }
 }
 
 TEST(Settings, LanguageIsEnglishOnlyForExactlyEn)

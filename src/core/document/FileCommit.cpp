@@ -288,8 +288,8 @@ QString canonical(const QString& path)
 
 KeldorianError outsideRoot(const QString& path, const QString& reason)
 {
-    return KeldorianError(cannotWrite(path, reason).message()
-                          + text::pick(QStringLiteral(" Nic nie zapisano."), QStringLiteral(" Nothing was written.")));
+    return KeldorianError(cannotWrite(path, reason).message() + ' '
+                          + text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
 }
 
 KeldorianError leadsOut(const QString& path, const QString& link)
@@ -503,6 +503,8 @@ QStringList FileCommit::commit()
             reason = replaceFile(file.temporary, file.target);
         if (!reason.isEmpty()) {
             QString message = cannotWrite(file.path, reason).message();
+            if (!message.endsWith('.'))
+                message += '.';
             try {
                 undo(i);
                 message += ' ' + text::pick(QStringLiteral("Nic nie zmieniono: każdy plik jest taki jak przedtem."),
