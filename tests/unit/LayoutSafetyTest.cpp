@@ -120,3 +120,26 @@ TEST_F(LayoutSafety, ACreatureWithSelfClosingCostsTakesNewCosts)
     expected.replace("\t\t<Ore>0</Ore>", "\t\t<Ore>4</Ore>");
     EXPECT_EQ(work.read("GameMechanics/Creature/Creatures/Haven/Peasant.xdb"), expected);
 }
+
+TEST_F(LayoutSafety, AValueWithAControlCharacterOrForeignBytesIsRefusedNamingTheField)
+{
+    program.write("Thing.xdb", artifact());
+    ArtifactEditor editor;
+    editor.load(program.file("Thing.xdb"));
+    const QByteArray refused[] = {QByteArray("1\0" "2", 3), "a\x1b[2Jb", "\x01", "del\x7f", "c1\xC2\x85",
+                                  "bad\xFF", "cut\xC5", "stood for\xEF\xBF\xBD"};
+    for (const QByteArray& value : refused) {
+        SCOPED_TRACE(value.toHex().toStdString());
+        try {
+            editor.save({{"ai-value", value}}, workFolder());
+            ADD_FAILURE() << "saved";
+        } catch (const UsageError& e) {
+            EXPECT_TRUE(e.message().contains("ai-value")) << e.message().toStdString();
+        }
+        EXPECT_EQ(editor.value("ai-value"), "50");
+    }
+    EXPECT_FALSE(work.exists("GameMechanics"));
+    // A tab and any other text stay values like others.
+    editor.save({{"ai-value", "a\tb \xC5\xBC\xC3\xB3\xC5\x82w"}}, workFolder());
+    EXPECT_EQ(editor.value("ai-value"), "a\tb \xC5\xBC\xC3\xB3\xC5\x82w");
+}

@@ -187,8 +187,36 @@ std::optional<int> wholeNumber(QByteArrayView text)
     return number;
 }
 
+namespace {
+
+// A control character (a tab aside), or bytes that are no UTF-8 text (or stand for some
+// that were not: U+FFFD), that a game file must not take.
+bool holdsForeignBytes(const QByteArray& value)
+{
+    if (!QByteArrayView(value).isValidUtf8() || value.contains("\xEF\xBF\xBD"))
+        return true;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return true;
+        // C1 controls: U+0080 to U+009F
+        if (byte == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void checkSafe(const Field& field, const QByteArray& value)
 {
+    if (holdsForeignBytes(value) && !value.contains('\n') && !value.contains('\r')) {
+        throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wartość nie może zawierać znaków sterujących ani "
+                                                   "bajtów, które nie są tekstem UTF-8."),
+                                    QStringLiteral("Field \"%1\": a value may not hold a control character or "
+                                                   "bytes that are not UTF-8 text."))
+                             .arg(field.key));
+    }
     if (value.contains('<') || value.contains('&') || value.contains('\n') || value.contains('\r')) {
         throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wartość nie może zawierać \"<\", \"&\" "
                                                    "ani końca wiersza."),
