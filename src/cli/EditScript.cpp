@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <map>
 #include <memory>
 #include <vector>
@@ -99,6 +100,35 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
         line.assignments.append({key, value});
     }
     return line;
+}
+
+QByteArray readBatch(QIODevice& input)
+{
+    QByteArray text;
+    qsizetype lineStart = 0;
+    int lineNumber = 1;
+    for (;;) {
+        const QByteArray chunk = input.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        for (qsizetype i = text.size(), end = text.size() + chunk.size(); i < end; ++i) {
+            if (chunk[i - text.size()] == '\n') {
+                lineStart = i + 1;
+                ++lineNumber;
+            } else if (i - lineStart >= maxLineBytes) {
+                throw UsageError(QStringLiteral("line %1 of the batch is longer than %2 bytes; nothing was written.")
+                                     .arg(lineNumber)
+                                     .arg(maxLineBytes));
+            }
+        }
+        text += chunk;
+        if (text.size() > maxBatchBytes) {
+            throw UsageError(QStringLiteral("The batch is larger than %1 MiB; split it into smaller batches. Nothing "
+                                            "was written.")
+                                 .arg(maxBatchBytes / (1024 * 1024)));
+        }
+    }
+    return text;
 }
 
 QList<EditLine> parseBatch(const QByteArray& text)

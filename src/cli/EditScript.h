@@ -8,6 +8,7 @@
 #include <memory>
 
 class EditedFile;
+class QIODevice;
 
 struct AppState;
 struct EditorKind;
@@ -25,6 +26,11 @@ namespace editscript {
 // Checks KEY=VALUE pairs against the kind's table before any file is read: an unknown key, a
 // value its codec does not take or one that would break the file is a UsageError.
 EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin = {});
+// Reads a batch from input up to its end, or throws UsageError as soon as a line is longer
+// than maxLineBytes or the whole larger than maxBatchBytes (an endless input stops there).
+QByteArray readBatch(QIODevice& input);
+inline constexpr qsizetype maxLineBytes = 64 * 1024;
+inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
 // Reads batch lines: blank lines and lines starting with "#" are skipped; a value with blanks
 // stands in double quotes, with \" and \\ inside them.
 QList<EditLine> parseBatch(const QByteArray& text);

@@ -14,8 +14,16 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -45,7 +53,8 @@ QByteArray usageText()
         for (const ListOption& option : kind.listOptions)
             text += "    " + option.name.toUpper().toUtf8() + ": " + option.values.join(", ").toUtf8() + '\n';
     }
-    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written)\n";
+    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written),\n"
+            "            3 done, but the report could not be printed (standard output closed or broken)\n";
     return text;
 }
 
@@ -54,10 +63,41 @@ void out(const QByteArray& bytes)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
+// Options followed by a value; that value is never read as an option of its own.
+bool takesValue(const QString& arg)
+{
+    static const QStringList options = [] {
+        QStringList names{"--program-folder", "--work-folder", "--name", "--target"};
+        for (const EditorKind& kind : editorKinds()) {
+            for (const ListOption& option : kind.listOptions)
+                names << "--" + option.name;
+        }
+        return names;
+    }();
+    return options.contains(arg);
+}
+
+bool isHelp(const QString& arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
+// Help is asked for before the command or right after it, never by an option's value or an
+// entry's name.
+bool asksForHelp(const QStringList& args)
+{
+    qsizetype i = 0;
+    while (i < args.size() && args[i].startsWith('-') && !isHelp(args[i]))
+        i += takesValue(args[i]) ? 2 : 1;
+    return i < args.size() && (isHelp(args[i]) || (i + 1 < args.size() && isHelp(args[i + 1])));
+}
+
 std::optional<QString> takeOption(QStringList& args, const QString& name)
 {
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
+    qsizetype at = 0;
+    while (at < args.size() && args[at] != name)
+        at += takesValue(args[at]) ? 2 : 1;
+    if (at >= args.size())
         return std::nullopt;
     if (at + 1 >= args.size() || args.at(at + 1).isEmpty())
         throw UsageError(QStringLiteral("%1 needs a value.").arg(name));
@@ -135,7 +175,7 @@ QByteArray readBatch(const QString& file)
     QFile input;
     if (file.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly) : (input.setFileName(file), !input.open(QIODevice::ReadOnly)))
         throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, input.errorString()));
-    return input.readAll();
+    return editscript::readBatch(input);
 }
 
 int run(QStringList args)
@@ -205,21 +245,53 @@ void fail(const QString& message)
 
 } // namespace
 
+// A closed standard output would hand its number to the next file opened (a save's
+// temporary): it gets a stand-in that takes nothing, and the run says so at its end.
+bool keepStandardOutputSlot()
+{
+#ifdef Q_OS_UNIX
+    // A reader that went away (| head) is reported at the end, not fatal after the edits.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0 && null != STDOUT_FILENO) {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+        return false;
+    }
+#endif
+    return true;
+}
+
+// The exit status once the command ran: what it printed must have reached its reader.
+int reported(int status, bool outputOpen)
+{
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (outputOpen && written)
+        return status;
+    const QString why = !outputOpen ? QStringLiteral("standard output is closed")
+                                    : QString::fromLocal8Bit(std::strerror(errno));
+    fail(QStringLiteral("the report could not be printed (%1); the command itself ran to its end.").arg(why));
+    return status == 0 ? 3 : status;
+}
+
 int main(int argc, char* argv[])
 {
+    const bool outputOpen = keepStandardOutputSlot();
     QCoreApplication app(argc, argv);
     text::setEnglish(true);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args == QStringList{QStringLiteral("--version")}) {
         out(QByteArray("keldorian-cli ") + keldorian::version + '\n');
-        return 0;
+        return reported(0, outputOpen);
     }
-    if (args.isEmpty() || args.contains("--help") || args.contains("-h")) {
+    if (args.isEmpty() || asksForHelp(args)) {
         out(usageText());
-        return args.isEmpty() ? 2 : 0;
+        return reported(args.isEmpty() ? 2 : 0, outputOpen);
     }
     try {
-        return run(args);
+        return reported(run(args), outputOpen);
     } catch (const UsageError& failure) {
         fail(failure.message());
         std::fprintf(stderr, "Run keldorian-cli --help for the verbs, kinds and keys.\n");

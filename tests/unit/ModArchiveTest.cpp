@@ -21,7 +21,7 @@ TEST(ModArchive, ArgumentListIsFixedWhateverTheName)
     EXPECT_EQ(archive, "/mods/My \"best\" MOD; rm -rf ~.h5m");
     EXPECT_EQ(modarchive::arguments(archive, {"/home/u/KELDOR/GameMechanics/", "/home/u/KELDOR/MapObjects/"}),
               (QStringList{"a", "-tzip", "/mods/My \"best\" MOD; rm -rf ~.h5m", "/home/u/KELDOR/GameMechanics/",
-                           "/home/u/KELDOR/MapObjects/"}));
+                           "/home/u/KELDOR/MapObjects/", "-xr!.*.keldorian-tmp", "-xr!.keldorian.lock"}));
     EXPECT_EQ(modarchive::archivePath("/mods/", ""), "/mods/.h5m");
 }
 

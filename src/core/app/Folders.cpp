@@ -54,7 +54,10 @@ QStringList listFiles(const QString& folder, const QStringList& masks)
                                         QStringLiteral("Folder \"%1\" does not exist."))
                                  .arg(QDir::toNativeSeparators(folder)));
     }
-    return dir.entryList(masks, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    QStringList names = dir.entryList(masks, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    // A save's unfinished temporary is never a file to edit.
+    names.removeIf([](const QString& name) { return FileCommit::isTemporary(name); });
+    return names;
 }
 
 QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,

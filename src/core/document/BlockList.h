@@ -23,6 +23,13 @@ public:
     int entryLine(int i) const { return open_ + 1 + i * size_; }
     // The line after the list.
     int end() const { return close_ < 0 ? open_ + 1 : close_ + 1; }
+    // Follows the list when delta lines were inserted (removed, when negative) before it.
+    void shift(int delta)
+    {
+        open_ += delta;
+        if (close_ >= 0)
+            close_ += delta;
+    }
 
     // Puts an entry's lines before entry i (count() appends), opening the empty form into a
     // block indented as its line was. Returns how many lines the document grew by.

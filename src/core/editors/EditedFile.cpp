@@ -121,3 +121,13 @@ void EditedFile::replaceDocument(LineDocument doc, int from, int delta)
             line += delta;
     }
 }
+
+int EditedFile::changeInPlace(int from, const std::function<int(LineDocument&)>& change)
+{
+    const int delta = change(doc_);
+    for (int& line : lines_) {
+        if (line >= from)
+            line += delta;
+    }
+    return delta;
+}

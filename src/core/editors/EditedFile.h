@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Thrown by a save that writes nothing, to say why: the page shows it in its status line.
 class NothingWritten : public KeldorianError {
 public:
@@ -67,6 +69,10 @@ protected:
     // Takes a document whose lines changed (a block insert or removal): fields at or after
     // line `from` move by `delta` lines.
     void replaceDocument(LineDocument doc, int from, int delta);
+    // Changes the document in place, without copying it: change checks all it needs before it
+    // alters a line and returns how many lines it inserted at `from` (removed when negative);
+    // fields at or after `from` move with them. Returns what change returned.
+    int changeInPlace(int from, const std::function<int(LineDocument&)>& change);
 
 private:
     const FieldTable& table_;

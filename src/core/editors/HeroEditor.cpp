@@ -152,6 +152,7 @@ void HeroEditor::load(const QString& path, int townRow)
     adopt(std::move(doc), path, layout);
     townRow_ = townRow;
     emptyForms_ = emptyForms;
+    blocks_ = {};
     heroName_ = faceGives.isEmpty() || name() == QStringLiteral("Nikolay") ? name() : faceGives;
 }
 
@@ -195,13 +196,31 @@ void HeroEditor::add(List list, const Entry& entry)
                                  .arg(QString::fromUtf8(entry.id), QString::fromUtf8(entry.mastery)));
         }
     }
-    // Every existing entry is checked before the document changes.
-    herofile::read(document(), list);
-    LineDocument doc = document();
-    BlockList block = herofile::open(doc, list);
+    // Every entry was checked when the file was read, and every one added since is whole: the
+    // entry goes in in place, at the cost of its own lines.
+    BlockList& block = blockOf(list);
+    const QList<QByteArray> lines = herofile::entryLines(document(), block, list, entry);
     const int end = block.end();
-    const int grown = block.insert(doc, block.count(), herofile::entryLines(doc, block, list, entry));
-    changeDocument(std::move(doc), end, grown);
+    const int grown = changeInPlace(end, [&](LineDocument& doc) { return block.insert(doc, block.count(), lines); });
+    for (std::optional<BlockList>& other : blocks_) {
+        if (other && &*other != &block && other->line() >= end)
+            other->shift(grown);
+    }
+}
+
+BlockList& HeroEditor::blockOf(List list)
+{
+    std::optional<BlockList>& block = blocks_[slot(list)];
+    if (!block)
+        block = herofile::open(document(), list);
+    return *block;
+}
+
+void HeroEditor::changeDocument(LineDocument doc, int from, int delta)
+{
+    replaceDocument(std::move(doc), from, delta);
+    if (delta != 0)
+        blocks_ = {};
 }
 
 void HeroEditor::remove(List list, int index)

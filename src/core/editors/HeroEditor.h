@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/BlockList.h"
 #include "core/editors/EditedFile.h"
 #include "core/editors/HeroFile.h"
 #include "core/editors/HeroLooks.h"
@@ -66,11 +67,15 @@ public:
 private:
     void requireLoaded() const;
     // Takes doc after a change that moved the lines from `from` on by delta.
-    void changeDocument(LineDocument doc, int from, int delta) { replaceDocument(std::move(doc), from, delta); }
+    void changeDocument(LineDocument doc, int from, int delta);
+    // The list's block in the document, found once and kept up to date by add(), so that many
+    // adds cost no more than each one's own lines.
+    BlockList& blockOf(List list);
 
     int townRow_ = 0;
     QString heroName_;
     // The line of each list that the load found in its empty form ("<perkIDs />"): removing
     // the last entry brings it back; a list loaded open stays open.
     std::array<std::optional<QByteArray>, 3> emptyForms_;
+    std::array<std::optional<BlockList>, 3> blocks_;
 };

@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/FileCommit.h"
+#include "core/document/WorkFolderLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +30,9 @@ QStringList treesToPack(const QString& workFolder)
 
 QStringList arguments(const QString& archivePath, const QStringList& trees)
 {
-    return QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), archivePath} + trees;
+    // What a save left unfinished (a crash) is no part of a mod.
+    return QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), archivePath} + trees
+        + QStringList{"-xr!" + FileCommit::temporaryPattern(), "-xr!" + WorkFolderLock::fileName()};
 }
 
 void checkRequest(const QString& targetFolder, const QString& modName, const QString& workFolder)
@@ -42,6 +46,20 @@ void checkRequest(const QString& targetFolder, const QString& modName, const QSt
         throw KeldorianError(text::pick(
             QStringLiteral("Nie wskazano folderu, w którym ma zostać zapisany MOD."),
             QStringLiteral("No folder is chosen for the MOD.")));
+    }
+    // An archive inside a packed tree would pack itself.
+    const auto real = [](const QString& path) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return (canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical) + '/';
+    };
+    for (const QString& tree : treesToPack(workFolder)) {
+        if (real(targetFolder).startsWith(real(tree))) {
+            throw KeldorianError(text::pick(QStringLiteral("Folder MODa \"%1\" leży w pakowanym folderze \"%2\": "
+                                                           "wskaż folder poza nim."),
+                                            QStringLiteral("The MOD folder \"%1\" lies inside \"%2\", which is "
+                                                           "being packed: choose a folder outside it."))
+                                     .arg(QDir::toNativeSeparators(targetFolder), QDir::toNativeSeparators(tree)));
+        }
     }
     // The name becomes a file name inside the target folder, never a path elsewhere.
     if (modName.contains('/') || modName.contains('\\')) {

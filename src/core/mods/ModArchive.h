@@ -13,7 +13,8 @@ namespace modarchive {
 QString archivePath(const QString& targetFolder, const QString& modName);
 // The work folder's GameMechanics/ and MapObjects/, those of the two that exist.
 QStringList treesToPack(const QString& workFolder);
-// a -tzip <archive> <tree>...
+// a -tzip <archive> <tree>... and the switches that leave out what no mod holds (a save's
+// unfinished temporaries, the work folder's lock file)
 QStringList arguments(const QString& archivePath, const QStringList& trees);
 
 // Throws KeldorianError when the mod name is not a plain file name (it holds a
