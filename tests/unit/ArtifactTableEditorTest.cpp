@@ -175,6 +175,48 @@ TEST_F(ArtifactTableEditorTest, AnotherWorkFolderStartsANewRun)
     EXPECT_EQ(table.value("ai-value"), "6500");
 }
 
+TEST_F(ArtifactTableEditorTest, AnEditOnAnOlderCopyIsMadeAgainOnTheNewOneOrRefused)
+{
+    // A creator-mode save makes the work table.
+    ArtifactTableEditor creator;
+    creator.open(state, "MOONBLADE");
+    creator.save({{"price", "1"}}, state);
+
+    // Two windows on the work table: each reads it, then one saves, then the other.
+    state.workMode = WorkMode::Editor;
+    ArtifactTableEditor first;
+    ArtifactTableEditor second;
+    first.open(state, "MOONBLADE");
+    second.open(state, "RING_OF_LIFE");
+    first.save({{"price", "111"}}, state);
+    // The page hands over every field of the record; only the changed one is made again.
+    FieldValues form = second.values();
+    for (auto& [key, value] : form) {
+        if (key == "ai-value")
+            value = "7";
+    }
+    second.save(form, state);
+    EXPECT_TRUE(saved().contains("<CostOfGold>111<"));
+    EXPECT_TRUE(saved().contains("<AIValue>7<"));
+    // The same record, another field: both stay.
+    first.open(state, "RING_OF_LIFE");
+    first.save({{"price", "222"}}, state);
+    second.save({{"ai-value", "8"}}, state);
+    second.open(state, "RING_OF_LIFE");
+    EXPECT_EQ(second.value("price"), "222");
+    EXPECT_EQ(second.value("ai-value"), "8");
+    EXPECT_TRUE(saved().contains("<CostOfGold>111<"));
+
+    // A copy on which the edit cannot be made again is refused, and left as it is.
+    first.save({{"price", "333"}}, state);
+    QByteArray broken = saved();
+    broken.replace("<ID>RING_OF_LIFE</ID>", "<ID>GONE</ID>");
+    work.write(tablePath, broken);
+    EXPECT_THROW(second.save({{"ai-value", "9"}}, state), NothingWritten);
+    EXPECT_EQ(saved(), broken);
+    EXPECT_EQ(second.value("ai-value"), "8");
+}
+
 TEST_F(ArtifactTableEditorTest, EditorModeWithoutAWorkTableSaysWhatToDo)
 {
     state.workMode = WorkMode::Editor;
