@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -234,21 +235,14 @@ QString keepFile(const QString& target)
     return QFile::copy(target, kept) ? kept : QString();
 }
 
-// Syncs every temporary at once: the disk then puts them down together rather than one
-// after the other. Throws the first failure.
-void syncAll(const QList<std::pair<QString, QString>>& files)
+// Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
+// syncs or removals together rather than one after the other.
+void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
 {
-    const qsizetype count = files.size();
-    std::vector<QString> failures(static_cast<size_t>(count));
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            try {
-                syncToDisk(files[i].first, files[i].second);
-            } catch (const KeldorianError& failure) {
-                failures[static_cast<size_t>(i)] = failure.message();
-            }
-        }
+        for (qsizetype i = next++; i < count; i = next++)
+            task(i);
     };
     std::vector<std::thread> workers;
     for (qsizetype w = 1; w < qMin<qsizetype>(count, 16); ++w)
@@ -256,6 +250,19 @@ void syncAll(const QList<std::pair<QString, QString>>& files)
     work();
     for (std::thread& worker : workers)
         worker.join();
+}
+
+// Syncs every temporary; throws the first failure.
+void syncAll(const QList<std::pair<QString, QString>>& files)
+{
+    std::vector<QString> failures(static_cast<size_t>(files.size()));
+    inParallel(files.size(), [&](qsizetype i) {
+        try {
+            syncToDisk(files[i].first, files[i].second);
+        } catch (const KeldorianError& failure) {
+            failures[static_cast<size_t>(i)] = failure.message();
+        }
+    });
     for (const QString& failure : failures) {
         if (!failure.isEmpty())
             throw KeldorianError(failure);
@@ -517,16 +524,18 @@ QStringList FileCommit::commit()
         file.temporary.clear();
         written << file.path;
     }
+    // The replaced files go now; freeing their space is the slow part of a removal.
+    inParallel(staged_.size(), [this](qsizetype i) {
+        if (!staged_[i].kept.isEmpty())
+            QFile::remove(staged_[i].kept);
+    });
+    for (Staged& file : staged_)
+        file.kept.clear();
     QSet<QString> folders;
     for (const Staged& file : std::as_const(staged_))
         folders.insert(QFileInfo(file.target).absolutePath());
     for (const QString& folder : std::as_const(folders))
         syncFolder(folder);
-    for (Staged& file : staged_) {
-        if (!file.kept.isEmpty())
-            QFile::remove(file.kept);
-        file.kept.clear();
-    }
     staged_.clear();
     created_.clear();
     return written;
