@@ -8,9 +8,9 @@ struct AppState;
 
 // A save that would undo edits the work folder's table holds from an earlier run. The page
 // asks before it saves again with replacing allowed; the command line needs --replace.
-class EarlierEditsAtStake : public NothingWritten {
+class EarlierEditsAtStake : public EditedCopyAtStake {
 public:
-    using NothingWritten::NothingWritten;
+    using EditedCopyAtStake::EditedCopyAtStake;
 };
 
 // Where one record of a central table lies: base is the line before its <ID> line (its
@@ -56,7 +56,7 @@ public:
     void startNewRun();
     bool hasWritten() const { return written_; }
 
-    void allowReplacing() override { replacing_ = true; }
+    void close() override;
     // The work folder's table. Throws NothingWritten when a record this run edited breaks a
     // rule of its kind, and EarlierEditsAtStake when writing would undo edits the work folder's
     // table holds outside the records this run edited, unless replacing is allowed.
@@ -67,6 +67,9 @@ public:
     QString save(const FieldValues& values, const AppState& state, bool replace = false);
 
 protected:
+    // destination() checks the table record by record.
+    void checkEarlierCopy(const QString&) const override {}
+
     // Whether the value of an <ID> line names entry.
     virtual bool names(QByteArrayView id, const QString& entry) const { return id == entry.toUtf8(); }
     // Anchor lines a kind computes for a record, after anchor 1 (its base line).
@@ -87,12 +90,12 @@ private:
     // The records whose lines this run changed, and the one loaded last.
     QStringList editedEntries() const;
     QString checkedDestination(const QString& workFolder, bool replace) const;
-    void checkNothingUndone(const QString& target, const QStringList& edited) const;
+    void checkNothingUndone(const QString& target) const;
 
     Shape shape_;
     QString entry_;
     LineDocument start_; // the table as this run read it
     QString runFolder_;  // the work folder of this run
+    LineDocument lastWritten_; // the table as this run last wrote it
     bool written_ = false;
-    bool replacing_ = false;
 };
