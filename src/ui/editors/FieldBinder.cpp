@@ -84,6 +84,8 @@ void FieldBinder::keepShown()
     shown_.clear();
     for (const Binding& binding : bindings_)
         shown_ << stateOf(binding);
+    if (changed_)
+        changed_();
 }
 
 void FieldBinder::show(const EditedFile& file)
