@@ -48,6 +48,8 @@ class UnsavedWorkTest : public QObject {
         auto window = std::make_unique<MainWindow>();
         window->startUp();
         window->state().workFolder = h->work.path() + '/';
+        for (FileList* list : window->findChildren<FileList*>())
+            list->refreshMarks();
         return window;
     }
 
@@ -70,12 +72,17 @@ private slots:
         saveArtifact();
         const QByteArray earlier = h->saved(amulet);
         QVERIFY(earlier.contains("<CostOfGold>1500<"));
+        // The list marks the file that now has an edited copy, and only that one.
+        QVERIFY(artifacts()->isMarked("AmuletOfTheFox.xdb"));
+        QVERIFY(!artifacts()->isMarked("BootsOfTheRoad.xdb"));
+        QVERIFY(!artifacts()->findItems("AmuletOfTheFox.xdb", Qt::MatchExactly).first()->toolTip().isEmpty());
         // Saving again what this load built on asks nothing.
         saveArtifact();
         QVERIFY(h->desktop.questions.isEmpty());
 
         // After a restart, the game's file again: its save would lose the 1500.
         h->window = restart();
+        QVERIFY(artifacts()->isMarked("AmuletOfTheFox.xdb"));
         h->choose(artifacts(), "AmuletOfTheFox.xdb");
         QCOMPARE(price()->text(), QStringLiteral("1200"));
         aiValue()->setText("950");

@@ -250,6 +250,9 @@ void MainWindow::setWorkFolder(const QString& folder)
         if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
             page->workFolderChanged();
     }
+    // The marks of edited copies follow the work folder.
+    for (FileList* list : PageControl1->findChildren<FileList*>())
+        list->refreshMarks();
     Edit2->setText(QDir::toNativeSeparators(folder));
     // A long path shows from its start, as a path reads.
     Edit2->home(false);

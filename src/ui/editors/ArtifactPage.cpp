@@ -62,7 +62,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
 void ArtifactPage::showStartFolder()
 {
-    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_);
 }
 
 void ArtifactPage::FileListBox1Click()

@@ -121,8 +121,10 @@ void BuildingPage::showStartFolder()
 void BuildingPage::showPairFolder()
 {
     const int town = ComboBox14->currentIndex();
-    FileListBox5->showFolder(BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
-                                                        BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())));
+    const QString folder = BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
+                                                      BuildingEditor::buildingFolder(town, ComboBox13->currentIndex()));
+    FileListBox5->markCopies(&state_);
+    FileListBox5->showFolder(folder);
 }
 
 void BuildingPage::FileListBox5Click()

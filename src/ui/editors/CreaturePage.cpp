@@ -188,7 +188,7 @@ CreaturePage::~CreaturePage() = default;
 void CreaturePage::showStartFolder()
 {
     setSelectorRow(ComboBox2, 0);
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_.workMode);
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_);
 }
 
 void CreaturePage::ComboBox2Change()
@@ -196,7 +196,7 @@ void CreaturePage::ComboBox2Change()
     if (!leaveFor(ComboBox2))
         return;
     clearForm();
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_.workMode);
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_);
 }
 
 void CreaturePage::FileListBox2Click()

@@ -25,9 +25,10 @@ constexpr const char* currentRow = "currentRow";
 
 } // namespace
 
-void WindowPage::pointList(FileList* list, const QString& folder, WorkMode mode)
+void WindowPage::pointList(FileList* list, const QString& folder, const AppState& state)
 {
-    if (mode == WorkMode::Editor)
+    list->markCopies(&state);
+    if (state.workMode == WorkMode::Editor)
         return list->showFolder(folder);
     try {
         list->setFolder(folder);
@@ -143,6 +144,7 @@ bool EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
     if (!askToLeave([list, &shown] { list->selectPath(shown.path()); }))
         return false;
     list->selectFirstIfNone();
+    list_ = list;
     try {
         load(list->selectedPath());
     } catch (...) {
@@ -191,6 +193,8 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
         }
         if (binder_)
             binder_->keepShown();
+        if (list_)
+            list_->refreshMarks();
         if (status_)
             status_->setText(text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
                                  .arg(QDir::toNativeSeparators(written)));

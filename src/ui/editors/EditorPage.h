@@ -42,7 +42,8 @@ signals:
 protected:
     // Points list at folder. In editor mode a folder not made yet shows an empty list; in
     // creator mode a missing folder of the game shows one too, and the error says so.
-    static void pointList(FileList* list, const QString& folder, WorkMode mode);
+    // In creator mode the entries with an edited copy in the work folder are marked.
+    static void pointList(FileList* list, const QString& folder, const AppState& state);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
@@ -96,6 +97,7 @@ private:
     bool askToLeave(const std::function<void()>& keep);
 
     QLabel* status_ = nullptr;
+    FileList* list_ = nullptr; // the list the file was loaded from
     EditedFile* file_ = nullptr;
     FieldBinder* binder_ = nullptr;
     QPushButton* save_ = nullptr;

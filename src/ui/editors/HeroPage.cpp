@@ -217,7 +217,7 @@ QWidget* HeroPage::makeMorePage()
 void HeroPage::showStartFolder()
 {
     setSelectorRow(ComboBox25, 0);
-    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_.workMode);
+    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_);
 }
 
 void HeroPage::ComboBox25Change()
@@ -225,7 +225,7 @@ void HeroPage::ComboBox25Change()
     if (!leaveFor(ComboBox25))
         return;
     clearForm();
-    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_.workMode);
+    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_);
 }
 
 void HeroPage::enableActions()

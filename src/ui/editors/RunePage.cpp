@@ -84,7 +84,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
 void RunePage::showStartFolder()
 {
-    pointList(FileListBox4, RuneEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox4, RuneEditor::listFolder(state_), state_);
 }
 
 void RunePage::FileListBox4Click()

@@ -109,7 +109,7 @@ void SpellPage::ComboBox5Change()
     clearForm();
     setSelectorRow(ComboBox6, -1);
     ComboBox6->setEnabled(false);
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_.workMode);
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_);
 }
 
 void SpellPage::ComboBox6Change()
@@ -118,8 +118,7 @@ void SpellPage::ComboBox6Change()
     if (school < 0 || !leaveFor(ComboBox6))
         return;
     clearForm();
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)),
-              state_.workMode);
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)), state_);
 }
 
 void SpellPage::FileListBox3Click()
