@@ -1,5 +1,6 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UnsavedWorkTest)
+KELDORIAN_WIDGET_TEST(UnsavedWorkTest)
 #include "UnsavedWorkTest.moc"
