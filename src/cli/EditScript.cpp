@@ -191,7 +191,9 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
     QStringList targets;
     FileCommit commit(state.workFolder);
     for (const auto& file : opened) {
-        const QString target = file->destination(state.workFolder);
+        // Every file is checked before the first is written: an earlier run's copy at stake
+        // refuses the whole batch.
+        const QString target = file->target(state.workFolder);
         if (targets.contains(target))
             throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
                                                 "was written.")

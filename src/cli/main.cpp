@@ -42,8 +42,10 @@ QByteArray usageText()
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
         "checks them all, then writes every edited file once, all or nothing.\n"
-        "A central table (artifact-record, hero-class) whose work-folder copy holds edits that the\n"
-        "write would undo (in creator mode: edits of an earlier run) is written only with --replace.\n"
+        "Creator mode (the default) edits the game's file; a work-folder copy that an earlier run\n"
+        "edited is never replaced silently: set and batch refuse it (exit 1, nothing written) unless\n"
+        "--editor-mode continues the edited copy or --replace starts again from the game's file.\n"
+        "For a central table (artifact-record, hero-class) only edits the write would undo count.\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();

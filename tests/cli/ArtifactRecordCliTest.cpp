@@ -76,10 +76,10 @@ TEST_F(ArtifactRecordCli, ASecondCreatorRunIsRefusedUntilItReplacesOrBuildsOnThe
     EXPECT_TRUE(refused.err.contains("--replace")) << refused.err.toStdString();
     EXPECT_EQ(saved(), first);
 
-    // The record the first run edited may be edited again without a question.
-    ASSERT_EQ(run({"set", "artifact-record", "RING_OF_LIFE", "ai-value=5"}).exitCode, 0);
-    EXPECT_FALSE(saved().contains("<CostOfGold>111<"));
-    work.write(tablePath, first);
+    // So is the record the first run edited: starting it again from the game's table would
+    // lose its price.
+    EXPECT_EQ(run({"set", "artifact-record", "RING_OF_LIFE", "ai-value=5"}).exitCode, 1);
+    EXPECT_EQ(saved(), first);
 
     const CliResult built = run({"--editor-mode", "set", "artifact-record", "MOONBLADE", "price=222"});
     ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();

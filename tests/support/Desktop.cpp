@@ -2,8 +2,15 @@
 
 #include "ui/app/Shell.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 void Desktop::install()
 {
+    // The user's settings of a test live in a folder of its own, never in the real ones.
+    static QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Keldorian"), QStringLiteral("keldorian")).clear();
     shell::Hooks hooks;
     hooks.message = [this](const QString& text, const QString& caption) {
         messages << text;
@@ -14,6 +21,10 @@ void Desktop::install()
     hooks.confirm = [this](const QString& text, const QString&) {
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
+    };
+    hooks.askUnsaved = [this](const QString& text) {
+        unsavedQuestions << text;
+        return choices.isEmpty() ? shell::Unsaved::Cancel : choices.takeFirst();
     };
     hooks.pickFolder = [this](const QString& title) {
         folderTitles << title;

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace shell {
+enum class Unsaved;
+}
+
 // Stands in for the desktop's dialogs so that none blocks a test: records what
 // the program said and asked, and answers from the queues, each answer once.
 // An empty queue answers No or Cancel.
@@ -15,6 +19,9 @@ struct Desktop {
     QStringList warnings;
     QStringList questions;
     QList<bool> answers;
+    // Asked about unsaved edits, answered from choices; an empty queue answers Cancel.
+    QStringList unsavedQuestions;
+    QList<shell::Unsaved> choices;
     QStringList folderTitles;
     QList<std::optional<QString>> folders;
     QList<std::optional<QString>> names;

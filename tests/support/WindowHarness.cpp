@@ -13,6 +13,8 @@ WindowHarness::WindowHarness()
     if (!desktop.errors.isEmpty())
         qFatal("start-up failed: %s", qPrintable(desktop.errors.join('\n')));
     window->state().workFolder = work.path() + '/';
+    for (FileList* list : window->findChildren<FileList*>())
+        list->refreshMarks();
 }
 
 WindowHarness::~WindowHarness()

@@ -92,9 +92,12 @@ private slots:
         clickRow(0);
         QCOMPARE(name->text(), QString("AmuletOfTheFox"));
 
-        // A click on the entry already chosen loads it again, from disk.
+        // A click on the entry already chosen loads it again, from disk, once the typed
+        // edit is given up.
         findControl<QLineEdit>(&w, "Edit3")->setText("typed");
+        desktop.choices << shell::Unsaved::Discard;
         clickRow(0);
+        QCOMPARE(desktop.unsavedQuestions.size(), 1);
         QCOMPARE(findControl<QLineEdit>(&w, "Edit3")->text(), QString("1200"));
         QVERIFY(desktop.errors.isEmpty());
     }

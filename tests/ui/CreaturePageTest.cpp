@@ -210,6 +210,7 @@ private slots:
             QVERIFY2(shots->isEnabled(), text);
         }
 
+        desktop.choices << shell::Unsaved::Discard; // the shots typed above
         chooseTown(2);
         chooseCreature("Hellhound.xdb");
         QVERIFY(edit("Edit22")->isEnabled());
@@ -314,11 +315,14 @@ private slots:
         QVERIFY(work->exists(creatures + "Haven/Renegates/Champion.xdb"));
         QVERIFY(!work->exists(creatures + "Haven/Champion.xdb"));
 
-        // Choosing another town after the load does not move the creature there.
+        // Choosing another town after the load empties the form: the creature is never
+        // saved into that town's folder.
         chooseTown(0);
         chooseCreature("Peasant.xdb");
-        chooseTown(2);
         find<QPushButton>("Button4")->click();
+        chooseTown(2);
+        QVERIFY(!find<QPushButton>("Button4")->isEnabled());
+        QCOMPARE(find<QLabel>("Label10")->text(), QString());
         QVERIFY(work->exists(creatures + "Haven/Peasant.xdb"));
         QVERIFY(!work->exists(creatures + "Inferno/Peasant.xdb"));
         QVERIFY(desktop.messages.isEmpty());

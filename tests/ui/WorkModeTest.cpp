@@ -1,6 +1,7 @@
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -96,16 +97,20 @@ private slots:
         QVERIFY(QFile::exists(saved));
     }
 
-    void aSwitchLeavesTheLoadedCreatureAndItsDestinationAlone()
+    void aSwitchSavesOrDropsTheLoadedCreatureAndEmptiesTheForm()
     {
         WindowHarness h;
         auto* element = h.find<QComboBox>("ComboBox3", "TabSheet2");
         h.choose(h.find<FileList>("FileListBox2", "TabSheet2"), "Bowman.xdb");
         element->setCurrentIndex(3);
+        h.desktop.choices << shell::Unsaved::Save;
         h.choose(h.find<QComboBox>("ComboBox42"), 1);
-        QCOMPARE(element->currentIndex(), 3);
-        h.find<QPushButton>("Button4", "TabSheet2")->click();
+        QCOMPARE(h.desktop.unsavedQuestions.size(), 1);
+        QCOMPARE(h.window->state().workMode, WorkMode::Editor);
         QVERIFY(h.saved("GameMechanics/Creature/Creatures/Haven/Bowman.xdb").contains("<First>ELEMENT_WATER</First>"));
+        // No file of the other mode stays in the form.
+        QCOMPARE(element->currentIndex(), -1);
+        QVERIFY(!h.find<QPushButton>("Button4", "TabSheet2")->isEnabled());
     }
 
     void theCentralTableSelectorsFollowTheirWorkTables()

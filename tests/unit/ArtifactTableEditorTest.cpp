@@ -122,13 +122,12 @@ TEST_F(ArtifactTableEditorTest, ASecondCreatorRunAsksBeforeUndoingTheFirstRunsEd
     }
     const QByteArray afterFirst = saved();
 
-    // The same record again replaces what the first run wrote into it without a question.
+    // The same record again would lose the first run's price: refused as well.
     ArtifactTableEditor same;
     same.open(state, "RING_OF_LIFE");
     EXPECT_EQ(same.value("price"), "6000"); // creator mode reads the database table
-    same.save({{"ai-value", "5"}}, state);
-    EXPECT_FALSE(saved().contains("<CostOfGold>111<"));
-    work.write(tablePath, afterFirst);
+    EXPECT_THROW(same.save({{"ai-value", "5"}}, state), EarlierEditsAtStake);
+    EXPECT_EQ(saved(), afterFirst);
 
     // Another record would undo the first run's edit: refused until replacing is allowed.
     ArtifactTableEditor second;

@@ -135,7 +135,8 @@ TEST_F(BuildingEditorTest, SearchedLinesAreRewrittenWhereTheSearchFoundThem)
         editor.load(write(original));
         EXPECT_EQ(editor.value("required-level"), "2");
         EXPECT_EQ(editor.value("creature"), "CREATURE_GRIFFIN");
-        editor.save({{"required-level", "4"}, {"creature", "CREATURE_ROYAL_GRIFFIN"}, {"gold", "1"}}, workFolder());
+        // Each case starts again from a file of its own over the last case's copy.
+        editor.save({{"required-level", "4"}, {"creature", "CREATURE_ROYAL_GRIFFIN"}, {"gold", "1"}}, workFolder(), true);
         const QByteArray saved = work.read(buildingsFolder + "Haven/Dwelling_1/Hut.xdb");
         EXPECT_EQ(editor.lineOf("creature"), creatureFirst ? 22 : 23);
         EXPECT_EQ(changedLines(original, saved), (QList<int>{13, 22, 23}));
@@ -152,7 +153,8 @@ TEST_F(BuildingEditorTest, EveryDwellingCreatureSurvivesALoadAndSave)
         BuildingEditor editor;
         editor.load(write(original));
         EXPECT_EQ(dwellingCreatures().idAt(*dwellingCreatures().rowOf(editor.value("creature"))), id.toUtf8());
-        editor.save(editor.values(), workFolder());
+        // Each case starts again from a file of its own over the last case's copy.
+        editor.save(editor.values(), workFolder(), true);
         EXPECT_EQ(work.read(buildingsFolder + "Haven/Dwelling_1/Hut.xdb"), original) << id.toStdString();
     }
 }

@@ -140,7 +140,8 @@ TEST_F(RuneEditorTest, EveryFieldIsRewrittenAtItsLineAndNoOther)
         RuneEditor editor;
         editor.load(write(original));
         const QByteArray value = key == "level" ? "5" : key == "element" ? "ELEMENT_WATER" : "x9";
-        editor.save({{key, value}}, workFolder());
+        // Each case starts again from a file of its own over the last case's copy.
+        editor.save({{key, value}}, workFolder(), true);
         const QByteArray saved = work.read(runic + "RuneOfTest.(Spell).xdb");
         EXPECT_EQ(changedLines(original, saved), QList<int>{8 + offset});
         EXPECT_EQ(fields::read(linesOf(saved).value(8 + offset)), value);

@@ -112,7 +112,8 @@ TEST_F(SpellEditorTest, EachFieldIsRewrittenAtItsOwnLineAndNoOther)
         SCOPED_TRACE(c.key);
         SpellEditor one;
         one.load(write(original));
-        one.save({{c.key, c.value}}, workFolder());
+        // Each case starts again from a file of its own over the last case's copy.
+        one.save({{c.key, c.value}}, workFolder(), true);
         const QByteArray saved = work.read("GameMechanics/Spell/Combat_Spells/LightMagic/Haste.xdb");
         EXPECT_EQ(changedLines(original, saved), QList<int>{one.lineOf(c.key)});
         EXPECT_EQ(fields::read(linesOf(saved).value(one.lineOf(c.key))), c.value);
@@ -129,7 +130,8 @@ TEST_F(SpellEditorTest, EveryElementAndLevelSurvivesALoadAndSave)
             editor.load(write(original));
             EXPECT_EQ(editor.value("element"), element.toUtf8());
             EXPECT_EQ(editor.value("level"), level.toUtf8());
-            editor.save(editor.values(), workFolder());
+            // Each case starts again from a file of its own over the last case's copy.
+            editor.save(editor.values(), workFolder(), true);
             EXPECT_EQ(work.read("GameMechanics/Spell/Combat_Spells/LightMagic/Haste.xdb"), original);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace settings {
 namespace {
@@ -51,6 +52,33 @@ std::optional<QString> readGameFolder(const QString& programFolder)
 void writeGameFolder(const QString& programFolder, const QString& gameFolder)
 {
     writeOneLine(confFile(programFolder), gameFolder.toLocal8Bit());
+}
+
+namespace {
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Keldorian"),
+                     QStringLiteral("keldorian"));
+}
+
+const QString workFolderKey = QStringLiteral("workFolder");
+
+} // namespace
+
+std::optional<QString> rememberedWorkFolder()
+{
+    const QString folder = userSettings().value(workFolderKey).toString();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+void rememberWorkFolder(const QString& folder)
+{
+    QSettings settings = userSettings();
+    settings.setValue(workFolderKey, folder);
+    settings.sync();
 }
 
 } // namespace settings

@@ -3,7 +3,8 @@
 #include <QString>
 #include <optional>
 
-// The two one-line files in the program folder that outlive a run.
+// The two one-line files in the program folder that outlive a run, and the user's own
+// settings.
 namespace settings {
 
 QString langFile(const QString& programFolder);  // Lang/lang.ini
@@ -18,5 +19,9 @@ void writeLang(const QString& programFolder, const QString& code);
 std::optional<QString> readGameFolder(const QString& programFolder);
 // Writes the game folder with no line break. Throws KeldorianError.
 void writeGameFolder(const QString& programFolder, const QString& gameFolder);
+
+// The work folder chosen last, kept in the user's settings (QSettings), or nothing.
+std::optional<QString> rememberedWorkFolder();
+void rememberWorkFolder(const QString& folder);
 
 } // namespace settings

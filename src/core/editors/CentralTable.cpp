@@ -116,6 +116,7 @@ void CentralTable::catchUp(const QString& target)
     try {
         take(onDisk, target, current);
         start_ = onDisk;
+        lastWritten_ = onDisk;
         base_ = onDisk.toBytes();
         edits_.clear();
         for (const auto& [entry, values] : edits) {
@@ -131,6 +132,13 @@ void CentralTable::catchUp(const QString& target)
                                       "on its copy (%2); nothing was written."))
                 .arg(shown(target), failure.message()));
     }
+}
+
+void CentralTable::close()
+{
+    EditedFile::close();
+    entry_.clear();
+    startNewRun();
 }
 
 void CentralTable::take(LineDocument doc, const QString& path, const QString& entry)
@@ -243,28 +251,22 @@ QStringList CentralTable::editedEntries() const
     return edited;
 }
 
-void CentralTable::checkNothingUndone(const QString& target, const QStringList& edited) const
+void CentralTable::checkNothingUndone(const QString& target) const
 {
     if (!QFileInfo::exists(target))
         return;
+    // What this run knows the work table to hold: what it wrote last, else what it read. A
+    // line of the file that is neither that nor what this save writes is an edit of another
+    // run, also inside the records edited now.
+    const LineDocument& known = written_ ? lastWritten_ : start_;
     const LineDocument onDisk = LineDocument::load(target);
     const LineDocument& doc = document();
     int undone = -1;
-    if (onDisk.count() != doc.count()) {
+    if (onDisk.count() != doc.count() || known.count() != doc.count()) {
         undone = qMin(onDisk.count(), doc.count());
     } else {
-        QList<TableRecord> records;
-        for (const QString& entry : edited)
-            records << recordOf(doc, entry);
-        const auto inEdited = [&](int line) {
-            for (const TableRecord& record : records) {
-                if (line >= record.base && line <= record.last)
-                    return true;
-            }
-            return false;
-        };
         for (int i = 0; i < doc.count() && undone < 0; ++i) {
-            if (onDisk.lineView(i) != doc.lineView(i) && !inEdited(i))
+            if (onDisk.lineView(i) != doc.lineView(i) && onDisk.lineView(i) != known.lineView(i))
                 undone = i;
         }
     }
@@ -273,11 +275,12 @@ void CentralTable::checkNothingUndone(const QString& target, const QStringList& 
     throw EarlierEditsAtStake(
         text::pick(QStringLiteral("%1 zawiera zmiany spoza tej sesji, które ten zapis by cofnął (od wiersza %2); nic "
                                   "nie zapisano."),
-                   QStringLiteral("%1 holds edits this save would undo (from line %2 on, outside the records this run "
-                                  "edited); nothing was written. Replace them with --replace, or build on them with "
-                                  "--editor-mode."))
+                   QStringLiteral("%1 holds edits this save would undo (from line %2 on, edits this run did not "
+                                  "start from); nothing was written. Replace them with --replace, or build on them "
+                                  "with --editor-mode."))
             .arg(shown(target))
-            .arg(undone + 1));
+            .arg(undone + 1),
+        target);
 }
 
 QString CentralTable::checkedDestination(const QString& workFolder, bool replace) const
@@ -287,13 +290,13 @@ QString CentralTable::checkedDestination(const QString& workFolder, bool replace
     for (const QString& entry : edited)
         checkRecord(entry, valuesOf(entry));
     if (!replace)
-        checkNothingUndone(target, edited);
+        checkNothingUndone(target);
     return target;
 }
 
 QString CentralTable::destination(const QString& workFolder) const
 {
-    return checkedDestination(workFolder, replacing_);
+    return checkedDestination(workFolder, replacing());
 }
 
 QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
@@ -319,10 +322,11 @@ QString CentralTable::save(const FieldValues& values, const AppState& state, boo
         else
             catchUp(target);
         edit(values);
-        checkedDestination(state.workFolder, replace || replacing_);
+        checkedDestination(state.workFolder, replace || replacing());
         folders::writeDocument(state.workFolder, target, document());
         written_ = true;
         base_ = document().toBytes();
+        lastWritten_ = document();
         return target;
     } catch (...) {
         take(before, beforePath, beforeEntry);

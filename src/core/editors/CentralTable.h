@@ -10,9 +10,9 @@ struct AppState;
 
 // A save that would undo edits the work folder's table holds from an earlier run. The page
 // asks before it saves again with replacing allowed; the command line needs --replace.
-class EarlierEditsAtStake : public NothingWritten {
+class EarlierEditsAtStake : public EditedCopyAtStake {
 public:
-    using NothingWritten::NothingWritten;
+    using EditedCopyAtStake::EditedCopyAtStake;
 };
 
 // Where one record of a central table lies: base is the line before its <ID> line (its
@@ -61,8 +61,7 @@ public:
     // Writes values into the record loaded last; the run remembers what they changed, to make
     // the same edits again on a copy another run wrote meanwhile.
     void edit(const FieldValues& values) override;
-
-    void allowReplacing() override { replacing_ = true; }
+    void close() override;
     // The work folder's table. Throws NothingWritten when a record this run edited breaks a
     // rule of its kind, and EarlierEditsAtStake when writing would undo edits the work folder's
     // table holds outside the records this run edited, unless replacing is allowed.
@@ -75,6 +74,9 @@ public:
     QString save(const FieldValues& values, const AppState& state, bool replace = false);
 
 protected:
+    // destination() checks the table record by record.
+    void checkEarlierCopy(const QString&) const override {}
+
     // Whether the value of an <ID> line names entry.
     virtual bool names(QByteArrayView id, const QString& entry) const { return id == entry.toUtf8(); }
     // Anchor lines a kind computes for a record, after anchor 1 (its base line).
@@ -95,7 +97,7 @@ private:
     // The records whose lines this run changed, and the one loaded last.
     QStringList editedEntries() const;
     QString checkedDestination(const QString& workFolder, bool replace) const;
-    void checkNothingUndone(const QString& target, const QStringList& edited) const;
+    void checkNothingUndone(const QString& target) const;
     void readRun(const AppState& state, const QString& entry);
     void catchUp(const QString& target);
 
@@ -103,8 +105,8 @@ private:
     QString entry_;
     LineDocument start_; // the table as this run read it
     QString runFolder_;  // the work folder of this run
+    LineDocument lastWritten_; // the table as this run last wrote it
     bool written_ = false;
-    bool replacing_ = false;
     // The work folder's table this run builds on (read in editor mode, or written), if any.
     std::optional<QByteArray> base_;
     // What each edit of this run changed, record by record, in order.

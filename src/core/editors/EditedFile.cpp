@@ -4,7 +4,9 @@
 #include "core/app/Text.h"
 #include "core/document/WorkFolderLock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -87,13 +89,52 @@ void EditedFile::focus(const QString& entry)
                          .arg(QDir::toNativeSeparators(path_), entry));
 }
 
-QString EditedFile::save(const FieldValues& values, const QString& workFolder)
+void EditedFile::close()
+{
+    doc_ = LineDocument();
+    loaded_ = LineDocument();
+    path_.clear();
+    lines_.clear();
+    unsaved_ = false;
+    savedTo_.clear();
+}
+
+QString EditedFile::target(const QString& workFolder, bool replace) const
 {
     // What the destination holds is checked and replaced without another run in between.
     std::unique_ptr<WorkFolderLock> lock;
     if (!workFolder.isEmpty())
         lock = std::make_unique<WorkFolderLock>(workFolder);
     const QString target = destination(workFolder);
+    if (!replace && !replacing_ && target != savedTo_)
+        checkEarlierCopy(target);
+    return target;
+}
+
+void EditedFile::checkEarlierCopy(const QString& target) const
+{
+    const QFileInfo copy(target);
+    if (!copy.exists() || copy.canonicalFilePath() == QFileInfo(path_).canonicalFilePath())
+        return;
+    // A copy that holds the loaded file byte for byte has no edits to lose.
+    QFile held(target);
+    if (copy.size() == loaded_.toBytes().size() && held.open(QIODevice::ReadOnly) && held.readAll() == loaded_.toBytes())
+        return;
+    const QString saved = copy.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    throw EditedCopyAtStake(
+        text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
+                                  "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),
+                   QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing would "
+                                  "replace it with the game's file and these edits, so nothing was written. Continue "
+                                  "the edited copy with --editor-mode, or start again from the game's file with "
+                                  "--replace."))
+            .arg(QDir::toNativeSeparators(target), saved),
+        target);
+}
+
+QString EditedFile::save(const FieldValues& values, const QString& workFolder, bool replace)
+{
+    const QString target = this->target(workFolder, replace);
     const LineDocument before = doc_;
     edit(values);
     try {
@@ -102,19 +143,25 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder)
         doc_ = before;
         throw;
     }
+    savedTo_ = target;
+    unsaved_ = false;
     return target;
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)
 {
     QList<int> lines = fields::locate(doc, table_, layout);
+    loaded_ = doc;
     doc_ = std::move(doc);
     path_ = path;
     lines_ = std::move(lines);
+    unsaved_ = false;
+    savedTo_.clear();
 }
 
 void EditedFile::replaceDocument(LineDocument doc, int from, int delta)
 {
+    unsaved_ = true;
     doc_ = std::move(doc);
     for (int& line : lines_) {
         if (line >= from)

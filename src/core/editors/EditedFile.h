@@ -14,6 +14,19 @@ public:
     using KeldorianError::KeldorianError;
 };
 
+// A save that would replace an edited copy in the work folder that this run did not write
+// (an earlier run's work). The page asks before it saves again with replacing allowed; the
+// command line needs --replace, or --editor-mode to build on the copy.
+class EditedCopyAtStake : public NothingWritten {
+public:
+    EditedCopyAtStake(const QString& message, const QString& target) : NothingWritten(message), target_(target) {}
+    // The work folder's file at stake.
+    const QString& target() const { return target_; }
+
+private:
+    QString target_;
+};
+
 // One game file opened for editing: its own document and the line of every field of its
 // kind's table, found once at load. Loads, edits and saves are all-or-nothing: a file whose
 // field lines cannot be found is refused, and a failed edit or save leaves document and disk
@@ -29,6 +42,11 @@ public:
     // The name the page shows: the file name less its extension.
     virtual QString name() const;
     const LineDocument& document() const { return doc_; }
+    // Whether the document holds edits of the kind's own (list entries added or removed)
+    // that were not saved since the load.
+    bool hasUnsavedEdits() const { return unsaved_; }
+    // Forgets the loaded file.
+    virtual void close();
 
     // The line of a field, or -1 for an optional field this file lacks.
     int lineOf(const QString& key) const;
@@ -50,14 +68,18 @@ public:
     // edits made so far; a file of one object has nothing to pick.
     virtual void focus(const QString& entry);
 
-    // Lets a save replace what its destination holds from an earlier run (the edits a central
-    // table's earlier run made), which it refuses otherwise; a file of one object always may.
-    virtual void allowReplacing() {}
+    // Lets every save replace what its destination holds from an earlier run, which it
+    // refuses otherwise (see target()).
+    virtual void allowReplacing() { replacing_ = true; }
 
     // The full path a save writes to; throws NothingWritten saying why nothing would be.
     virtual QString destination(const QString& workFolder) const = 0;
-    // Edits, writes the document to its destination, then keeps it. Returns the path.
-    QString save(const FieldValues& values, const QString& workFolder);
+    // The destination, checked: throws EditedCopyAtStake when it already holds an edited copy
+    // that the document was not built on: neither the file loaded, nor a copy of it byte for
+    // byte, nor what this editor saved there since the load. Replacing skips the check.
+    QString target(const QString& workFolder, bool replace = false) const;
+    // Edits, writes the document to its checked destination, then keeps it. Returns the path.
+    QString save(const FieldValues& values, const QString& workFolder, bool replace = false);
 
     // Reads path with its fields where a file of one layout has them; throws and keeps what
     // the editor had when they are not there.
@@ -73,10 +95,17 @@ protected:
     // alters a line and returns how many lines it inserted at `from` (removed when negative);
     // fields at or after `from` move with them. Returns what change returned.
     int changeInPlace(int from, const std::function<int(LineDocument&)>& change);
+    // Throws EditedCopyAtStake when writing to target would replace an earlier run's copy.
+    virtual void checkEarlierCopy(const QString& target) const;
+    bool replacing() const { return replacing_; }
 
 private:
     const FieldTable& table_;
     LineDocument doc_;
+    LineDocument loaded_; // the document as read, for telling a copy of it from an edited one
     QString path_;
     QList<int> lines_;
+    bool unsaved_ = false;
+    bool replacing_ = false;
+    QString savedTo_; // where this editor saved the document since its load
 };

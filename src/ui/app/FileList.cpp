@@ -1,17 +1,44 @@
 #include "ui/app/FileList.h"
 
+#include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/app/Text.h"
 
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Whether an entry has an edited copy.
+constexpr int markedRole = Qt::UserRole + 1;
+
+// Shows the mark after the file name; the entry's text stays the name alone.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(markedRole).toBool())
+            option->text += text::pick(QStringLiteral("  [kopia]"), QStringLiteral("  [copy]"));
+    }
+};
+
+} // namespace
 
 FileList::FileList(const QStringList& masks, QWidget* parent)
     : QListWidget(parent), masks_(masks)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new MarkDelegate(this));
     // The selection, not the current row: a click makes its row current before
     // selecting it, and focus makes a row current without selecting it.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -34,6 +61,39 @@ void FileList::setFolder(const QString& folder)
     }
     setCurrentRow(-1);
     folder_ = folder;
+    refreshMarks();
+}
+
+void FileList::refreshMarks()
+{
+    QString copies;
+    if (state_ && state_->workMode == WorkMode::Creator && !state_->workFolder.isEmpty()) {
+        const QString relative = QDir(state_->programFolder).relativeFilePath(folder_);
+        if (!relative.startsWith(QStringLiteral("..")))
+            copies = state_->inWork(relative);
+    }
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const QFileInfo copy(copies.isEmpty() ? QString() : folders::join(copies, entry->text()));
+        const bool marked = !copies.isEmpty() && copy.isFile();
+        entry->setData(markedRole, marked);
+        entry->setToolTip(
+            marked ? text::pick(QStringLiteral("Folder roboczy ma już zmienioną kopię tego pliku (zapisaną %1). "
+                                               "Tryb Kreator pokazuje plik gry i zapyta przed zastąpieniem kopii; "
+                                               "tryb Edytor otwiera kopię."),
+                                QStringLiteral("The work folder already holds an edited copy of this file (saved "
+                                               "%1). Creator mode shows the game's file and asks before replacing "
+                                               "the copy; editor mode opens the copy."))
+                         .arg(QLocale(text::english() ? QLocale::English : QLocale::Polish)
+                                  .toString(copy.lastModified(), QLocale::ShortFormat))
+                   : QString());
+    }
+}
+
+bool FileList::isMarked(const QString& name) const
+{
+    const auto found = findItems(name, Qt::MatchExactly);
+    return !found.isEmpty() && found.first()->data(markedRole).toBool();
 }
 
 QString FileList::selectedName() const

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+struct AppState;
+
 // A list of the files of one folder that match a mask, sorted by name. Showing
 // a folder re-reads it and drops the selection. entryChosen() fires on every
 // click on an entry and on every change of the selection by keyboard.
@@ -21,6 +23,12 @@ public:
     const QString& folder() const { return folder_; }
     // Shows each file with the icon the desktop gives its kind.
     void setFileIcons(bool on) { fileIcons_ = on; }
+    // In creator mode, marks the entries that have an edited copy under the same relative
+    // path in state's work folder, with a tooltip that says what the mark means. Takes
+    // effect when the list next reads its folder or refreshMarks() runs.
+    void markCopies(const AppState* state) { state_ = state; }
+    void refreshMarks();
+    bool isMarked(const QString& name) const;
 
     QString selectedName() const;
     // The folder joined with the selected name; empty without a selection.
@@ -39,5 +47,6 @@ protected:
 private:
     QStringList masks_;
     QString folder_;
+    const AppState* state_ = nullptr;
     bool fileIcons_ = false;
 };

@@ -25,12 +25,21 @@
 #include "ui/lang/LanguagePage.h"
 #include "ui/lang/QtTranslations.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+
+namespace {
+
+// After the caption of a tab whose page holds unsaved edits.
+const QString unsavedMark = QStringLiteral(" *");
+
+} // namespace
 
 MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -48,6 +57,7 @@ MainWindow::MainWindow()
     modMakerPage_ = new ModMakerPage(state_);
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
     languagePage_ = new LanguagePage(state_);
+    languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
     languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
     const struct {
         QWidget* page;
@@ -66,11 +76,16 @@ MainWindow::MainWindow()
         {languagePage_, "Language\\Język"},
     };
     for (const auto& entry : pages)
-        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
-    // Every tab caption shows whole, without scroll arrows: the window is as
-    // wide as the tab bar needs in the interface font, and never narrower than
-    // the 730 pixels it was designed for.
+        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption) + unsavedMark);
+    // Every tab caption shows whole, without scroll arrows, also with the mark of unsaved
+    // edits: the window is as wide as the tab bar needs in the interface font, and never
+    // narrower than the 730 pixels it was designed for.
     const int windowWidth = qMax(730, PageControl1->tabBar()->sizeHint().width() + 8);
+    for (int index = 0; index < PageCount; ++index) {
+        PageControl1->setTabText(index, QString::fromUtf8(pages[index].caption));
+        if (auto* page = qobject_cast<WindowPage*>(pages[index].page))
+            connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
+    }
     setFixedSize(windowWidth, 636);
     PageControl1->setGeometry(0, 0, windowWidth - 1, 515);
     PageControl1->setCurrentIndex(Language);
@@ -124,6 +139,7 @@ void MainWindow::runStartUpSteps()
 
     // A folder that cannot be made shows up later, as the first save's error.
     setWorkFolder(fixed.workFolder);
+    const QString unusable = useRememberedWorkFolder();
     if (!state_.workFolder.isEmpty())
         QDir().mkpath(state_.workFolder);
 
@@ -147,6 +163,84 @@ void MainWindow::runStartUpSteps()
     } else {
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
     }
+    // Said once the interface has its language.
+    if (!unusable.isEmpty()) {
+        shell::warning(this,
+                       text::pick(QStringLiteral("Zapamiętany folder roboczy %1 nie istnieje albo nie można już w nim "
+                                                 "zapisywać. Używany jest folder domyślny: %2"),
+                                  QStringLiteral("The remembered work folder %1 no longer exists or can no longer be "
+                                                 "written. The default work folder is used: %2"))
+                           .arg(QDir::toNativeSeparators(unusable), QDir::toNativeSeparators(state_.workFolder)),
+                       text::pick(QStringLiteral("Folder roboczy"), QStringLiteral("Work folder")));
+    }
+}
+
+QString MainWindow::useRememberedWorkFolder()
+{
+    const std::optional<QString> remembered = settings::rememberedWorkFolder();
+    if (!remembered)
+        return {};
+    const QString folder = folders::withTrailingSlash(*remembered);
+    const QFileInfo info(folder);
+    if (info.isDir() && info.isWritable() && folders::unsafeWorkFolder(folder, state_.programFolder).isEmpty()) {
+        setWorkFolder(folder);
+        return {};
+    }
+    return folder;
+}
+
+bool MainWindow::settleUnsavedEdits(bool clearDiscarded)
+{
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index));
+        if (!page || !page->hasUnsavedEdits())
+            continue;
+        // The question is about the page the user sees.
+        PageControl1->setCurrentIndex(index);
+        if (!page->settleUnsavedEdits())
+            return false;
+        if (clearDiscarded && page->hasUnsavedEdits())
+            page->clearForm();
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    bool close = false;
+    shell::guard(this, [&] { close = settleUnsavedEdits(false); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::showUnsavedMark(int index)
+{
+    const auto* page = qobject_cast<const WindowPage*>(PageControl1->widget(index));
+    QString caption = PageControl1->tabText(index);
+    if (caption.endsWith(unsavedMark))
+        caption.chop(unsavedMark.size());
+    PageControl1->setTabText(index, page && page->hasUnsavedEdits() ? caption + unsavedMark : caption);
+}
+
+void MainWindow::reshowPages()
+{
+    // Each page follows on its own; a folder of the game that is missing empties its list
+    // only, and the change says so once.
+    QStringList missing;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
+            page->clearForm();
+            try {
+                page->applyWorkMode();
+            } catch (const KeldorianError& failure) {
+                missing << failure.message();
+            }
+        }
+    }
+    if (!missing.isEmpty())
+        throw KeldorianError(missing.join('\n'));
 }
 
 void MainWindow::setWorkFolder(const QString& folder)
@@ -156,6 +250,9 @@ void MainWindow::setWorkFolder(const QString& folder)
         if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
             page->workFolderChanged();
     }
+    // The marks of edited copies follow the work folder.
+    for (FileList* list : PageControl1->findChildren<FileList*>())
+        list->refreshMarks();
     Edit2->setText(QDir::toNativeSeparators(folder));
     // A long path shows from its start, as a path reads.
     Edit2->home(false);
@@ -168,25 +265,32 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
     windows.dialog = creaturePage_->spellDialog();
     windows.about = aboutBox_.get();
     captions::loadEnglish(captions::englishFolder(state_.programFolder), windows, progress);
+    // The captions come without the marks of unsaved edits.
+    for (int index = 0; index < PageControl1->count(); ++index)
+        showUnsavedMark(index);
 }
 
 void MainWindow::ComboBox42Change()
 {
-    state_.workMode = ComboBox42->currentIndex() == 1 ? WorkMode::Editor : WorkMode::Creator;
-    // Each page follows on its own; a folder of the game that is missing empties its list
-    // only, and the switch says so once.
-    QStringList missing;
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
-            try {
-                page->applyWorkMode();
-            } catch (const KeldorianError& failure) {
-                missing << failure.message();
-            }
-        }
+    const WorkMode chosen = ComboBox42->currentIndex() == 1 ? WorkMode::Editor : WorkMode::Creator;
+    if (chosen == state_.workMode)
+        return;
+    const auto keepMode = [this] {
+        const QSignalBlocker quiet(ComboBox42);
+        ComboBox42->setCurrentIndex(state_.workMode == WorkMode::Editor ? 1 : 0);
+    };
+    bool leave = false;
+    try {
+        leave = settleUnsavedEdits(false);
+    } catch (...) {
+        keepMode();
+        throw;
     }
-    if (!missing.isEmpty())
-        throw KeldorianError(missing.join('\n'));
+    if (!leave)
+        return keepMode();
+    state_.workMode = chosen;
+    // No page goes on showing a file of the other mode.
+    reshowPages();
 }
 
 void MainWindow::Button1Click()
@@ -205,5 +309,11 @@ void MainWindow::Button2Click()
     const QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
+    // In editor mode the lists show the work folder: the pages leave their files.
+    if (state_.workMode == WorkMode::Editor && !settleUnsavedEdits(false))
+        return;
     setWorkFolder(*chosen);
+    settings::rememberWorkFolder(*chosen);
+    if (state_.workMode == WorkMode::Editor)
+        reshowPages();
 }

@@ -49,9 +49,26 @@ public:
     void Button1Click();
     void Button2Click();
 
+    // Asks every page with unsaved edits Save / Discard / Cancel, showing each in turn. False
+    // when the user kept one page's edits; pages asked before stay saved or given up. A
+    // page whose edits were given up is emptied when clearDiscarded says so.
+    bool settleUnsavedEdits(bool clearDiscarded);
+
+protected:
+    // Closing asks about unsaved edits first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void runStartUpSteps();
     void setWorkFolder(const QString& folder);
+    // Uses the work folder the user chose last when it can still take edited copies. Returns
+    // the remembered folder when it cannot (start-up says so), else nothing.
+    QString useRememberedWorkFolder();
+    // Every page's form emptied and its lists on the folders of the present work mode and
+    // work folder. Throws KeldorianError naming the folders of the game that are missing.
+    void reshowPages();
+    // A "*" after the caption of a tab whose page holds unsaved edits.
+    void showUnsavedMark(int index);
 
     AppState state_;
     QTabWidget* PageControl1;

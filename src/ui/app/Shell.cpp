@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -52,6 +53,28 @@ bool confirm(QWidget* owner, const QString& text, const QString& caption)
     return QMessageBox::question(windowOf(owner), caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+bool confirmAction(QWidget* owner, const QString& text, const QString& caption, const QString& acceptText)
+{
+    if (hooks().confirm)
+        return hooks().confirm(text, caption);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Cancel, windowOf(owner));
+    QPushButton* accept = box.addButton(acceptText, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+Unsaved askUnsaved(QWidget* owner, const QString& text)
+{
+    if (hooks().askUnsaved)
+        return hooks().askUnsaved(text);
+    const auto answer = QMessageBox::warning(windowOf(owner), QStringLiteral("Keldorian"), text,
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                             QMessageBox::Save);
+    return answer == QMessageBox::Save ? Unsaved::Save : answer == QMessageBox::Discard ? Unsaved::Discard
+                                                                                         : Unsaved::Cancel;
 }
 
 std::optional<QString> pickFolder(QWidget* owner, const QString& title)

@@ -12,11 +12,15 @@ class QWidget;
 // Tests replace the modal ones through hooks() so that nothing blocks.
 namespace shell {
 
+// The answers to "the form holds unsaved edits".
+enum class Unsaved { Save, Discard, Cancel };
+
 struct Hooks {
     std::function<void(const QString& text, const QString& caption)> message;
     std::function<void(const QString& text)> error;
     std::function<void(const QString& text, const QString& caption)> warning;
     std::function<bool(const QString& text, const QString& caption)> confirm;
+    std::function<Unsaved(const QString& text)> askUnsaved;
     std::function<std::optional<QString>(const QString& title)> pickFolder;
     std::function<std::optional<QString>(const QString& caption, const QString& prompt,
                                          const QString& initial)> askText;
@@ -33,6 +37,11 @@ void warning(QWidget* owner, const QString& text, const QString& caption);
 void error(QWidget* owner, const QString& text);
 // Yes (true) or No.
 bool confirm(QWidget* owner, const QString& text, const QString& caption);
+// A question with a button that does what acceptText says and Cancel: true for the first.
+// Tests answer it through hooks().confirm.
+bool confirmAction(QWidget* owner, const QString& text, const QString& caption, const QString& acceptText);
+// Save, Discard or Cancel (Qt's standard buttons), for edits a change would drop.
+Unsaved askUnsaved(QWidget* owner, const QString& text);
 // The chosen folder with one trailing "/", or nothing when cancelled.
 std::optional<QString> pickFolder(QWidget* owner, const QString& title);
 // The entered text, or nothing when cancelled.

@@ -55,23 +55,30 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 2);
     page->addLayout(fieldColumn, 3);
 
+    setEditing(editor_, binder_, Button3, [this] { Button3Click(); });
     connect(FileListBox1, &FileList::entryChosen, this, shell::guarded(this, &ArtifactPage::FileListBox1Click));
     connect(Button3, &QPushButton::clicked, this, shell::guarded(this, &ArtifactPage::Button3Click));
 }
 
 void ArtifactPage::showStartFolder()
 {
-    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_);
 }
 
 void ArtifactPage::FileListBox1Click()
 {
-    loadSelected(FileListBox1, editor_, Button3, [this](const QString& path) { editor_.load(path); });
+    if (!loadSelected(FileListBox1, editor_, Button3, [this](const QString& path) { editor_.load(path); }))
+        return;
     Label3->setText(editor_.name());
     binder_.show(editor_);
 }
 
 void ArtifactPage::Button3Click()
 {
-    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
+}
+
+void ArtifactPage::clearShownFile()
+{
+    Label3->clear();
 }

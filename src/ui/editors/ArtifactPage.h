@@ -24,6 +24,9 @@ public:
     void FileListBox1Click();
     void Button3Click();
 
+protected:
+    void clearShownFile() override;
+
 private:
     AppState& state_;
     ArtifactEditor editor_;

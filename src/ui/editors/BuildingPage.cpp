@@ -102,6 +102,9 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(fieldColumn, 1);
 
+    setEditing(editor_, binder_, Button8, [this] { Button8Click(); });
+    watchSelector(ComboBox14);
+    watchSelector(ComboBox13);
     connect(ComboBox14, &QComboBox::activated, this, shell::guarded(this, &BuildingPage::ComboBox14Change));
     connect(ComboBox13, &QComboBox::activated, this, shell::guarded(this, &BuildingPage::ComboBox13Change));
     connect(FileListBox5, &FileList::entryChosen, this, shell::guarded(this, &BuildingPage::FileListBox5Click));
@@ -110,23 +113,24 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
 
 void BuildingPage::showStartFolder()
 {
-    for (QComboBox* selector : {ComboBox14, ComboBox13}) {
-        const QSignalBlocker quiet(selector);
-        selector->setCurrentIndex(0);
-    }
+    for (QComboBox* selector : {ComboBox14, ComboBox13})
+        setSelectorRow(selector, 0);
     showPairFolder();
 }
 
 void BuildingPage::showPairFolder()
 {
     const int town = ComboBox14->currentIndex();
-    FileListBox5->showFolder(BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
-                                                        BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())));
+    const QString folder = BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
+                                                      BuildingEditor::buildingFolder(town, ComboBox13->currentIndex()));
+    FileListBox5->markCopies(&state_);
+    FileListBox5->showFolder(folder);
 }
 
 void BuildingPage::FileListBox5Click()
 {
-    loadSelected(FileListBox5, editor_, Button8, [this](const QString& path) { editor_.load(path); });
+    if (!loadSelected(FileListBox5, editor_, Button8, [this](const QString& path) { editor_.load(path); }))
+        return;
     Label63->setText(editor_.name());
     binder_.show(editor_);
     showUnlisted(ComboBox15, editor_, QStringLiteral("creature"));
@@ -136,5 +140,18 @@ void BuildingPage::FileListBox5Click()
 
 void BuildingPage::Button8Click()
 {
-    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
+}
+
+void BuildingPage::clearShownFile()
+{
+    Label63->clear();
+}
+
+void BuildingPage::changePair(QComboBox* selector)
+{
+    if (!leaveFor(selector))
+        return;
+    clearForm();
+    showPairFolder();
 }

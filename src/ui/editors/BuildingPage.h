@@ -25,12 +25,17 @@ public:
     void showStartFolder() override;
     void applyWorkMode() override { showStartFolder(); }
 
-    void ComboBox14Change() { showPairFolder(); }
-    void ComboBox13Change() { showPairFolder(); }
+    void ComboBox14Change() { changePair(ComboBox14); }
+    void ComboBox13Change() { changePair(ComboBox13); }
     void FileListBox5Click();
     void Button8Click();
 
+protected:
+    void clearShownFile() override;
+
 private:
+    // A selector of the pair changed: the form empties once the user gives up its edits.
+    void changePair(QComboBox* selector);
     // Not every town has every kind of building: a pair without a folder lists nothing.
     void showPairFolder();
 

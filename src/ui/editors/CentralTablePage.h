@@ -25,12 +25,15 @@ protected:
     virtual CentralTable& table() = 0;
     virtual QComboBox* recordSelector() const = 0;
 
-    // Opens the record the selector shows. A failed pick puts the selector back on the record
-    // the page shows (none when it shows none) and rethrows.
-    void pickRecord();
+    // Opens the record the selector shows, after asking about unsaved edits: false, with the
+    // selector back on the record shown, when the user keeps them. A failed pick puts the
+    // selector back on the record the page shows (none when it shows none) and rethrows.
+    bool pickRecord();
     // Saves the values the controls hold into the record shown and reports it in the status
     // line, asking first when the save would undo edits of an earlier run.
     void saveRecord(const std::function<FieldValues()>& controls);
+    // No record chosen.
+    void clearShownFile() override;
     // The work table may have come or gone since the page was last shown.
     void showEvent(QShowEvent* event) override;
 

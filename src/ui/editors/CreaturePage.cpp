@@ -173,6 +173,8 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("element-1"), ComboBox3);
     binder_.bind(QStringLiteral("element-2"), ComboBox4);
 
+    setEditing(editor_, binder_, Button4, [this] { Button4Click(); });
+    watchSelector(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
     connect(FileListBox2, &FileList::entryChosen, this, shell::guarded(this, &CreaturePage::FileListBox2Click));
     connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
@@ -185,22 +187,23 @@ CreaturePage::~CreaturePage() = default;
 
 void CreaturePage::showStartFolder()
 {
-    {
-        const QSignalBlocker quiet(ComboBox2);
-        ComboBox2->setCurrentIndex(0);
-    }
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_.workMode);
+    setSelectorRow(ComboBox2, 0);
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_);
 }
 
 void CreaturePage::ComboBox2Change()
 {
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_.workMode);
+    if (!leaveFor(ComboBox2))
+        return;
+    clearForm();
+    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_);
 }
 
 void CreaturePage::FileListBox2Click()
 {
-    loadSelected(FileListBox2, editor_, Button4,
-                 [this](const QString& path) { editor_.load(path, ComboBox2->currentIndex()); });
+    if (!loadSelected(FileListBox2, editor_, Button4,
+                      [this](const QString& path) { editor_.load(path, ComboBox2->currentIndex()); }))
+        return;
     Button5->setEnabled(true);
     Label10->setText(editor_.name());
     binder_.show(editor_);
@@ -224,10 +227,19 @@ void CreaturePage::Button4Click()
 {
     // The added spells are either written now or gone with the next load.
     spellDialog_->clearAdded();
-    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
 }
 
 void CreaturePage::Button5Click()
 {
     spellDialog_->showCentred();
+    // The spells added stay in the document until the save.
+    noteEdits();
+}
+
+void CreaturePage::clearShownFile()
+{
+    spellDialog_->clearAdded();
+    Label10->clear();
+    Button5->setEnabled(false);
 }

@@ -39,6 +39,9 @@ public:
     void Button4Click();
     void Button5Click();
 
+protected:
+    void clearShownFile() override;
+
 private:
     AppState& state_;
     CreatureEditor editor_;

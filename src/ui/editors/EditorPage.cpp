@@ -4,15 +4,31 @@
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Shell.h"
+#include "ui/editors/FieldBinder.h"
 #include "ui/lang/CaptionLoader.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 
-void WindowPage::pointList(FileList* list, const QString& folder, WorkMode mode)
+namespace {
+
+// The row a watched selector was on before its present change.
+constexpr const char* settledRow = "settledRow";
+constexpr const char* currentRow = "currentRow";
+
+} // namespace
+
+void WindowPage::pointList(FileList* list, const QString& folder, const AppState& state)
 {
-    if (mode == WorkMode::Editor)
+    list->markCopies(&state);
+    if (state.workMode == WorkMode::Editor)
         return list->showFolder(folder);
     try {
         list->setFolder(folder);
@@ -21,6 +37,54 @@ void WindowPage::pointList(FileList* list, const QString& folder, WorkMode mode)
         list->showFolder(folder);
         throw;
     }
+}
+
+void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* save, std::function<void()> saveClick)
+{
+    file_ = &file;
+    binder_ = &binder;
+    save_ = save;
+    saveClick_ = std::move(saveClick);
+    binder.onChange([this] { noteEdits(); });
+}
+
+bool EditorPage::hasUnsavedEdits() const
+{
+    return file_ && file_->isLoaded() && (file_->hasUnsavedEdits() || (binder_ && binder_->changedSinceShown()));
+}
+
+bool EditorPage::settleUnsavedEdits()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    const QString name = file_->name();
+    switch (shell::askUnsaved(this, text::pick(QStringLiteral("\"%1\" ma niezapisane zmiany. Czy zapisać je?"),
+                                               QStringLiteral("\"%1\" has unsaved changes. Save them?"))
+                                        .arg(name))) {
+    case shell::Unsaved::Save:
+        saveClick_();
+        // A save that wrote nothing keeps the page where it is; its status line says why.
+        return !hasUnsavedEdits();
+    case shell::Unsaved::Discard:
+        return true;
+    case shell::Unsaved::Cancel:
+        break;
+    }
+    return false;
+}
+
+void EditorPage::clearForm()
+{
+    if (file_)
+        file_->close();
+    if (binder_)
+        binder_->clear();
+    if (save_)
+        save_->setEnabled(false);
+    if (status_)
+        status_->clear();
+    clearShownFile();
+    noteEdits();
 }
 
 QLabel* EditorPage::makeStatusLine()
@@ -33,10 +97,54 @@ QLabel* EditorPage::makeStatusLine()
     return status_;
 }
 
-void EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
+void EditorPage::watchSelector(QComboBox* selector)
+{
+    selector->setProperty(currentRow, selector->currentIndex());
+    selector->setProperty(settledRow, selector->currentIndex());
+    connect(selector, &QComboBox::currentIndexChanged, selector, [selector](int row) {
+        selector->setProperty(settledRow, selector->property(currentRow));
+        selector->setProperty(currentRow, row);
+    });
+}
+
+void EditorPage::setSelectorRow(QComboBox* selector, int row)
+{
+    const QSignalBlocker quiet(selector);
+    selector->setCurrentIndex(row);
+    selector->setProperty(currentRow, row);
+    selector->setProperty(settledRow, row);
+}
+
+bool EditorPage::askToLeave(const std::function<void()>& keep)
+{
+    bool leave = false;
+    try {
+        leave = settleUnsavedEdits();
+    } catch (...) {
+        keep();
+        throw;
+    }
+    if (!leave)
+        keep();
+    return leave;
+}
+
+bool EditorPage::leaveFor(QComboBox* selector)
+{
+    const int before = selector->property(settledRow).toInt();
+    const bool leave = askToLeave([selector, before] { setSelectorRow(selector, before); });
+    if (leave)
+        setSelectorRow(selector, selector->currentIndex());
+    return leave;
+}
+
+bool EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
                               const std::function<void(const QString& path)>& load)
 {
+    if (!askToLeave([list, &shown] { list->selectPath(shown.path()); }))
+        return false;
     list->selectFirstIfNone();
+    list_ = list;
     try {
         load(list->selectedPath());
     } catch (...) {
@@ -46,14 +154,47 @@ void EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
         throw;
     }
     save->setEnabled(true);
+    // The status line speaks of the file shown, and this one has not been saved yet.
+    if (status_)
+        status_->clear();
+    noteEdits();
+    return true;
 }
 
-void EditorPage::reportSave(const std::function<QString()>& save)
+void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
 {
     if (status_)
         status_->clear();
     try {
-        const QString written = save();
+        QString written;
+        try {
+            written = save(false);
+        } catch (const EditedCopyAtStake& stake) {
+            const QString file = QDir::toNativeSeparators(stake.target());
+            const QString when = QLocale(text::english() ? QLocale::English : QLocale::Polish)
+                                     .toString(QFileInfo(stake.target()).lastModified(), QLocale::ShortFormat);
+            const bool replace = shell::confirmAction(
+                this,
+                text::pick(QStringLiteral("Folder roboczy zawiera już zmienioną kopię tego pliku:\n%1\n(zapisaną "
+                                          "%2), z której ten plik nie został wczytany.\n\nZapis zastąpi ją tym, co "
+                                          "pokazuje strona, a wcześniejsze zmiany przepadną. Czy zastąpić kopię?"),
+                           QStringLiteral("The work folder already holds an edited copy of this file:\n%1\n(saved "
+                                          "%2), which this file was not loaded from.\n\nSaving replaces it with what "
+                                          "the page shows, and the earlier edits are lost. Replace the copy?"))
+                    .arg(file, when),
+                text::pick(QStringLiteral("Zapisz Zmiany"), QStringLiteral("Save Changes")),
+                text::pick(QStringLiteral("Zastąp"), QStringLiteral("Replace")));
+            if (!replace) {
+                throw NothingWritten(text::pick(QStringLiteral("Nic nie zapisano: kopia %1 została bez zmian."),
+                                                QStringLiteral("Nothing was written: the copy %1 stays as it was."))
+                                         .arg(file));
+            }
+            written = save(true);
+        }
+        if (binder_)
+            binder_->keepShown();
+        if (list_)
+            list_->refreshMarks();
         if (status_)
             status_->setText(text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
                                  .arg(QDir::toNativeSeparators(written)));
@@ -63,6 +204,8 @@ void EditorPage::reportSave(const std::function<QString()>& save)
     } catch (...) {
         if (status_)
             status_->setText(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
+        noteEdits();
         throw;
     }
+    noteEdits();
 }

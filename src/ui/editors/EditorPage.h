@@ -7,7 +7,9 @@
 #include <functional>
 
 class EditedFile;
+class FieldBinder;
 class FileList;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -25,14 +27,28 @@ public:
     // The user chose another work folder.
     virtual void workFolderChanged() {}
 
+    // Whether the form holds edits that were not saved.
+    virtual bool hasUnsavedEdits() const { return false; }
+    // Asks Save / Discard / Cancel when the form holds unsaved edits. True when the page may
+    // leave what it shows: nothing to ask, saved, or given up.
+    virtual bool settleUnsavedEdits() { return true; }
+    // Empties the form: no file shown, nothing to save, no status.
+    virtual void clearForm() {}
+
+signals:
+    // The form may have come to differ from its file, or stopped differing.
+    void unsavedEditsChanged();
+
 protected:
     // Points list at folder. In editor mode a folder not made yet shows an empty list; in
     // creator mode a missing folder of the game shows one too, and the error says so.
-    static void pointList(FileList* list, const QString& folder, WorkMode mode);
+    // In creator mode the entries with an edited copy in the work folder are marked.
+    static void pointList(FileList* list, const QString& folder, const AppState& state);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
-// line that says where the last save wrote, or why it wrote nothing.
+// line that says where the last save wrote, or why it wrote nothing. It knows whether its
+// form differs from what it loaded or saved last, and asks before dropping such edits.
 class EditorPage : public WindowPage {
     Q_OBJECT
 
@@ -40,18 +56,50 @@ public:
     using WindowPage::WindowPage;
     QLabel* statusLine() const { return status_; }
 
+    bool hasUnsavedEdits() const override;
+    bool settleUnsavedEdits() override;
+    void clearForm() override;
+
 protected:
+    // What the page edits: its editor, the binder of its fields, its save button and the
+    // handler that button runs (also run by a "Save" answer).
+    void setEditing(EditedFile& file, FieldBinder& binder, QPushButton* save, std::function<void()> saveClick);
+    // Empties what the page shows of a file besides its bound fields (names, lists).
+    virtual void clearShownFile() {}
+
     // The status line, for the page's layout, named after the page ("TabSheet1Status").
     QLabel* makeStatusLine();
-    // Loads the list's selected entry (the first when none is) with load. A failed load
-    // leaves the list on the file the page shows, or with no selection and save disabled
-    // when it shows none, and rethrows.
-    void loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
+
+    // A selector that chooses the list's folder or the record shown: its change asks first,
+    // and a cancelled change puts it back on its row.
+    void watchSelector(QComboBox* selector);
+    // Puts a watched selector on row without running its change handler.
+    static void setSelectorRow(QComboBox* selector, int row);
+    // For a watched selector's change handler: true when the page may leave what it shows;
+    // false, with the selector back on its row and nothing else changed, when the user keeps it.
+    bool leaveFor(QComboBox* selector);
+
+    // Loads the list's selected entry (the first when none is) with load, after asking about
+    // unsaved edits; false, with the list back on the file shown, when the user keeps them. A
+    // failed load leaves the list on the file the page shows, or with no selection and save
+    // disabled when it shows none, and rethrows.
+    bool loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
                       const std::function<void(const QString& path)>& load);
-    // Runs save, which returns the written path, and reports it in the status line; a
-    // save that wrote nothing says why there instead of in a box.
-    void reportSave(const std::function<QString()>& save);
+    // Runs save(false), which returns the written path, and reports it in the status line.
+    // A save that would replace an edited copy of an earlier run asks first and runs
+    // save(true) when the user replaces it; a save that wrote nothing says why in the status
+    // line instead of in a box.
+    void reportSave(const std::function<QString(bool replace)>& save);
+    // Called after the page changed its file's document or form outside the bound fields.
+    void noteEdits() { emit unsavedEditsChanged(); }
 
 private:
+    bool askToLeave(const std::function<void()>& keep);
+
     QLabel* status_ = nullptr;
+    FileList* list_ = nullptr; // the list the file was loaded from
+    EditedFile* file_ = nullptr;
+    FieldBinder* binder_ = nullptr;
+    QPushButton* save_ = nullptr;
+    std::function<void()> saveClick_;
 };

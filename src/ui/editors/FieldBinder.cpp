@@ -27,16 +27,19 @@ FieldBinder::Binding& FieldBinder::add(const QString& key)
 void FieldBinder::bind(const QString& key, QLineEdit* text)
 {
     add(key).text = text;
+    watch(bindings_.last());
 }
 
 void FieldBinder::bind(const QString& key, QComboBox* rows)
 {
     add(key).rows = rows;
+    watch(bindings_.last());
 }
 
 void FieldBinder::bind(const QString& key, QCheckBox* flag)
 {
     add(key).flag = flag;
+    watch(bindings_.last());
 }
 
 void FieldBinder::bind(const QString& key, QComboBox* sign, QLineEdit* digits)
@@ -44,6 +47,45 @@ void FieldBinder::bind(const QString& key, QComboBox* sign, QLineEdit* digits)
     Binding& binding = add(key);
     binding.rows = sign;
     binding.text = digits;
+    watch(binding);
+}
+
+void FieldBinder::watch(const Binding& binding)
+{
+    const auto changed = [this] {
+        if (changed_)
+            changed_();
+    };
+    if (binding.text)
+        QObject::connect(binding.text, &QLineEdit::textChanged, binding.text, changed);
+    if (binding.rows)
+        QObject::connect(binding.rows, &QComboBox::currentIndexChanged, binding.rows, changed);
+    if (binding.flag)
+        QObject::connect(binding.flag, &QCheckBox::toggled, binding.flag, changed);
+}
+
+FieldBinder::ControlState FieldBinder::stateOf(const Binding& binding)
+{
+    return {binding.text ? binding.text->text() : QString(), binding.rows ? binding.rows->currentIndex() : -1,
+            binding.flag && binding.flag->isChecked()};
+}
+
+bool FieldBinder::changedSinceShown() const
+{
+    for (qsizetype i = 0; i < bindings_.size(); ++i) {
+        if (!(stateOf(bindings_[i]) == shown_.value(i)))
+            return true;
+    }
+    return false;
+}
+
+void FieldBinder::keepShown()
+{
+    shown_.clear();
+    for (const Binding& binding : bindings_)
+        shown_ << stateOf(binding);
+    if (changed_)
+        changed_();
 }
 
 void FieldBinder::show(const EditedFile& file)
@@ -83,6 +125,7 @@ void FieldBinder::show(const EditedFile& file)
         }
         }
     }
+    keepShown();
 }
 
 QByteArray FieldBinder::valueOf(const Binding& binding) const
@@ -140,4 +183,13 @@ void FieldBinder::clear()
 {
     kept_.clear();
     absent_.clear();
+    for (const Binding& binding : bindings_) {
+        if (binding.text)
+            binding.text->clear();
+        if (binding.rows)
+            binding.rows->setCurrentIndex(-1);
+        if (binding.flag)
+            binding.flag->setChecked(false);
+    }
+    keepShown();
 }

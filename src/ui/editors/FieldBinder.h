@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class EditedFile;
 class QCheckBox;
 class QComboBox;
@@ -33,8 +35,15 @@ public:
     FieldValues values() const;
     // The value the controls bound to key hold now (as values() would write it).
     QByteArray value(const QString& key) const;
-    // Forgets every kept identifier: a page that is cleared.
+    // Empties every bound control and forgets every kept identifier: a page that is cleared.
     void clear();
+
+    // Whether a bound control holds something other than what show() put there or what was
+    // kept last (after a save).
+    bool changedSinceShown() const;
+    void keepShown();
+    // Runs on every change of a bound control, by the user or by the page.
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
     static QStringList signRows() { return {QStringLiteral("+"), QStringLiteral("-")}; }
 
@@ -46,12 +55,23 @@ private:
         QPointer<QCheckBox> flag;
         QList<QWidget*> widgets() const;
     };
+    // What a binding's controls hold, compared as they are, so that no codec can fail.
+    struct ControlState {
+        QString text;
+        int row = -1;
+        bool checked = false;
+        bool operator==(const ControlState&) const = default;
+    };
     Binding& add(const QString& key);
+    void watch(const Binding& binding);
     QByteArray valueOf(const Binding& binding) const;
+    static ControlState stateOf(const Binding& binding);
 
     const FieldTable& table_;
     QList<Binding> bindings_;
     // Identifiers a file held that no row stands for, by key.
     QMap<QString, QByteArray> kept_;
     QList<QString> absent_;
+    QList<ControlState> shown_;
+    std::function<void()> changed_;
 };

@@ -131,6 +131,8 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     page->addLayout(strip, 0);
     page->addWidget(PageControl2, 1);
 
+    setEditing(editor_, binder_, Button12, [this] { Button12Click(); });
+    watchSelector(ComboBox24);
     connect(ComboBox24, &QComboBox::activated, this, shell::guarded(this, &HeroClassPage::ComboBox24Change));
     connect(Button12, &QPushButton::clicked, this, shell::guarded(this, &HeroClassPage::Button12Click));
 }
@@ -189,7 +191,7 @@ void HeroClassPage::chanceChanged(const Chance& chance)
     // Anything but a whole number counts 0 and shows the field in error; the save refuses it.
     const std::optional<int> number = fields::wholeNumber(text.toUtf8());
     chance.bar->setValue(number.value_or(0));
-    const bool wrong = !number && chance.edit->isEnabled();
+    const bool wrong = !number && chance.edit->isEnabled() && editor_.isLoaded();
     if (chance.edit->property("wrong").toBool() != wrong) {
         chance.edit->setProperty("wrong", wrong);
         chance.edit->setStyleSheet(wrong ? QStringLiteral("QLineEdit { background-color: #ffd7d7; }") : QString());
@@ -218,11 +220,21 @@ void HeroClassPage::showSums()
 
 void HeroClassPage::ComboBox24Change()
 {
-    pickRecord();
+    if (!pickRecord())
+        return;
     const HeroClassEditor::HeroClass& shown = HeroClassEditor::classes().at(ComboBox24->currentIndex());
     Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
     // Each field's change handler brings its bar and the sums up to date.
     binder_.show(editor_);
+    for (const Chance& chance : std::as_const(chances_))
+        chanceChanged(chance);
+    noteEdits();
+}
+
+void HeroClassPage::clearShownFile()
+{
+    CentralTablePage::clearShownFile();
+    Label116->clear();
     for (const Chance& chance : std::as_const(chances_))
         chanceChanged(chance);
 }

@@ -29,6 +29,7 @@ public:
 protected:
     CentralTable& table() override { return editor_; }
     QComboBox* recordSelector() const override { return ComboBox24; }
+    void clearShownFile() override;
 
 private:
     struct Chance {

@@ -77,6 +77,10 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
     page->addLayout(listColumn);
     page->addWidget(PageControl3, 1);
 
+    setEditing(editor_, binder_, Button16, [this] { Button16Click(); });
+    watchSelector(ComboBox25);
+    for (QComboBox* box : appearance_)
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { noteEdits(); });
     connect(ComboBox25, &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox25Change));
     connect(FileListBox6, &FileList::entryChosen, this, shell::guarded(this, &HeroPage::FileListBox6Click));
     connect(Button16, &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button16Click));
@@ -212,16 +216,16 @@ QWidget* HeroPage::makeMorePage()
 
 void HeroPage::showStartFolder()
 {
-    {
-        const QSignalBlocker quiet(ComboBox25);
-        ComboBox25->setCurrentIndex(0);
-    }
-    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_.workMode);
+    setSelectorRow(ComboBox25, 0);
+    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_);
 }
 
 void HeroPage::ComboBox25Change()
 {
-    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_.workMode);
+    if (!leaveFor(ComboBox25))
+        return;
+    clearForm();
+    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_);
 }
 
 void HeroPage::enableActions()
@@ -235,8 +239,9 @@ void HeroPage::enableActions()
 void HeroPage::FileListBox6Click()
 {
     try {
-        loadSelected(FileListBox6, editor_, Button16,
-                     [this](const QString& path) { editor_.load(path, ComboBox25->currentIndex()); });
+        if (!loadSelected(FileListBox6, editor_, Button16,
+                          [this](const QString& path) { editor_.load(path, ComboBox25->currentIndex()); }))
+            return;
     } catch (...) {
         enableActions();
         throw;
@@ -256,6 +261,37 @@ void HeroPage::FileListBox6Click()
     }
     for (const List list : herofile::lists)
         showList(list);
+    // The war machines show as the file reads them: that is the form as loaded.
+    binder_.keepShown();
+    noteEdits();
+}
+
+bool HeroPage::hasUnsavedEdits() const
+{
+    if (EditorPage::hasUnsavedEdits())
+        return true;
+    if (!editor_.isLoaded())
+        return false;
+    for (int g = 0; g < herolooks::groupCount; ++g) {
+        const int row = appearance_[g]->currentIndex();
+        if (row >= 0 && std::optional<int>(row) != loadedAppearance_[g])
+            return true;
+    }
+    return false;
+}
+
+void HeroPage::clearShownFile()
+{
+    Label136->clear();
+    Label142->clear();
+    loadedFlags_.clear();
+    for (int g = 0; g < herolooks::groupCount; ++g) {
+        loadedAppearance_[g].reset();
+        appearance_[g]->setCurrentIndex(-1);
+    }
+    for (const List list : herofile::lists)
+        showList(list);
+    enableActions();
 }
 
 HeroListBox* HeroPage::boxOf(List list) const
@@ -281,6 +317,7 @@ void HeroPage::runListAction(List list)
         editor_.remove(list, *record);
     }
     showList(list);
+    noteEdits();
 }
 
 void HeroPage::Button13Click()
@@ -317,6 +354,7 @@ void HeroPage::skillCellEdited(int row)
     };
     try {
         editor_.setSkill(row, {text(0), text(1)});
+        noteEdits();
     } catch (...) {
         // The grid shows the file again once the edit that ran this has ended.
         QMetaObject::invokeMethod(this, [this] { showList(List::Skills); }, Qt::QueuedConnection);
@@ -326,7 +364,7 @@ void HeroPage::skillCellEdited(int row)
 
 void HeroPage::Button16Click()
 {
-    reportSave([this] {
+    reportSave([this](bool replace) {
         // A look, stand or trail is written when the user chose another row than the one loaded.
         for (int g = 0; g < herolooks::groupCount; ++g) {
             const int row = appearance_[g]->currentIndex();
@@ -339,7 +377,7 @@ void HeroPage::Button16Click()
             if (flag != flags_.cend() && flag.value()->isChecked() == ticked(loadedFlags_.value(key)))
                 value = loadedFlags_.value(key);
         }
-        const QString written = editor_.save(values, state_.workFolder);
+        const QString written = editor_.save(values, state_.workFolder, replace);
         for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag)
             loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
         for (int g = 0; g < herolooks::groupCount; ++g)

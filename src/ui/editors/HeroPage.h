@@ -43,6 +43,12 @@ public:
     // The level limit, for a change of either skill selector.
     void ComboBox34Change();
 
+    // The look, stand and trail count too.
+    bool hasUnsavedEdits() const override;
+
+protected:
+    void clearShownFile() override;
+
 private:
     QWidget* makeGeneralPage();
     QWidget* makeSkillsPage();

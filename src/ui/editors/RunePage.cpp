@@ -77,18 +77,20 @@ RunePage::RunePage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(fieldColumn, 1);
 
+    setEditing(editor_, binder_, Button7, [this] { Button7Click(); });
     connect(FileListBox4, &FileList::entryChosen, this, shell::guarded(this, &RunePage::FileListBox4Click));
     connect(Button7, &QPushButton::clicked, this, shell::guarded(this, &RunePage::Button7Click));
 }
 
 void RunePage::showStartFolder()
 {
-    pointList(FileListBox4, RuneEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox4, RuneEditor::listFolder(state_), state_);
 }
 
 void RunePage::FileListBox4Click()
 {
-    loadSelected(FileListBox4, editor_, Button7, [this](const QString& path) { editor_.load(path); });
+    if (!loadSelected(FileListBox4, editor_, Button7, [this](const QString& path) { editor_.load(path); }))
+        return;
     Label47->setText(editor_.name());
     binder_.show(editor_);
     showUnlisted(ComboBox11, editor_, QStringLiteral("level"));
@@ -97,5 +99,10 @@ void RunePage::FileListBox4Click()
 
 void RunePage::Button7Click()
 {
-    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
+}
+
+void RunePage::clearShownFile()
+{
+    Label47->clear();
 }

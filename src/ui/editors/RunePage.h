@@ -25,6 +25,9 @@ public:
     void FileListBox4Click();
     void Button7Click();
 
+protected:
+    void clearShownFile() override;
+
 private:
     AppState& state_;
     RuneEditor editor_;

@@ -82,6 +82,9 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     ComboBox5->setFixedWidth(FileListBox3->width());
     ComboBox6->setFixedWidth(FileListBox3->width());
 
+    setEditing(editor_, binder_, Button6, [this] { Button6Click(); });
+    watchSelector(ComboBox5);
+    watchSelector(ComboBox6);
     connect(ComboBox5, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox5Change));
     connect(ComboBox6, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox6Change));
     connect(FileListBox3, &FileList::entryChosen, this, shell::guarded(this, &SpellPage::FileListBox3Click));
@@ -90,10 +93,7 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
 
 void SpellPage::showStartFolder()
 {
-    {
-        const QSignalBlocker quiet(ComboBox5);
-        ComboBox5->setCurrentIndex(adventureRow);
-    }
+    setSelectorRow(ComboBox5, adventureRow);
     ComboBox5Change();
 }
 
@@ -104,26 +104,27 @@ void SpellPage::ComboBox5Change()
         ComboBox6->setEnabled(true);
         return;
     }
-    {
-        const QSignalBlocker quiet(ComboBox6);
-        ComboBox6->setCurrentIndex(-1);
-    }
+    if (!leaveFor(ComboBox5))
+        return;
+    clearForm();
+    setSelectorRow(ComboBox6, -1);
     ComboBox6->setEnabled(false);
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_.workMode);
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_);
 }
 
 void SpellPage::ComboBox6Change()
 {
     const int school = ComboBox6->currentIndex();
-    if (school < 0)
+    if (school < 0 || !leaveFor(ComboBox6))
         return;
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)),
-              state_.workMode);
+    clearForm();
+    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)), state_);
 }
 
 void SpellPage::FileListBox3Click()
 {
-    loadSelected(FileListBox3, editor_, Button6, [this](const QString& path) { editor_.load(path); });
+    if (!loadSelected(FileListBox3, editor_, Button6, [this](const QString& path) { editor_.load(path); }))
+        return;
     Label37->setText(editor_.name());
     binder_.show(editor_);
     showUnlisted(ComboBox7, editor_, QStringLiteral("level"));
@@ -135,5 +136,10 @@ void SpellPage::FileListBox3Click()
 
 void SpellPage::Button6Click()
 {
-    reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
+    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
+}
+
+void SpellPage::clearShownFile()
+{
+    Label37->clear();
 }

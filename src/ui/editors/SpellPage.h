@@ -29,6 +29,9 @@ public:
     void FileListBox3Click();
     void Button6Click();
 
+protected:
+    void clearShownFile() override;
+
 private:
     AppState& state_;
     SpellEditor editor_;

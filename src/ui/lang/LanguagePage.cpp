@@ -65,6 +65,8 @@ void LanguagePage::ComboBox41Change()
 
 void LanguagePage::Button23Click()
 {
+    if (leaveCheck_ && !leaveCheck_())
+        return;
     if (ComboBox41->currentIndex() == 1) {
         settings::writeLang(state_.programFolder, QStringLiteral("EN"));
         // The flag follows the captions: it is set only once every caption file was applied.

@@ -20,6 +20,9 @@ public:
     void showEnglish(bool english);
 
     // What applying English runs: the caption loader, reporting 0 to 10 to the progress bar.
+    // Asked before the language changes: false keeps the language as it is (the user kept
+    // unsaved edits).
+    void setLeaveCheck(std::function<bool()> check) { leaveCheck_ = std::move(check); }
     void setEnglishLoader(std::function<void(const std::function<void(int)>& progress)> loader)
     {
         englishLoader_ = std::move(loader);
@@ -34,4 +37,5 @@ private:
     QPushButton* Button23;
     QProgressBar* ProgressBar18;
     std::function<void(const std::function<void(int)>&)> englishLoader_;
+    std::function<bool()> leaveCheck_;
 };
