@@ -192,7 +192,7 @@ LABELS = {
 }
 LABEL_COUNT = 168
 
-DIALOG_LABELS = ["Add a spell", "Spell:", "Level:", "Spells added:"]
+DIALOG_LABELS = ["Add a spell", "Spell:", "Level:", "Known spells:"]
 
 ACTIVE_MOD_MENU = ["Run", "Rename", "Delete"]
 DISABLED_MOD_MENU = ["Rename", "Delete"]

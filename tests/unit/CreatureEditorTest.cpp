@@ -18,8 +18,8 @@ const QStringList keys{"attack", "defence", "shots", "min-damage", "max-damage",
 using Values = QList<QByteArray>;
 const Values stored{"11", "12", "13", "14", "15", "16", "17", "18", "21", "22", "23", "ELEMENT_FIRE",
                     "ELEMENT_WATER", "26", "31", "32", "33", "34", "35", "36", "37"};
-const Values edited{"111", "", "0", "114", "115", "x", "117", "118", "121", "122", "0", "ELEMENT_AIR",
-                    "ELEMENT_EARTH", "126", "131", "132", "133", "134", "135", "136", "-137"};
+const Values edited{"111", "112", "0", "114", "115", "116", "117", "118", "121", "122", "0", "ELEMENT_AIR",
+                    "ELEMENT_EARTH", "126", "131", "132", "133", "134", "135", "136", "137"};
 
 struct Spell {
     QByteArray id;

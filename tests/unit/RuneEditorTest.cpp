@@ -139,7 +139,7 @@ TEST_F(RuneEditorTest, EveryFieldIsRewrittenAtItsLineAndNoOther)
         SCOPED_TRACE(key.toStdString());
         RuneEditor editor;
         editor.load(write(original));
-        const QByteArray value = key == "level" ? "5" : key == "element" ? "ELEMENT_WATER" : "x9";
+        const QByteArray value = key == "level" ? "5" : key == "element" ? "ELEMENT_WATER" : "97";
         editor.save({{key, value}}, workFolder());
         const QByteArray saved = work.read(runic + "RuneOfTest.(Spell).xdb");
         EXPECT_EQ(changedLines(original, saved), QList<int>{8 + offset});

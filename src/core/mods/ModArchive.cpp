@@ -1,4 +1,5 @@
 #include "core/mods/ModArchive.h"
+#include "core/mods/ModName.h"
 
 #include "core/Error.h"
 #include "core/app/Text.h"
@@ -43,13 +44,9 @@ void checkRequest(const QString& targetFolder, const QString& modName, const QSt
             QStringLiteral("Nie wskazano folderu, w którym ma zostać zapisany MOD."),
             QStringLiteral("No folder is chosen for the MOD.")));
     }
-    // The name becomes a file name inside the target folder, never a path elsewhere.
-    if (modName.contains('/') || modName.contains('\\')) {
-        throw KeldorianError(text::pick(
-            QStringLiteral("Nazwa MODa \"%1\" nie może zawierać znaków \"/\" ani \"\\\"."),
-            QStringLiteral("The MOD name \"%1\" cannot hold \"/\" or \"\\\"."))
-                                 .arg(modName));
-    }
+    // The name becomes a file name inside the target folder, never a path elsewhere, and one
+    // the game finds on Windows.
+    modname::check(modName, text::pick(QStringLiteral("Nie utworzono MODa"), QStringLiteral("The MOD was not made")));
 }
 
 QString findArchiver(const QString& besideProgram, const QStringList& searchPaths)

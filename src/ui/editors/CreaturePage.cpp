@@ -222,8 +222,6 @@ void CreaturePage::Edit22Change()
 
 void CreaturePage::Button4Click()
 {
-    // The added spells are either written now or gone with the next load.
-    spellDialog_->clearAdded();
     reportSave([this] { return editor_.save(binder_.values(), state_.workFolder); });
 }
 

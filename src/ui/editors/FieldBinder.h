@@ -29,7 +29,8 @@ public:
     // and is kept for the save; a field the file lacks shows disabled and empty.
     void show(const EditedFile& file);
     // The bound fields' values, for the fields the file shown last has. Throws UsageError
-    // naming the field when controls hold no value that can be written.
+    // naming the field by its label on screen when controls hold no value that can be written
+    // (a number out of its form that is not the value the file holds).
     FieldValues values() const;
     // The value the controls bound to key hold now (as values() would write it).
     QByteArray value(const QString& key) const;
@@ -48,10 +49,14 @@ private:
     };
     Binding& add(const QString& key);
     QByteArray valueOf(const Binding& binding) const;
+    // The caption of the label standing for binding's control, without its colon.
+    QString labelOf(const Binding& binding) const;
 
     const FieldTable& table_;
     QList<Binding> bindings_;
     // Identifiers a file held that no row stands for, by key.
     QMap<QString, QByteArray> kept_;
     QList<QString> absent_;
+    // The values the file shown last holds, by key: what may go back as it is.
+    QMap<QString, QByteArray> stored_;
 };
