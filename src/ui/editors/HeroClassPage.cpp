@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -180,10 +181,15 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         grid->addWidget(edit, line, 1);
         grid->addWidget(bar, line, 2);
         auto* percent = makeLabel(nameOf(row.percent, "Percent").constData(), QStringLiteral("%"));
+        if (extra)
+            captions::markRuntimeText(percent);
         grid->addWidget(percent, line, 3);
         binder_.bind(QString::fromLatin1(row.key), edit);
-        chances_.append({QString::fromLatin1(row.key), edit, bar, skills, extra ? QList<QWidget*>{label, edit, bar, percent}
-                                                                                : QList<QWidget*>{}});
+        const QList<QWidget*> extraRow = extra ? QList<QWidget*>{label, edit, bar, percent} : QList<QWidget*>{};
+        // Hidden until a record holds the skill.
+        for (QWidget* widget : extraRow)
+            widget->hide();
+        chances_.append({QString::fromLatin1(row.key), edit, bar, skills, extraRow});
         ++line;
     }
     if (skills) {
@@ -253,18 +259,17 @@ void HeroClassPage::ComboBox24Change()
     Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
     // Each field's change handler brings its bar and the sums up to date.
     showing_ = true;
+    const auto showingDone = qScopeGuard([this] { showing_ = false; });
     binder_.show(editor_);
-    showing_ = false;
     for (const Chance& chance : std::as_const(chances_)) {
         // A row of another class's skill shows only for a record that holds that skill.
         const bool held = editor_.has(chance.key);
-        for (QWidget* widget : chance.extraRow) {
+        for (QWidget* widget : chance.extraRow)
             widget->setVisible(held);
-            if (auto* label = qobject_cast<QLabel*>(widget)) {
-                for (const HeroClassEditor::OwnSkill& own : HeroClassEditor::ownSkills()) {
-                    if (own.key == chance.key)
-                        label->setText(text::pick(own.polish, own.english));
-                }
+        if (!chance.extraRow.isEmpty()) {
+            for (const HeroClassEditor::OwnSkill& own : HeroClassEditor::ownSkills()) {
+                if (own.key == chance.key)
+                    static_cast<QLabel*>(chance.extraRow.first())->setText(text::pick(own.polish, own.english));
             }
         }
     }

@@ -4,8 +4,6 @@
 #include "core/editors/SpellTables.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
-#include "ui/lang/CaptionLoader.h"
-#include "core/app/Text.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -48,9 +46,7 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setMinimumWidth(167 + 84 + 2 * ValueListEditor1->frameWidth()
                                       + ValueListEditor1->verticalScrollBar()->sizeHint().width());
-    removeButton_ = named(new QPushButton(text::pick(QStringLiteral("Usuń"), QStringLiteral("Remove"))),
-                          "RemoveSpellButton");
-    captions::markRuntimeText(removeButton_);
+    removeButton_ = named(new QPushButton(QStringLiteral("Usuń")), "RemoveSpellButton");
     removeButton_->setEnabled(false);
 
     auto* form = new QFormLayout;
@@ -77,7 +73,6 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
 void SpellListDialog::showCentred()
 {
     refresh();
-    removeButton_->setText(text::pick(QStringLiteral("Usuń"), QStringLiteral("Remove")));
     move(screen()->availableGeometry().center() - rect().center());
     exec();
 }
