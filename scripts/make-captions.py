@@ -192,7 +192,7 @@ LABELS = {
 }
 LABEL_COUNT = 168
 
-DIALOG_LABELS = ["Add a spell", "Spell:", "Level:", "Spells added:"]
+DIALOG_LABELS = ["Add a spell", "Spell:", "Level:", "Known spells:"]
 
 ACTIVE_MOD_MENU = ["Run", "Rename", "Delete"]
 DISABLED_MOD_MENU = ["Rename", "Delete"]
@@ -679,7 +679,7 @@ def numbered(captions, count, first=1):
 def files():
     out = {
         "Buttons_1.ini": [""] + numbered(BUTTONS, 21, first=2) + [BUTTONS[1]],
-        "Buttons_2.ini": ["Add"],
+        "Buttons_2.ini": ["Add", "Remove"],
         "CheckBoxs.ini": CHECK_BOXES,
         "Labels_1.ini": numbered(LABELS, LABEL_COUNT),
         "Labels_2.ini": DIALOG_LABELS,

@@ -52,6 +52,19 @@ QByteArray usageText()
         for (const ListOption& option : kind.listOptions)
             text += "   (list --" + option.name.toUtf8() + ' ' + option.name.toUpper().toUtf8() + ')';
         text += "\n    keys: " + (fields::keys(*kind.fields) + kind.actions).join(", ").toUtf8() + '\n';
+        // The keys of each number form and of flags, grouped by what their values may be.
+        QStringList forms;
+        QMap<QString, QStringList> keysOf;
+        for (const Field& field : *kind.fields) {
+            if (field.codec == Codec::Rows || fields::allowed(field).isEmpty())
+                continue;
+            const QString form = fields::allowed(field);
+            if (!forms.contains(form))
+                forms << form;
+            keysOf[form] << field.key;
+        }
+        for (const QString& form : forms)
+            text += "    " + form.toUtf8() + ": " + keysOf[form].join(", ").toUtf8() + '\n';
         for (const ListOption& option : kind.listOptions)
             text += "    " + option.name.toUpper().toUtf8() + ": " + option.values.join(", ").toUtf8() + '\n';
     }
@@ -134,9 +147,8 @@ QByteArray jsonString(const QByteArray& value)
 
 void show(const EditedFile& file, bool json)
 {
-    FieldValues values;
-    for (const Field& field : file.fields())
-        values.append({field.key, file.value(field.key)});
+    // Only the fields the file holds: a hero class shows the skills its record has.
+    FieldValues values = file.values();
     values += file.readOnlyValues();
     if (!json) {
         for (const auto& [key, value] : values)
@@ -196,8 +208,14 @@ int run(QStringList args)
         const EditorKind& kind = editorKind(takeWord(args, "kind"));
         const QMap<QString, QString> options = listOptions(kind, args);
         noneLeft(args);
-        for (const QString& entry : kind.list(state, options))
+        const QStringList listed = kind.list(state, options);
+        for (const QString& entry : listed)
             out(entry.toUtf8() + '\n');
+        if (listed.isEmpty() && kind.emptyListNote) {
+            const QString note = kind.emptyListNote(state);
+            if (!note.isEmpty())
+                std::fprintf(stderr, "keldorian-cli: %s\n", note.toLocal8Bit().constData());
+        }
         return 0;
     }
     if (command == "show") {

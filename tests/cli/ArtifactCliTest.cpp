@@ -49,21 +49,21 @@ TEST_F(ArtifactCli, ShowsEachValueAsTheFileStoresIt)
 
 TEST_F(ArtifactCli, SetWritesWhereTheSaveButtonWrites)
 {
-    const CliResult r = runInWork({"set", "artifact", "WandOfSparks.xdb", "price=2 000", "merchant=false",
+    const CliResult r = runInWork({"set", "artifact", "WandOfSparks.xdb", "price=2000", "merchant=false",
                                    "class=ARTF_CLASS_MAJOR"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString written = work.file("GameMechanics/Artifact/WandOfSparks.xdb");
     EXPECT_EQ(r.out, QDir::toNativeSeparators(written) + "\n");
 
     QByteArray expected = sampleFile("GameMechanics/Artifact/WandOfSparks.xdb");
-    expected.replace("<CostOfGold>1400<", "<CostOfGold>2 000<")
+    expected.replace("<CostOfGold>1400<", "<CostOfGold>2000<")
         .replace("<CanBeGeneratedToSell>true<", "<CanBeGeneratedToSell>false<")
         .replace("ARTF_CLASS_MINOR", "ARTF_CLASS_MAJOR");
     EXPECT_EQ(work.read("GameMechanics/Artifact/WandOfSparks.xdb"), expected);
 
     // Editor mode edits the work folder's copy again.
     ASSERT_EQ(runInWork({"--editor-mode", "set", "artifact", "WandOfSparks.xdb", "ai-value=1"}).exitCode, 0);
-    EXPECT_TRUE(work.read("GameMechanics/Artifact/WandOfSparks.xdb").contains("<CostOfGold>2 000<"));
+    EXPECT_TRUE(work.read("GameMechanics/Artifact/WandOfSparks.xdb").contains("<CostOfGold>2000<"));
     EXPECT_TRUE(work.read("GameMechanics/Artifact/WandOfSparks.xdb").contains("<AIValue>1<"));
 }
 
@@ -145,11 +145,41 @@ TEST_F(ArtifactCli, AFifoNamedLikeAGameFileIsRefusedAtOnce)
     EXPECT_TRUE(r.err.contains("Pipe.xdb")) << r.err.toStdString();
 }
 
+TEST_F(ArtifactCli, ANumberOutOfItsFormIsAUsageErrorNamingKeyAndForm)
+{
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"set", "artifact", "AmuletOfTheFox.xdb", "price=abc"}, "\"price\": a whole number"},
+        {{"set", "artifact", "AmuletOfTheFox.xdb", "price=abc12"}, "not \"abc12\""},
+        {{"set", "artifact", "AmuletOfTheFox.xdb", "ai-value=-1"}, "\"ai-value\": a whole number"},
+        {{"set", "artifact", "AmuletOfTheFox.xdb", "price=1.5"}, "\"price\""},
+        {{"set", "artifact-record", "SWORD_OF_RUINS", "attack=--2"}, "\"attack\": a signed whole number"},
+        {{"set", "artifact-record", "SWORD_OF_RUINS", "luck=-x"}, "\"luck\": a signed whole number"},
+        {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "attack=ten"}, "\"attack\""},
+        {{"set", "rune", "RuneOfCharge.(Spell).xdb", "gold=1 000"}, "\"gold\""},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runInWork(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    // A negative bonus is a value of its form.
+    const CliResult bonus = runInWork({"set", "artifact-record", "SWORD_OF_RUINS", "luck=-3", "attack=12"});
+    EXPECT_EQ(bonus.exitCode, 0) << bonus.err.toStdString();
+}
+
 TEST_F(ArtifactCli, HelpNamesEveryKindItsKeysAndTheExitCodes)
 {
     const CliResult help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* part : {"batch", "artifact FILE", "creature TOWN/FILE", "add-spell", "ai-value", "EXIT CODES"})
+    for (const char* part : {"batch", "artifact FILE", "creature TOWN/FILE", "add-spell", "remove-spell", "ai-value",
+                             "EXIT CODES", "    a whole number (digits alone): price, ai-value\n",
+                             "a signed whole number (\"-\" before the digits when negative): attack, defence, "
+                             "knowledge, spell-power, morale, luck\n",
+                             "a whole number from 0 to 100: racial, leadership"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);

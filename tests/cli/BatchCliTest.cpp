@@ -31,7 +31,7 @@ protected:
 TEST_F(BatchCli, EditsOfOneFileAddUpAndEachFileIsWrittenOnce)
 {
     const CliResult r = batch("# prices first\n"
-                              "artifact SwordOfRuin.xdb price=\"1 000\" ai-value=\"say \\\"hi\\\" \\\\o/\"\n"
+                              "artifact SwordOfRuin.xdb price=\"1000\" ai-value=\"12\"\n"
                               "\n"
                               "creature Haven/Peasant.xdb gold=7 add-spell=SPELL_HASTE:MASTERY_BASIC\r\n"
                               "artifact SwordOfRuin.xdb merchant=false\n"
@@ -41,8 +41,12 @@ TEST_F(BatchCli, EditsOfOneFileAddUpAndEachFileIsWrittenOnce)
                          + '\n');
 
     const QByteArray saved = work.read(sword);
-    EXPECT_TRUE(saved.contains("\t<CostOfGold>1 000</CostOfGold>\r\n"));
-    EXPECT_TRUE(saved.contains("\t<AIValue>say \"hi\" \\o/</AIValue>\r\n"));
+    EXPECT_TRUE(saved.contains("\t<CostOfGold>1000</CostOfGold>\r\n"));
+    EXPECT_TRUE(saved.contains("\t<AIValue>12</AIValue>\r\n"));
+    // Quotes and backslashes inside a quoted value reach the field's check as typed.
+    const CliResult quoted = batch("artifact SwordOfRuin.xdb ai-value=\"say \\\"hi\\\" \\\\o/\"\n");
+    EXPECT_EQ(quoted.exitCode, 2);
+    EXPECT_TRUE(quoted.err.contains("not \"say \"hi\" \\o/\"")) << quoted.err.toStdString();
     EXPECT_TRUE(saved.contains("\t<CanBeGeneratedToSell>false</CanBeGeneratedToSell>\r\n"));
 
     const QList<QByteArray> lines = work.read(peasant).split('\n');

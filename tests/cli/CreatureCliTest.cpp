@@ -113,3 +113,48 @@ TEST_F(CreatureCli, FileErrorsWriteNothing)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(workIsEmpty());
 }
+
+TEST_F(CreatureCli, RemoveSpellDeletesThatEntryAndADuplicateAddWritesNothing)
+{
+    const QString lich = QStringLiteral("GameMechanics/Creature/Creatures/Necropolis/Lich.xdb");
+    const QString mage = QStringLiteral("GameMechanics/Creature/Creatures/Academy/Mage.xdb");
+
+    // The last spell goes: the file's own empty form comes back, the fields move up with it.
+    CliResult run = cli({"set", "creature", "Necropolis/Lich.xdb", "remove-spell=SPELL_PLAGUE"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QList<QByteArray> expected = QByteArray(sampleFile(lich)).split('\n');
+    expected.remove(11, 6);
+    expected.insert(11, "\t<KnownSpells/>\r");
+    EXPECT_EQ(work.read(lich), expected.join('\n'));
+    run = cli({"--editor-mode", "show", "creature", "Necropolis/Lich.xdb"});
+    EXPECT_TRUE(run.out.contains("mana=20\n")) << run.out.toStdString();
+
+    // One of three: exactly its four lines.
+    QList<QByteArray> mageLines = QByteArray(sampleFile(mage)).split('\n');
+    const qsizetype at = mageLines.indexOf("\t\t\t<Spell>SPELL_ICE_BOLT</Spell>\r");
+    ASSERT_GT(at, 12);
+    run = cli({"set", "creature", "Academy/Mage.xdb", "remove-spell=SPELL_ICE_BOLT"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    mageLines.remove(at - 1, 4);
+    EXPECT_EQ(work.read(mage), mageLines.join('\n'));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    } refused[] = {
+        {{"set", "creature", "Haven/Peasant.xdb", "add-spell=SPELL_HASTE:MASTERY_BASIC",
+          "add-spell=SPELL_HASTE:MASTERY_EXPERT"}, 1, "SPELL_HASTE"},
+        {{"set", "creature", "Haven/Peasant.xdb", "gold=1", "remove-spell=SPELL_HASTE"}, 1, "SPELL_HASTE"},
+        {{"set", "creature", "Preserve/Sprite.xdb", "add-spell=SPELL_HASTE:MASTERY_BASIC"}, 1, "SPELL_HASTE"},
+        {{"set", "creature", "Haven/Peasant.xdb", "attack=ten"}, 2, "whole number"},
+        {{"set", "creature", "Haven/Peasant.xdb", "gold=-5"}, 2, "gold"},
+    };
+    for (const auto& c : refused) {
+        run = cli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(work.exists(peasant));
+        EXPECT_FALSE(work.exists("GameMechanics/Creature/Creatures/Preserve/Sprite.xdb"));
+    }
+}

@@ -33,12 +33,56 @@ TEST_F(HeroClassCli, ListsTheClassesAndShowsChancesWithTheirSums)
     const CliResult warlock = run({"show", "hero-class", "HERO_CLASS_WARLOCK"});
     ASSERT_EQ(warlock.exitCode, 0) << warlock.err.toStdString();
     EXPECT_EQ(warlock.out, "racial=12\nleadership=6\ndefence=6\nwar-machines=6\noffence=8\nlogistics=10\n"
-                           "light-magic=\nluck=8\ndark-magic=12\nsorcery=10\ndestructive-magic=14\n"
+                           "luck=8\ndark-magic=12\nsorcery=10\ndestructive-magic=14\n"
                            "summoning-magic=0\nlearning=8\nattack=15\ndefence-points=15\nspell-power=40\n"
                            "knowledge=30\nskill-sum=100\nattribute-sum=100\n");
     const CliResult wizard = run({"show", "hero-class", "HERO_CLASS_WIZARD", "--json"});
     ASSERT_EQ(wizard.exitCode, 0);
     EXPECT_TRUE(wizard.out.endsWith("\"skill-sum\":\"101\",\"attribute-sum\":\"100\"}\n")) << wizard.out.toStdString();
+}
+
+TEST_F(HeroClassCli, EditorModeWithoutAWorkTableListsNothingAndSaysWhy)
+{
+    for (const char* kind : {"hero-class", "artifact-record"}) {
+        const CliResult list = run({"--editor-mode", "list", kind});
+        EXPECT_EQ(list.exitCode, 0) << kind;
+        EXPECT_EQ(list.out, "") << kind;
+        EXPECT_TRUE(list.err.contains("The work folder has no")) << list.err.toStdString();
+        EXPECT_TRUE(list.err.contains("creator mode first")) << list.err.toStdString();
+    }
+    ASSERT_EQ(run({"set", "hero-class", "HERO_CLASS_KNIGHT", "luck=7"}).exitCode, 0);
+    const CliResult list = run({"--editor-mode", "list", "hero-class"});
+    EXPECT_TRUE(list.out.startsWith("HERO_CLASS_KNIGHT\n")) << list.out.toStdString();
+    EXPECT_EQ(list.err, "");
+}
+
+TEST_F(HeroClassCli, ARecordWithSkillsOfOtherClassesShowsAndSetsThem)
+{
+    QByteArray table = sampleFile(tablePath);
+    // The wizard holds training and gating besides its own skill, as a published mod's wizard does.
+    const QByteArray luck = "\t\t\t\t\t\t<SkillID>HERO_SKILL_LUCK</SkillID>";
+    const qsizetype wizard = table.indexOf("HERO_CLASS_WIZARD");
+    const qsizetype at = table.indexOf(luck, wizard);
+    ASSERT_GT(at, wizard);
+    table.replace(at, luck.size(), "\t\t\t\t\t\t<SkillID>HERO_SKILL_TRAINING</SkillID>");
+    const QByteArray sorcery = "\t\t\t\t\t\t<SkillID>HERO_SKILL_SORCERY</SkillID>";
+    const qsizetype at2 = table.indexOf(sorcery, wizard);
+    table.replace(at2, sorcery.size(), "\t\t\t\t\t\t<SkillID>HERO_SKILL_GATING</SkillID>");
+    program.write(tablePath, table);
+
+    const CliResult shown = run({"show", "hero-class", "HERO_CLASS_WIZARD"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith("racial=")) << shown.out.toStdString();
+    EXPECT_FALSE(shown.out.contains("luck=")) << shown.out.toStdString();
+    EXPECT_FALSE(shown.out.contains("artificier=")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("training=")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("gating=")) << shown.out.toStdString();
+
+    EXPECT_EQ(run({"set", "hero-class", "HERO_CLASS_WIZARD", "luck=1"}).exitCode, 1);
+    const CliResult set = run({"set", "hero-class", "HERO_CLASS_WIZARD", "gating=0", "training=0", "racial=0"});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    const CliResult after = run({"--editor-mode", "show", "hero-class", "HERO_CLASS_WIZARD"});
+    EXPECT_TRUE(after.out.contains("training=0\ngating=0\n")) << after.out.toStdString();
 }
 
 TEST_F(HeroClassCli, SetWritesTheWholeTableWithEveryClassOfTheRun)

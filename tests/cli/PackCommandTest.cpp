@@ -50,7 +50,7 @@ TEST_F(PackCommand, PacksIntoTheWorkFolderAsMyMODByDefault)
 
 TEST_F(PackCommand, NameAndTargetAreTakenAsGiven)
 {
-    const QString name = "My \"MOD\" v2";
+    const QString name = "My 'MOD' v2 (ąę)";
     const CliResult run = runCli({"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, target.file(name + ".h5m") + '\n');
@@ -126,6 +126,13 @@ TEST_F(PackCommand, FailuresExitWithTheReason)
     const CliResult badName = runCli({"--work-folder", work.path(), "pack", "--name", "../Escaped"});
     EXPECT_EQ(badName.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(work.file("../Escaped.h5m")));
+    // Names Windows forbids, and an empty one, are refused before 7-Zip runs.
+    for (const char* name : {"My:MOD", "What?", "a*b", "say \"x\"", "a|b", "<b>", " "}) {
+        const CliResult refused = runCli({"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
+        EXPECT_EQ(refused.exitCode, 1) << name;
+        EXPECT_TRUE(refused.err.contains("cannot name a MOD")) << refused.err.toStdString();
+    }
+    EXPECT_TRUE(filesInTarget().isEmpty());
 
     EXPECT_EQ(runCli({"--work-folder", work.path(), "pack", "--bogus"}).exitCode, 2);
 }

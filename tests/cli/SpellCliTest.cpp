@@ -42,14 +42,14 @@ TEST_F(SpellCli, ShowsEachKeyAsStoredInOrder)
 
 TEST_F(SpellCli, SetWritesTheLoadedFolderAndOnlyTheGivenLines)
 {
-    const CliResult run = cli({"set", "spell", "DarkMagic/Slow.xdb", "school=MAGIC_SCHOOL_LIGHT", "mana=", "level=5"});
+    const CliResult run = cli({"set", "spell", "DarkMagic/Slow.xdb", "school=MAGIC_SCHOOL_LIGHT", "mana=0", "level=5"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, written(slow));
     const QByteArray original = sampleFile(slow);
     const QByteArray saved = work.read(slow);
     EXPECT_EQ(changedLines(original, saved).size(), 3);
     EXPECT_TRUE(saved.contains("\t<MagicSchool>MAGIC_SCHOOL_LIGHT</MagicSchool>\r\n"));
-    EXPECT_TRUE(saved.contains("\t<TrainedCost></TrainedCost>\r\n"));
+    EXPECT_TRUE(saved.contains("\t<TrainedCost>0</TrainedCost>\r\n"));
     EXPECT_TRUE(saved.contains("\t<Level>5</Level>\r\n"));
     // Editor mode reads what was written.
     EXPECT_TRUE(cli({"--editor-mode", "show", "spell", "DarkMagic/Slow.xdb"}).out.startsWith("level=5\n"));

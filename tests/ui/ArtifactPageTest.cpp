@@ -109,7 +109,7 @@ private slots:
         chooseArtifact(w, "LanternOfDusk.xdb");
         findControl<QComboBox>(&w, "ComboBox1")->setCurrentIndex(3);
         findControl<QLineEdit>(&w, "Edit3")->setText("4100");
-        findControl<QLineEdit>(&w, "Edit4")->setText("");
+        findControl<QLineEdit>(&w, "Edit4")->setText("0");
         findControl<QCheckBox>(&w, "CheckBox1")->setChecked(false);
         findControl<QPushButton>(&w, "Button3")->click();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
@@ -117,7 +117,7 @@ private slots:
         QByteArray expected = program->read("GameMechanics/Artifact/LanternOfDusk.xdb");
         expected.replace("ARTF_CLASS_MAJOR", "ARTF_CLASS_GRAIL")
             .replace("<CostOfGold>3800<", "<CostOfGold>4100<")
-            .replace("<AIValue>2900<", "<AIValue><")
+            .replace("<AIValue>2900<", "<AIValue>0<")
             .replace("<CanBeGeneratedToSell>true<", "<CanBeGeneratedToSell>false<")
             .replace("\n", "\r\n");
         QFile saved(documentsWork() + "GameMechanics/Artifact/LanternOfDusk.xdb");

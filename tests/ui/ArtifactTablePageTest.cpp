@@ -124,7 +124,8 @@ private slots:
         find<QLineEdit>("Edit55")->setText("-2"); // the sign already says "-"
         save();
         QCOMPARE(h->desktop.errors.size(), 1);
-        QVERIFY2(h->desktop.errors.first().contains("defence"), qPrintable(h->desktop.errors.first()));
+        // The field is named as the page labels it.
+        QVERIFY2(h->desktop.errors.first().contains("\"Obrona\""), qPrintable(h->desktop.errors.first()));
         QVERIFY(!h->work.exists(tablePath));
     }
 

@@ -154,7 +154,7 @@ QList<LineFile> lineFiles()
 {
     return {
         {"Buttons_1.ini", false, QStringList{""} + numbered("Button", 2, 22) + QStringList{"Button1"}},
-        {"Buttons_2.ini", true, {"Button1"}},
+        {"Buttons_2.ini", true, {"Button1", "RemoveSpellButton"}},
         {"CheckBoxs.ini", false, numbered("CheckBox", 1, 5)},
         {"Labels_1.ini", false, numbered("Label", 1, 166) + QStringList{"", "Label168"}},
         {"Labels_2.ini", true, numbered("Label", 1, 4)},

@@ -272,9 +272,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("Zaklęcia"));
         QCOMPARE(spellCount, 64);
         QCOMPARE(visible, 20);
-        QCOMPARE(rowsAtStart, QStringList{"|"});
-        QCOMPARE(rowsAfter, (QStringList{"Kula Ognia|Podstawowy", "Spowolnienie|Ekspercki",
-                                         "Pięść Gniewu|Zaawansowany"}));
+        // The list shows the spells the creature knows, in the file's order: the newest first.
+        QCOMPARE(rowsAtStart, QStringList());
+        QCOMPARE(rowsAfter, (QStringList{"Pięść Gniewu|Zaawansowany", "Spowolnienie|Ekspercki",
+                                         "Kula Ognia|Podstawowy"}));
 
         // Shown again: the same selections and list.
         int spellRow = -1, levelRow = -1;
@@ -299,12 +300,43 @@ private slots:
         QCOMPARE(lines.value(24), QByteArray("\t</KnownSpells>\r"));
         QCOMPARE(lines.value(25), QByteArray("\t<SpellPoints>0</SpellPoints>\r"));
         QCOMPARE(lines.value(47), QByteArray("\t\t<Gold>16</Gold>\r"));
-        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), QStringList());
+        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())), rowsAfter);
+    }
 
-        // After a save the next addition is the list's first row.
-        inDialog([&](SpellListDialog* shown) { addSpell(shown, 0, 0); });
-        QCOMPARE(tableRows(find<QTableWidget>("ValueListEditor1", dialog())),
-                 QStringList{"Wskrześ Umarłych|Podstawowy"});
+    void dialogRefusesASpellTheCreatureKnowsAndRemovesTheChosenOne()
+    {
+        chooseCreature("Peasant.xdb");
+        QStringList rows;
+        bool removeEnabledAtStart = true;
+        inDialog([&](SpellListDialog* shown) {
+            addSpell(shown, 26, 0);
+            addSpell(shown, 55, 3);
+            addSpell(shown, 26, 2); // Kula Ognia again: refused with a message
+            removeEnabledAtStart = find<QPushButton>("RemoveSpellButton", shown)->isEnabled();
+            auto* known = find<QTableWidget>("ValueListEditor1", shown);
+            known->selectRow(1); // Kula Ognia
+            find<QPushButton>("RemoveSpellButton", shown)->click();
+            rows = tableRows(known);
+        });
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("SPELL_FIREBALL"), qPrintable(desktop.errors.first()));
+        QVERIFY(!removeEnabledAtStart);
+        QCOMPARE(rows, QStringList{"Spowolnienie|Ekspercki"});
+
+        find<QPushButton>("Button4")->click();
+        const QList<QByteArray> lines = savedLines("Haven/Peasant.xdb");
+        QCOMPARE(lines.value(13), QByteArray("\t\t\t<Spell>SPELL_SLOW</Spell>\r"));
+        QCOMPARE(lines.value(16), QByteArray("\t</KnownSpells>\r"));
+
+        // The last one taken away: the creature's own empty element is back.
+        inDialog([&](SpellListDialog* shown) {
+            find<QTableWidget>("ValueListEditor1", shown)->selectRow(0);
+            find<QPushButton>("RemoveSpellButton", shown)->click();
+            rows = tableRows(find<QTableWidget>("ValueListEditor1", shown));
+        });
+        QCOMPARE(rows, QStringList());
+        find<QPushButton>("Button4")->click();
+        QCOMPARE(work->read(creatures + "Haven/Peasant.xdb"), program->read(creatures + "Haven/Peasant.xdb"));
     }
 
     void saveFollowsTheTownFolder()

@@ -6,7 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -26,6 +30,23 @@ const FieldTable& everyCodec()
     };
     return table;
 }
+
+// Number fields of each form.
+const FieldTable& numbers()
+{
+    static const FieldTable table{
+        numberField("price", "Price", atLine(1)),
+        signedField("luck", "Luck", atLine(2)),
+        numberField("ratio", "Ratio", atLine(3), NumberForm::Decimal),
+    };
+    return table;
+}
+
+class Numbers : public EditedFile {
+public:
+    Numbers() : EditedFile(numbers()) {}
+    QString destination(const QString& workFolder) const override { return workFolder + "/n.xdb"; }
+};
 
 class Sample : public EditedFile {
 public:
@@ -118,7 +139,90 @@ private slots:
         digits.setText("-3");
         QVERIFY_THROWS_EXCEPTION(UsageError, binder.values());
     }
+
+    void numbersTakeTheirFormWhileTypedAndASaveNamesTheLabel();
 };
+
+void FieldBinderTest::numbersTakeTheirFormWhileTypedAndASaveNamesTheLabel()
+{
+    TempFolder folder;
+    folder.write("n.xdb", "<N>\n\t<Price>1.5e</Price>\n\t<Luck>--2</Luck>\n\t<Ratio>0.5</Ratio>\n</N>\n");
+    Numbers file;
+    file.load(folder.file("n.xdb"));
+
+    // A page: one label in a form, the others buddies in a grid.
+    QWidget page;
+    auto* price = new QLineEdit;
+    auto* sign = new QComboBox;
+    sign->addItems(FieldBinder::signRows());
+    auto* luck = new QLineEdit;
+    auto* ratio = new QLineEdit;
+    auto* form = new QFormLayout;
+    form->addRow(new QLabel("Koszt zakupu:"), price);
+    auto* grid = new QGridLayout;
+    auto* luckLabel = new QLabel("Szczęście:");
+    luckLabel->setBuddy(luck);
+    grid->addWidget(luckLabel, 0, 0);
+    grid->addWidget(sign, 0, 1);
+    grid->addWidget(luck, 0, 2);
+    auto* ratioLabel = new QLabel("Udział:");
+    ratioLabel->setBuddy(ratio);
+    grid->addWidget(ratioLabel, 1, 0);
+    grid->addWidget(ratio, 1, 2);
+    auto* column = new QVBoxLayout(&page);
+    column->addLayout(form);
+    column->addLayout(grid);
+
+    FieldBinder binder(numbers());
+    binder.bind("price", price);
+    binder.bind("luck", sign, luck);
+    binder.bind("ratio", ratio);
+    binder.show(file);
+
+    // Stored values out of form show as they are and go back untouched.
+    QCOMPARE(price->text(), QString("1.5e"));
+    QCOMPARE(luck->text(), QString("-2"));
+    QCOMPARE(binder.values(), (FieldValues{{"price", "1.5e"}, {"luck", "--2"}, {"ratio", "0.5"}}));
+
+    // Typing keeps only what the form can become.
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* shown;
+    } typing[] = {{price, "a1-2.x3", "123"}, {luck, "-4x2", "42"}, {ratio, "-1a.2.5", "-1.25"}};
+    for (const auto& t : typing) {
+        t.edit->clear();
+        QTest::keyClicks(t.edit, t.typed);
+        QCOMPARE(t.edit->text(), QString(t.shown));
+    }
+    QCOMPARE(binder.values(), (FieldValues{{"price", "123"}, {"luck", "-42"}, {"ratio", "-1.25"}}));
+
+    // A value out of form that the file does not hold names the field by its label.
+    const struct {
+        QLineEdit* edit;
+        const char* text;
+        const char* label;
+    } refused[] = {{price, "12a", "\"Koszt zakupu\""}, {price, "", "\"Koszt zakupu\""}, {ratio, "1.", "\"Udział\""}};
+    for (const auto& r : refused) {
+        const QString before = r.edit->text();
+        r.edit->setText(r.text);
+        try {
+            binder.values();
+            QFAIL(r.text);
+        } catch (const UsageError& e) {
+            QVERIFY2(e.message().contains(r.label), qPrintable(e.message()));
+        }
+        r.edit->setText(before);
+    }
+    sign->setCurrentIndex(1);
+    luck->setText("-3");
+    try {
+        binder.values();
+        QFAIL("two minus signs");
+    } catch (const UsageError& e) {
+        QVERIFY2(e.message().contains("\"Szczęście\""), qPrintable(e.message()));
+    }
+}
 
 KELDORIAN_WIDGET_TEST(FieldBinderTest)
 #include "FieldBinderTest.moc"

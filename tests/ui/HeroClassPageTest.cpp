@@ -135,7 +135,7 @@ private slots:
         QVERIFY(h->desktop.errors.isEmpty()); // no box while typing
         find<QPushButton>("Button12")->click();
         QCOMPARE(h->desktop.errors.size(), 1);
-        QVERIFY2(h->desktop.errors.first().contains("leadership"), qPrintable(h->desktop.errors.first()));
+        QVERIFY2(h->desktop.errors.first().contains("\"Dowodzenie\""), qPrintable(h->desktop.errors.first()));
         QVERIFY(!h->work.exists(tablePath));
 
         edit("Edit60")->setText("");
@@ -186,6 +186,64 @@ private slots:
         find<QPushButton>("Button12")->click();
         QCOMPARE(h->desktop.questions.size(), 1);
         QVERIFY(h->saved(tablePath).contains("<Prob>5</Prob>"));
+    }
+
+    void aRecordWithTwoSkillsOfOtherClassesShowsAndSavesThem()
+    {
+        // The wizard holds training and gating in place of luck and sorcery, as a published mod's does.
+        QByteArray table = sampleFile(tablePath);
+        const qsizetype wizard = table.indexOf("HERO_CLASS_WIZARD");
+        for (const auto& [from, to] : {std::pair<QByteArray, QByteArray>{"HERO_SKILL_LUCK", "HERO_SKILL_TRAINING"},
+                                       {"HERO_SKILL_SORCERY", "HERO_SKILL_GATING"}})
+            table.replace(table.indexOf(from, wizard), from.size(), to);
+        h->program.write(tablePath, table);
+        pick(2);
+
+        const auto shownRow = [this](const char* key) {
+            return find<QLineEdit>(("SkillChanceEdit_" + QByteArray(key)).constData())->isVisibleTo(find<QWidget>("TabSheet9"));
+        };
+        QVERIFY(shownRow("training"));
+        QVERIFY(shownRow("gating"));
+        QVERIFY(!shownRow("artificier")); // the wizard's own skill is its racial row
+        QVERIFY(!shownRow("necromancy"));
+        QCOMPARE(find<QLabel>("SkillChanceLabel_training")->text(), QStringLiteral("Kontratak:"));
+        QVERIFY(!edit("Edit66")->isEnabled()); // luck: not in this record
+        const QString training = edit("SkillChanceEdit_training")->text();
+        const QString gating = edit("SkillChanceEdit_gating")->text();
+        QVERIFY(!training.isEmpty() && !gating.isEmpty());
+        checkSum("Label130", "Label131", "101", red);
+
+        // Every skill adds to the sum; the two are saved at their own lines.
+        edit("SkillChanceEdit_gating")->setText("0");
+        edit("SkillChanceEdit_training")->setText("1");
+        const int sum = 101 - training.toInt() + 1 - gating.toInt();
+        checkSum("Label130", "Label131", QString::number(sum), sum == 100 ? green : sum < 100 ? olive : red);
+        find<QPushButton>("Button12")->click();
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
+        const QByteArray saved = h->saved(tablePath);
+        QVERIFY(saved.contains("<SkillID>HERO_SKILL_TRAINING</SkillID>\r\n\t\t\t\t\t\t<Prob>1</Prob>"));
+        QVERIFY(saved.contains("<SkillID>HERO_SKILL_GATING</SkillID>\r\n\t\t\t\t\t\t<Prob>0</Prob>"));
+
+        // Another class hides the rows again.
+        pick(0);
+        QVERIFY(!shownRow("training"));
+        QVERIFY(!shownRow("gating"));
+    }
+
+    void hugeStoredChancesShowAsTheyAreAndTheirSumNeverWraps()
+    {
+        QByteArray table = sampleFile(tablePath);
+        qsizetype prob = table.indexOf("HERO_CLASS_KNIGHT");
+        for (int i = 0; i < 3; ++i) {
+            prob = table.indexOf("<Prob>", prob) + 6;
+            table.replace(prob, table.indexOf('<', prob) - prob, "999999999");
+        }
+        h->program.write(tablePath, table);
+        pick(0);
+        QCOMPARE(edit("Edit60")->text(), QStringLiteral("999999999"));
+        QVERIFY(find<QLabel>("Label130")->text().toLongLong() > 2999999997LL);
+        QCOMPARE(textColour(find<QLabel>("Label130")), red);
+        QVERIFY(!canSave());
     }
 
     void theRacialCaptionFollowsTheLanguage()

@@ -57,10 +57,11 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(w.windowTitle(), QString("Keldorian v2.5"));
-        // As wide as the tab bar needs, never narrower than designed.
+        // It opens as designed, or as wide as the tab bar needs; it can be resized and maximized.
         QCOMPARE(w.height(), 636);
         QVERIFY(w.width() >= 730);
-        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.maximumWidth() > 4000 && w.maximumHeight() > 4000);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const QStringList captions = {"Artefakty", "Artefakty 2", "Stworzenia", "Zaklęcia", "Magia Runiczna",
                                       "Budowle w Miastach", "Umiejętności bohatera", "Bohaterowie",
                                       "MODManager", "MODMaker", "Language\\Język"};

@@ -108,11 +108,11 @@ private slots:
         Button9->click();
         QCOMPARE(Edit51->text(), own->path() + '/');
 
-        find<QLineEdit>("Edit50")->setText("Mój \"MOD\" v2");
+        find<QLineEdit>("Edit50")->setText("Mój 'MOD' v2");
         pack();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        QCOMPARE(QDir(own->path()).entryList(QDir::Files), QStringList{"Mój \"MOD\" v2.h5m"});
-        QVERIFY(!work->exists("Mój \"MOD\" v2.h5m"));
+        QCOMPARE(QDir(own->path()).entryList(QDir::Files), QStringList{"Mój 'MOD' v2.h5m"});
+        QVERIFY(!work->exists("Mój 'MOD' v2.h5m"));
 
         find<QRadioButton>("RadioButton1")->click();
         QVERIFY(!Edit51->isEnabled() && !Button9->isEnabled());
@@ -193,6 +193,15 @@ private slots:
         pack();
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(!QFileInfo::exists(work->file("../Escaped.h5m")));
+        // Names Windows forbids, and an empty one, are refused with the reason.
+        for (const char* refused : {"My:MOD", "why?", "a*b", "a|b", "<b>", ""}) {
+            desktop.errors.clear();
+            find<QLineEdit>("Edit50")->setText(QString::fromUtf8(refused));
+            pack();
+            QCOMPARE(desktop.errors.size(), 1);
+            QVERIFY2(desktop.errors.first().contains("nazwę MODa"), qPrintable(desktop.errors.first()));
+        }
+        QCOMPARE(QDir(work->path()).entryList({"*.h5m"}, QDir::Files), QStringList());
     }
 
     void focusStaysOnThePageWhilePacking()

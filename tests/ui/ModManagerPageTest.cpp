@@ -221,6 +221,8 @@ private slots:
         QCOMPARE(sides(), (QStringList{"-", "", "out", "4 B"}));
         desktop.names = {QStringLiteral("Delta")};
         find<QAction>("ZmieNazw2")->trigger();
+        QCOMPARE(disabled()->selectedName(), QStringLiteral("Delta.bak"));
+        disabled()->clearSelection();
         QCOMPARE(sides(), nothingChosen);
 
         // An install chooses the installed mod; a delete leaves nothing chosen
@@ -233,7 +235,7 @@ private slots:
         disabled()->setCurrentRow(0);
         desktop.answers = {true};
         find<QAction>("Usu1")->trigger();
-        QCOMPARE(sides(), (QStringList{"-", "", "out", "5 B"}));
+        QCOMPARE(sides(), (QStringList{"-", "", "out", "4 B"}));
 
         // A selection cleared from the keyboard clears its side.
         disabled()->clearSelection();
@@ -374,7 +376,8 @@ private slots:
         QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
 
         // Refused names and a taken name change nothing and say why.
-        for (const char* refused : {"../Escaped.h5m", "sub/Moved.h5m", "..", "Alpha.h5m"}) {
+        for (const char* refused : {"../Escaped.h5m", "sub/Moved.h5m", "..", "Alpha.h5m", "Alpha", "", " ", "Bad:Name",
+                                    "a<b", "a>b", "say \"x\"", "a|b", "what?", "star*"}) {
             active()->setCurrentRow(1);
             desktop.names = {QString::fromUtf8(refused)};
             desktop.errors.clear();
@@ -386,18 +389,19 @@ private slots:
         QCOMPARE(game->read("Maps/Alpha.h5m"), QByteArray(1024, 'a'));
 
         // The disabled list renames into the same folder, and a new extension
-        // shows at once in the other list; a name without an extension leaves
-        // both lists; a cancelled box keeps the name.
+        // shows at once in the other list; a name without an extension keeps
+        // the mod's own; a cancelled box keeps the name.
         disabled()->setCurrentRow(0);
         desktop.names = {QStringLiteral("Gamma.h5m")};
         pressOn(disabled(), Qt::CTRL | Qt::Key_F2);
         QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Gamma.h5m"}));
         QCOMPARE(entries(disabled()), QStringList{});
         active()->setCurrentRow(2);
-        desktop.names = {QStringLiteral("Gamma")};
+        desktop.names = {QStringLiteral("Omega v1.2")};
         find<QAction>("ZmieNazw1")->trigger();
-        QVERIFY(game->exists("Maps/Gamma"));
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
+        QVERIFY(game->exists("Maps/Omega v1.2.h5m"));
+        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Omega v1.2.h5m"}));
+        QCOMPARE(active()->selectedName(), QStringLiteral("Omega v1.2.h5m"));
         active()->setCurrentRow(0);
         find<QAction>("ZmieNazw1")->trigger();
         QVERIFY(game->exists("Maps/Alpha.h5m"));

@@ -90,14 +90,14 @@ private slots:
         page.load("Odd.xdb");
         QCOMPARE(page.find<QLabel>("Label47")->text(), QStringLiteral("Odd"));
         page.find<QLineEdit>("Edit40")->setText("300");
-        page.find<QLineEdit>("Edit41")->setText("");
+        page.find<QLineEdit>("Edit41")->setText("0");
         h.choose(page.find<QComboBox>("ComboBox12"), 0);
         page.save()->click();
         QVERIFY(h.desktop.errors.isEmpty());
         QVERIFY(!h.work.exists(runic + "O.(Spell).xdb"));
         const QByteArray saved = h.saved(runic + "Odd.xdb");
         QVERIFY(saved.contains("\t\t<Gold>300</Gold>\r\n"));
-        QVERIFY(saved.contains("\t<TrainedCost></TrainedCost>\r\n"));
+        QVERIFY(saved.contains("\t<TrainedCost>0</TrainedCost>\r\n"));
         QVERIFY(saved.contains("\t<Element>ELEMENT_EARTH</Element>\r\n"));
     }
 

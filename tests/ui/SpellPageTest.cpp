@@ -132,11 +132,11 @@ private slots:
         h.choose(page.type(), 0);
         page.load("TownPortal.xdb");
         h.choose(page.type(), combatRow);
-        page.heroLevel()->setText("");
+        page.heroLevel()->setText("12");
         page.save()->click();
         const QByteArray portal = h.saved(spells + "Adventure_Spells/TownPortal.xdb");
         QVERIFY(portal.contains("\t<MagicSchool>MAGIC_SCHOOL_ADVENTURE</MagicSchool>\r\n"));
-        QVERIFY(portal.contains("\t<RequiredHeroLevel></RequiredHeroLevel>\r\n"));
+        QVERIFY(portal.contains("\t<RequiredHeroLevel>12</RequiredHeroLevel>\r\n"));
     }
 
     void aValueNoRowStandsForIsShownAsStoredAndKept()

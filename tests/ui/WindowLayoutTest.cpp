@@ -102,6 +102,33 @@ private slots:
         }
         for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
             QVERIFY(!arrow->isVisible());
+
+        // At its smallest the window still shows every caption whole.
+        window->resize(1, 1);
+        QApplication::processEvents();
+        QVERIFY(window->width() >= bar->sizeHint().width());
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->tabRect(i).right() < pages->width(), qPrintable(bar->tabText(i)));
+    }
+
+    void listsAndFormsGrowWithTheWindow()
+    {
+        window->pages()->setCurrentIndex(0);
+        window->resize(window->minimumSize());
+        QApplication::processEvents();
+        const QWidget* artifacts = find<QWidget>("FileListBox1");
+        const QWidget* workFolder = find<QWidget>("Edit2");
+        const QSize listAtSmallest = artifacts->size();
+        const int folderAtSmallest = workFolder->width();
+        window->resize(1600, 1000);
+        QApplication::processEvents();
+        // The list takes nearly all the height the window gains.
+        QVERIFY(artifacts->height() - listAtSmallest.height() > (1000 - window->minimumSizeHint().height()) * 9 / 10);
+        QVERIFY(artifacts->width() > listAtSmallest.width());
+        QVERIFY(workFolder->width() > folderAtSmallest);
+        // The strip stays under the pages, within the window.
+        QVERIFY(find<QWidget>("Button1")->geometry().right() < window->width());
+        QVERIFY(find<QWidget>("Edit2")->mapTo(window.get(), QPoint(0, 0)).y() > window->pages()->geometry().bottom());
     }
 
     void dropDownListsShowAtMostTwentyRows()

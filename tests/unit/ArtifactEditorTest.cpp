@@ -71,10 +71,10 @@ TEST_F(ArtifactEditorTest, SavesOnlyTheFourLinesItEdits)
     program.write("Crown.xdb", artifactFile("ARTF_CLASS_MINOR"));
     ArtifactEditor editor;
     editor.load(program.file("Crown.xdb"));
-    editor.save({{"class", ""}, {"price", ""}, {"ai-value", " 7 x;"}, {"merchant", "false"}}, workFolder());
+    editor.save({{"class", ""}, {"price", "0"}, {"ai-value", "7"}, {"merchant", "false"}}, workFolder());
 
-    QByteArray expected = withCrLf(artifactFile("", "", "false"));
-    expected.replace("<AIValue>50<", "<AIValue> 7 x;<");
+    QByteArray expected = withCrLf(artifactFile("", "0", "false"));
+    expected.replace("<AIValue>50<", "<AIValue>7<");
     EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
     // A second save without a new load writes the same file again.
     editor.save({}, workFolder());

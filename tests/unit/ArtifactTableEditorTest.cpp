@@ -58,7 +58,8 @@ TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
             // A value of this record alone, valid for the field.
             const QByteArray value = field.codec == Codec::Rows ? field.rows->idAt(p % field.rows->size())
                                    : field.codec == Codec::Flag ? QByteArray(p % 2 ? "true" : "false")
-                                                                : QByteArray::number(p * 100 + f - 50);
+                                   : field.form == NumberForm::SignedWhole ? QByteArray::number(p * 100 + f - 50)
+                                                                            : QByteArray::number(p * 100 + f);
             values.append({field.key, value});
             expected[line] = *fields::rewrite(before[line].chopped(1), field.tag, value) + '\r';
         }

@@ -18,8 +18,8 @@ const QStringList keys{"attack", "defence", "shots", "min-damage", "max-damage",
 using Values = QList<QByteArray>;
 const Values stored{"11", "12", "13", "14", "15", "16", "17", "18", "21", "22", "23", "ELEMENT_FIRE",
                     "ELEMENT_WATER", "26", "31", "32", "33", "34", "35", "36", "37"};
-const Values edited{"111", "", "0", "114", "115", "x", "117", "118", "121", "122", "0", "ELEMENT_AIR",
-                    "ELEMENT_EARTH", "126", "131", "132", "133", "134", "135", "136", "-137"};
+const Values edited{"111", "112", "0", "114", "115", "116", "117", "118", "121", "122", "0", "ELEMENT_AIR",
+                    "ELEMENT_EARTH", "126", "131", "132", "133", "134", "135", "136", "137"};
 
 struct Spell {
     QByteArray id;
@@ -396,4 +396,50 @@ TEST(CreatureEditor, ListFolderFollowsTheWorkMode)
     // In editor mode the work folder's copy, also before it exists: never the program folder.
     state.workMode = WorkMode::Editor;
     EXPECT_EQ(CreatureEditor::listFolder(state, 8), work.file(renegates));
+}
+
+TEST(CreatureEditor, KnownSpellsAreListedNeverTwiceAndRemovedLineForLine)
+{
+    const QList<Spell> three = someSpells(3);
+    for (const char* emptyForm : std::initializer_list<const char*>{"\t<KnownSpells/>", "\t<KnownSpells />", nullptr}) {
+        SCOPED_TRACE(emptyForm ? emptyForm : "loaded with spells");
+        QList<QByteArray> lines = creatureLines(emptyForm ? QList<Spell>{} : three, stored);
+        if (emptyForm)
+            lines[11] = emptyForm;
+        const QByteArray original = fileText(lines, "\r\n");
+        Loaded creature(original);
+        if (emptyForm) {
+            for (const Spell& spell : three)
+                creature.editor.addSpell(spell.id, spell.mastery);
+        }
+        const QList<CreatureEditor::KnownSpell> known = creature.editor.knownSpells();
+        ASSERT_EQ(known.size(), 3);
+        EXPECT_EQ(known[emptyForm ? 2 : 0].spell, three[0].id);
+        EXPECT_EQ(known[1].mastery, three[1].mastery);
+
+        // A spell it knows already: refused, nothing changes.
+        const QByteArray before = creature.editor.document().toBytes();
+        EXPECT_THROW(creature.editor.addSpell(three[1].id, "MASTERY_BASIC"), KeldorianError);
+        EXPECT_THROW(creature.editor.act("remove-spell", "SPELL_UNKNOWN"), KeldorianError);
+        EXPECT_EQ(creature.editor.document().toBytes(), before);
+
+        // The middle one goes with exactly its four lines; the fields move up with it.
+        QList<QByteArray> expected = creature.editor.document().toBytes().split('\n');
+        expected.remove(16, 4);
+        creature.editor.act("remove-spell", QString::fromUtf8(known[1].spell));
+        EXPECT_EQ(creature.editor.document().toBytes(), expected.join('\n'));
+        EXPECT_EQ(creature.editor.spellPointsLine(), 21);
+        creature.editor.removeSpell(0);
+        creature.editor.removeSpell(0);
+        EXPECT_TRUE(creature.editor.knownSpells().isEmpty());
+        EXPECT_EQ(creature.editor.spellPointsLine(), 12);
+        EXPECT_THROW(creature.editor.removeSpell(0), KeldorianError);
+
+        // The last one brings back the file's own empty form: an untouched file once more.
+        creature.editor.save(asFieldValues(stored), creature.workFolder());
+        QList<QByteArray> empty = creatureLines({}, stored);
+        if (emptyForm)
+            empty[11] = emptyForm;
+        EXPECT_EQ(creature.work.read(havenFile), fileText(empty, "\r\n"));
+    }
 }

@@ -166,10 +166,15 @@ TEST_F(HeroClassEditorTest, RecordsOfVaryingLengthAreFoundByTheirIdOrRefused)
          nullptr},
         {"a ranger without luck, whose search must not reach the knight after it",
          heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15)) + knight, {}, "luck"},
-        {"two skills of no common kind", heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15)
-                                                                          + skill("HERO_SKILL_SNIPE", 5)),
-         {}, "HERO_CLASS_RANGER"},
-        {"no racial skill", heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_LUCK", 15)), {}, "HERO_CLASS_RANGER"},
+        {"a skill no key stands for, kept as it is",
+         heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15) + skill("HERO_SKILL_SNIPE", 5)
+                                            + skill("HERO_SKILL_LUCK", 20)),
+         heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 16) + skill("HERO_SKILL_SNIPE", 5)
+                                            + skill("HERO_SKILL_LUCK", 21))
+             .replace("<OffenceProb>25<", "<OffenceProb>24<"),
+         nullptr},
+        {"no racial skill: the record opens, its racial chance cannot be set",
+         heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_LUCK", 15)), {}, "racial"},
         {"attribute chances indented otherwise",
          heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15) + skill("HERO_SKILL_LUCK", 20),
                    "    <AttributeProbs>\n"),
@@ -194,6 +199,106 @@ TEST_F(HeroClassEditorTest, RecordsOfVaryingLengthAreFoundByTheirIdOrRefused)
             EXPECT_FALSE(work.exists(tablePath));
         }
     }
+}
+
+// Records shaped as a published mod's: classes with no skill of their own, with their own one,
+// and with two skills that are none of the common twelve (another class's among them).
+TEST_F(HeroClassEditorTest, RecordsOpenWhateverSkillsTheyHold)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Table_HeroClassDesc_HeroClass>\n\t<objects>\n";
+    const QByteArray tail = "\t</objects>\n</Table_HeroClassDesc_HeroClass>\n";
+    const QByteArray table = head
+        + heroClass("HERO_CLASS_KNIGHT", skill("HERO_SKILL_LEADERSHIP", 30) + skill("HERO_SKILL_LUCK", 10))
+        + heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 15) + skill("HERO_SKILL_LUCK", 20))
+        + heroClass("HERO_CLASS_WIZARD", skill("HERO_SKILL_LEADERSHIP", 30) + skill("HERO_SKILL_ARTIFICIER", 10)
+                                             + skill("HERO_SKILL_TRAINING", 7) + skill("HERO_SKILL_GATING", 5))
+        + heroClass("HERO_CLASS_WARLOCK", skill("HERO_SKILL_TRAINING", 12) + skill("HERO_SKILL_GATING", 8)
+                                              + skill("HERO_SKILL_DARK_MAGIC", 40))
+        + tail;
+    program.write(tablePath, table);
+    const QStringList ownKeys{"training", "avenger", "artificier", "gating", "necromancy", "invocation", "runelore"};
+    const struct {
+        const char* entry;
+        FieldValues skills; // the skill keys the record has, with their values
+        const char* sum;
+    } cases[] = {
+        {"HERO_CLASS_KNIGHT", {{"leadership", "30"}, {"luck", "10"}}, "40"},
+        {"HERO_CLASS_RANGER", {{"racial", "15"}, {"luck", "20"}}, "35"},
+        {"HERO_CLASS_WIZARD", {{"racial", "10"}, {"leadership", "30"}, {"training", "7"}, {"gating", "5"}}, "52"},
+        {"HERO_CLASS_WARLOCK", {{"dark-magic", "40"}, {"training", "12"}, {"gating", "8"}}, "60"},
+    };
+    HeroClassEditor editor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        editor.open(state, c.entry);
+        FieldValues skills;
+        for (const auto& [key, value] : editor.values()) {
+            if (HeroClassEditor::skillKeys().contains(key))
+                skills.append({key, value});
+        }
+        EXPECT_EQ(skills, c.skills);
+        EXPECT_EQ(editor.readOnlyValues().value(0), (QPair<QString, QByteArray>{"skill-sum", c.sum}));
+        EXPECT_EQ(editor.unlistedSkills(), FieldValues());
+        // A class's own skill is "racial" alone.
+        const QByteArray own = HeroClassEditor::classes()[HeroClassEditor::entries().indexOf(c.entry)].racialSkill;
+        EXPECT_FALSE(editor.has(QString::fromLatin1(own.mid(11)).toLower()));
+    }
+
+    // The wizard's two skills of other classes are saved at their own lines; one it lacks is refused.
+    editor.open(state, "HERO_CLASS_WIZARD");
+    EXPECT_THROW(editor.save({{"necromancy", "1"}}, state), KeldorianError);
+    EXPECT_THROW(editor.save({{"gating", "60"}}, state), NothingWritten); // skills: 52 - 5 + 60
+    EXPECT_FALSE(work.exists(tablePath));
+    editor.save({{"gating", "6"}, {"training", "9"}, {"racial", "11"}}, state);
+    QByteArray expected = table;
+    expected.replace("<SkillID>HERO_SKILL_ARTIFICIER</SkillID>\n\t\t\t\t\t\t<Prob>10<",
+                     "<SkillID>HERO_SKILL_ARTIFICIER</SkillID>\n\t\t\t\t\t\t<Prob>11<");
+    expected.replace("<SkillID>HERO_SKILL_TRAINING</SkillID>\n\t\t\t\t\t\t<Prob>7<",
+                     "<SkillID>HERO_SKILL_TRAINING</SkillID>\n\t\t\t\t\t\t<Prob>9<");
+    expected.replace("<SkillID>HERO_SKILL_GATING</SkillID>\n\t\t\t\t\t\t<Prob>5<",
+                     "<SkillID>HERO_SKILL_GATING</SkillID>\n\t\t\t\t\t\t<Prob>6<");
+    EXPECT_EQ(saved(), expected.replace("\n", "\r\n"));
+    for (const QString& key : ownKeys)
+        EXPECT_TRUE(HeroClassEditor::skillKeys().contains(key)) << key.toStdString();
+}
+
+TEST_F(HeroClassEditorTest, SumsNeverWrapAndHugeChancesNeverPassTheCheck)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Table_HeroClassDesc_HeroClass>\n\t<objects>\n";
+    const QByteArray tail = "\t</objects>\n</Table_HeroClassDesc_HeroClass>\n";
+    program.write(tablePath,
+                  head
+                      + heroClass("HERO_CLASS_KNIGHT", skill("HERO_SKILL_TRAINING", 999999999)
+                                                           + skill("HERO_SKILL_LEADERSHIP", 999999999)
+                                                           + skill("HERO_SKILL_LUCK", 999999999)
+                                                           + skill("HERO_SKILL_GATING", 999999999))
+                      + heroClass("HERO_CLASS_RANGER", skill("HERO_SKILL_AVENGER", 1) + skill("HERO_SKILL_SNIPE", 999999999))
+                      + heroClass("HERO_CLASS_WIZARD", skill("HERO_SKILL_ARTIFICIER", 1)).replace("<Prob>1<", "<Prob>99999999999999999999999<")
+                      + tail);
+    HeroClassEditor editor;
+    const struct {
+        const char* entry;
+        const char* sum;
+    } cases[] = {
+        {"HERO_CLASS_KNIGHT", "3999999996"},
+        {"HERO_CLASS_RANGER", "1000000000"},    // a skill no key stands for counts too
+        {"HERO_CLASS_WIZARD", "1000000000000"}, // more digits than any number: counted as a trillion
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        editor.open(state, c.entry);
+        const FieldValues shown = editor.readOnlyValues();
+        EXPECT_TRUE(shown.contains(QPair<QString, QByteArray>{"skill-sum", c.sum}));
+        try {
+            editor.save({}, state);
+            ADD_FAILURE() << "saved";
+        } catch (const NothingWritten& e) {
+            EXPECT_TRUE(e.message().contains(c.sum)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(work.exists(tablePath));
+    }
+    EXPECT_EQ(HeroClassEditor::chance("2147483648"), 2147483648LL);
+    EXPECT_EQ(HeroClassEditor::chance("-5"), 0);
 }
 
 } // namespace

@@ -192,7 +192,7 @@ TEST(HeroEditor, EveryFieldIsWrittenAtItsLine)
     const FieldValues edited{
         {"class", "HERO_CLASS_WARLOCK"},   {"specialization", ""},         {"racial-skill", "HERO_SKILL_GATING"},
         {"racial-skill-level", "MASTERY_EXPERT"}, {"town", "TOWN_FORTRESS"}, {"attack", "9"},
-        {"defence", ""},                   {"spell-power", "x"},           {"knowledge", "-1"},
+        {"defence", "0"},                  {"spell-power", "12"},          {"knowledge", "2147483647"},
         {"ballista", "false"},             {"first-aid-tent", "true"},     {"ammo-cart", "true"},
     };
     const QList<QByteArray> saved = hero.saved(edited);
@@ -202,9 +202,9 @@ TEST(HeroEditor, EveryFieldIsWrittenAtItsLine)
     lines[13] = "\t\t<SkillID>HERO_SKILL_GATING</SkillID>";
     lines[16] = "\t<TownType>TOWN_FORTRESS</TownType>";
     lines[18] = "\t\t<Offence>9</Offence>";
-    lines[19] = "\t\t<Defence></Defence>";
-    lines[20] = "\t\t<Spellpower>x</Spellpower>";
-    lines[21] = "\t\t<Knowledge>-1</Knowledge>";
+    lines[19] = "\t\t<Defence>0</Defence>";
+    lines[20] = "\t\t<Spellpower>12</Spellpower>";
+    lines[21] = "\t\t<Knowledge>2147483647</Knowledge>";
     lines[32] = "\t\t<Ballista>false</Ballista>";
     lines[33] = "\t\t<FirstAidTent>true</FirstAidTent>";
     lines[34] = "\t\t<AmmoCart>true</AmmoCart>";

@@ -96,15 +96,20 @@ TEST(MapsFolder, RenamesWithinMapsOnly)
     game.write("Maps/Taken.bak", "taken");
     const QString maps = game.file("Maps");
 
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Alpha.h5m"), maps, "Gamma"), game.file("Maps/Gamma"));
-    EXPECT_EQ(game.read("Maps/Gamma"), "alpha");
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma"), maps, "Gamma"), game.file("Maps/Gamma"));
+    // A name without a mod list's extension keeps the mod's own, so the mod stays listed.
+    EXPECT_EQ(mods::renameMod(game.file("Maps/Alpha.h5m"), maps, "Gamma"), game.file("Maps/Gamma.h5m"));
+    EXPECT_EQ(game.read("Maps/Gamma.h5m"), "alpha");
+    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma.h5m"), game.file("Maps/Gamma.h5m"));
+    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma v1.2"), game.file("Maps/Gamma v1.2.h5m"));
+    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma v1.2.h5m"), maps, "Gamma.bak"), game.file("Maps/Gamma.bak"));
+    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.bak"), maps, "Gamma"), game.file("Maps/Gamma.bak"));
 
-    for (const char* refused : {"", ".", "..", "../Escaped.h5m", "sub/Moved.h5m", "a\\b.h5m", "Taken.bak"}) {
-        EXPECT_THROW(mods::renameMod(game.file("Maps/Gamma"), maps, QString::fromUtf8(refused)), KeldorianError)
+    for (const char* refused : {"", " ", ".", "..", "../Escaped.h5m", "sub/Moved.h5m", "a\\b.h5m", "Taken.bak", "Taken",
+                                "a:b", "a<b", "a>b", "say \"hi\"", "a|b", "what?", "star*"}) {
+        EXPECT_THROW(mods::renameMod(game.file("Maps/Gamma.bak"), maps, QString::fromUtf8(refused)), KeldorianError)
             << refused;
     }
-    EXPECT_EQ(filesIn(game, "Maps"), (QStringList{"Gamma", "Taken.bak"}));
+    EXPECT_EQ(filesIn(game, "Maps"), (QStringList{"Gamma.bak", "Taken.bak"}));
     EXPECT_EQ(game.read("Maps/Taken.bak"), "taken");
     EXPECT_FALSE(game.exists("Escaped.h5m"));
 }

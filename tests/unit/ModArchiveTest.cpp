@@ -43,7 +43,9 @@ TEST(ModArchive, OnlyTheTreesThatExistArePacked)
 TEST(ModArchive, RequestNeedsFoldersAndAPlainName)
 {
     EXPECT_NO_THROW(modarchive::checkRequest("/mods/", "My MOD (v2)", "/work/"));
-    EXPECT_NO_THROW(modarchive::checkRequest("/mods/", "", "/work/"));
+    // A name the game finds on Windows: none empty, none with a character Windows forbids.
+    for (const char* refused : {"", "  ", "My:MOD", "a<b", "a>b", "say \"hi\"", "a|b", "why?", "star*", "tab\tname"})
+        EXPECT_THROW(modarchive::checkRequest("/mods/", QString::fromUtf8(refused), "/work/"), KeldorianError) << refused;
     EXPECT_THROW(modarchive::checkRequest("/mods/", "../MyMOD", "/work/"), KeldorianError);
     EXPECT_THROW(modarchive::checkRequest("/mods/", "sub\\MyMOD", "/work/"), KeldorianError);
     EXPECT_THROW(modarchive::checkRequest("/mods/", "MyMOD", ""), KeldorianError);

@@ -96,7 +96,7 @@ TEST_F(ModPackingTest, PacksBothTreesAtTheRootByteForByte)
     if (archiver_.isEmpty())
         GTEST_SKIP() << "no 7z on this machine";
     fillWorkFolder();
-    const QString name = "Mój \"MOD\" [v2] 'x'";
+    const QString name = "Mój MOD [v2] 'x' ąę";
 
     const ModPacking::Result result = ModPacking(archiver_, plan(name)).run();
 

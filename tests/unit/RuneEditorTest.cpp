@@ -139,7 +139,7 @@ TEST_F(RuneEditorTest, EveryFieldIsRewrittenAtItsLineAndNoOther)
         SCOPED_TRACE(key.toStdString());
         RuneEditor editor;
         editor.load(write(original));
-        const QByteArray value = key == "level" ? "5" : key == "element" ? "ELEMENT_WATER" : "x9";
+        const QByteArray value = key == "level" ? "5" : key == "element" ? "ELEMENT_WATER" : "97";
         // Each case starts again from a file of its own over the last case's copy.
         editor.save({{key, value}}, workFolder(), true);
         const QByteArray saved = work.read(runic + "RuneOfTest.(Spell).xdb");

@@ -105,8 +105,8 @@ TEST_F(SpellEditorTest, EachFieldIsRewrittenAtItsOwnLineAndNoOther)
         const char* key;
         QByteArray value;
     } cases[] = {
-        {"level", "5"},          {"school", "MAGIC_SCHOOL_DARK"}, {"required-hero-level", ""},
-        {"mana", "not a number"}, {"element", "ELEMENT_WATER"},
+        {"level", "5"},          {"school", "MAGIC_SCHOOL_DARK"}, {"required-hero-level", "0"},
+        {"mana", "1234"}, {"element", "ELEMENT_WATER"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

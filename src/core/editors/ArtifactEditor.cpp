@@ -20,8 +20,8 @@ const FieldTable& ArtifactEditor::table()
 {
     static const FieldTable fields{
         rowsField("class", "Type", atLine(5), classes()),
-        textField("price", "CostOfGold", atLine(9)),
-        textField("ai-value", "AIValue", atLine(10)),
+        numberField("price", "CostOfGold", atLine(9)),
+        numberField("ai-value", "AIValue", atLine(10)),
         flagField("merchant", "CanBeGeneratedToSell", atLine(11)),
     };
     return fields;

@@ -48,8 +48,8 @@ const FieldTable& ArtifactTableEditor::table()
     static const FieldTable fields{
         rowsField("class", "Type", fromAnchor(1, 5), ArtifactEditor::classes()),
         rowsField("slot", "Slot", fromAnchor(1, 6), slotRows()),
-        textField("price", "CostOfGold", fromAnchor(1, 8)),
-        textField("ai-value", "AIValue", fromAnchor(1, 9)),
+        numberField("price", "CostOfGold", fromAnchor(1, 8)),
+        numberField("ai-value", "AIValue", fromAnchor(1, 9)),
         flagField("merchant", "CanBeGeneratedToSell", fromAnchor(1, 10)),
         signedField("attack", "Attack", fromAnchor(1, 12)),
         signedField("defence", "Defence", fromAnchor(1, 13)),
@@ -80,7 +80,10 @@ EditorKind artifactRecordKind()
     kind.example = QStringLiteral("SWORD_OF_RUINS");
     kind.fields = &ArtifactTableEditor::table();
     kind.sharedFile = true;
-    kind.list = [](const AppState&, const QMap<QString, QString>&) { return ArtifactTableEditor::entries(); };
+    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+        return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()).isEmpty() ? ArtifactTableEditor::entries() : QStringList();
+    };
+    kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()); };
     kind.open = [](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<ArtifactTableEditor>();
         editor->open(state, entry);

@@ -124,14 +124,14 @@ QString BuildingEditor::listFolder(const AppState& state, const QString& town, c
 const FieldTable& BuildingEditor::table()
 {
     static const FieldTable fields{
-        textField("wood", "Wood", atLine(7)),
-        textField("ore", "Ore", atLine(8)),
-        textField("mercury", "Mercury", atLine(9)),
-        textField("crystals", "Crystal", atLine(10)),
-        textField("sulphur", "Sulfur", atLine(11)),
-        textField("gems", "Gem", atLine(12)),
-        textField("gold", "Gold", atLine(13)),
-        textField("required-level", "DevLevelNeeded", withPrefix("\t<DevLevelNeeded>")),
+        numberField("wood", "Wood", atLine(7)),
+        numberField("ore", "Ore", atLine(8)),
+        numberField("mercury", "Mercury", atLine(9)),
+        numberField("crystals", "Crystal", atLine(10)),
+        numberField("sulphur", "Sulfur", atLine(11)),
+        numberField("gems", "Gem", atLine(12)),
+        numberField("gold", "Gold", atLine(13)),
+        numberField("required-level", "DevLevelNeeded", withPrefix("\t<DevLevelNeeded>")),
         rowsField("creature", "Creature", withPrefix("\t<Creature>"), dwellingCreatures()),
     };
     return fields;

@@ -42,15 +42,22 @@ void CentralTable::checkEntry(const QString& entry) const
     }
 }
 
+QString CentralTable::missingTable(const AppState& state, const QString& relativePath)
+{
+    const QString path = state.inWork(relativePath);
+    if (state.workMode != WorkMode::Editor || QFileInfo::exists(path))
+        return {};
+    return text::pick(QStringLiteral("Folder roboczy nie ma jeszcze pliku %1: zapisz najpierw rekord w trybie "
+                                     "Kreator."),
+                      QStringLiteral("The work folder has no %1 yet: save a record in creator mode first."))
+        .arg(shown(path));
+}
+
 LineDocument CentralTable::readTable(const AppState& state, const QString& path) const
 {
-    if (state.workMode == WorkMode::Editor && !QFileInfo::exists(path)) {
-        throw KeldorianError(text::pick(QStringLiteral("Folder roboczy nie ma jeszcze pliku %1: zapisz najpierw "
-                                                       "rekord w trybie Kreator."),
-                                        QStringLiteral("The work folder has no %1 yet: save a record in creator "
-                                                       "mode first."))
-                                 .arg(shown(path)));
-    }
+    const QString missing = missingTable(state, shape_.relativePath);
+    if (!missing.isEmpty())
+        throw KeldorianError(missing);
     return LineDocument::load(path);
 }
 

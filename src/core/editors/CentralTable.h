@@ -50,6 +50,9 @@ public:
 
     // The table a run reads first: the work folder's in editor mode, else the program's.
     QString sourcePath(const AppState& state) const;
+    // Why no record of the table at relativePath can be picked in state's work mode (editor
+    // mode without the work folder's table), or nothing when they can. Lists show none then.
+    static QString missingTable(const AppState& state, const QString& relativePath);
     // Picks the record entry as a page does. Throws UsageError for a name not in the list and
     // KeldorianError for a table without the record; either way the table keeps what it had.
     void open(const AppState& state, const QString& entry);
@@ -87,12 +90,13 @@ protected:
 
     // The values of the fields the record entry has in the document.
     FieldValues valuesOf(const QString& entry) const;
+    // Where the record entry lies in doc, as its fields are found: anchors, first and last line.
+    Layout layoutOf(const LineDocument& doc, const QString& entry) const;
 
 private:
     void checkEntry(const QString& entry) const;
     LineDocument readTable(const AppState& state, const QString& path) const;
     TableRecord recordOf(const LineDocument& doc, const QString& entry) const;
-    Layout layoutOf(const LineDocument& doc, const QString& entry) const;
     void take(LineDocument doc, const QString& path, const QString& entry);
     // The records whose lines this run changed, and the one loaded last.
     QStringList editedEntries() const;

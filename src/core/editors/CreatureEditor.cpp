@@ -113,10 +113,10 @@ std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder
 
 const FieldTable& CreatureEditor::table()
 {
-    const auto fixed = [](const char* key, const char* tag, int line) { return textField(key, tag, atLine(line)); };
+    const auto fixed = [](const char* key, const char* tag, int line) { return numberField(key, tag, atLine(line)); };
     // Anchor 1 is the spell-points line.
     const auto after = [](const char* key, const char* tag, int offset) {
-        return textField(key, tag, fromAnchor(1, offset));
+        return numberField(key, tag, fromAnchor(1, offset));
     };
     static const FieldTable fields{
         fixed("attack", "AttackSkill", 2),
@@ -168,16 +168,51 @@ void CreatureEditor::load(const QString& path, int townRow)
                                       "The creature was not loaded."))
                 .arg(QDir::toNativeSeparators(path)));
     }
+    std::optional<QByteArray> emptyForm;
+    if (spells && spells->isEmptyForm())
+        emptyForm = doc.line(knownSpellsLine);
     adopt(std::move(doc), path, Layout{{0, spellPoints}});
     townRow_ = townRow;
     knownSpells_ = knownSpells;
+    emptyForm_ = emptyForm;
 }
 
-void CreatureEditor::addSpell(const QByteArray& spell, const QByteArray& mastery)
+void CreatureEditor::requireLoaded() const
 {
     if (!isLoaded())
         throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
                                         QStringLiteral("Choose a creature first.")));
+}
+
+QList<CreatureEditor::KnownSpell> CreatureEditor::knownSpells() const
+{
+    QList<KnownSpell> out;
+    if (!isLoaded())
+        return out;
+    const std::optional<BlockList> block = knownSpellsOf(document());
+    if (!block)
+        return out;
+    const auto valueOf = [this](int line, QByteArrayView tag) {
+        const QByteArrayView text = document().lineView(line);
+        return fields::holdsTag(text, tag) ? fields::read(text).value_or(QByteArray()) : QByteArray();
+    };
+    for (int i = 0; i < block->count(); ++i) {
+        const int first = block->entryLine(i);
+        out.append({valueOf(first + 1, "Spell"), valueOf(first + 2, "Mastery")});
+    }
+    return out;
+}
+
+void CreatureEditor::addSpell(const QByteArray& spell, const QByteArray& mastery)
+{
+    requireLoaded();
+    for (const KnownSpell& known : knownSpells()) {
+        if (known.spell == spell) {
+            throw KeldorianError(text::pick(QStringLiteral("%1 zna już zaklęcie %2; nic nie dodano."),
+                                            QStringLiteral("%1 knows the spell %2 already; nothing was added."))
+                                     .arg(name(), QString::fromUtf8(spell)));
+        }
+    }
     LineDocument doc = document();
     BlockList block(doc, knownSpellsLine, knownSpellsTag, linesPerSpell);
     const int grown = block.insert(doc, 0,
@@ -196,8 +231,30 @@ void CreatureEditor::addSpell(int spellRow, int masteryRow)
     addSpell(creatureSpells().idAt(spellRow), masteryLevels().idAt(masteryRow));
 }
 
+void CreatureEditor::removeSpell(int index)
+{
+    requireLoaded();
+    LineDocument doc = document();
+    BlockList block(doc, knownSpellsLine, knownSpellsTag, linesPerSpell);
+    const int end = block.end();
+    const int shrunk = emptyForm_ ? block.remove(doc, index, emptyForm_) : block.remove(doc, index);
+    replaceDocument(std::move(doc), end, -shrunk);
+    --knownSpells_;
+}
+
 void CreatureEditor::act(const QString& action, const QString& value)
 {
+    if (action == QStringLiteral("remove-spell")) {
+        requireLoaded();
+        const QList<KnownSpell> known = knownSpells();
+        for (int i = 0; i < known.size(); ++i) {
+            if (known[i].spell == value.toUtf8())
+                return removeSpell(i);
+        }
+        throw KeldorianError(text::pick(QStringLiteral("%1 nie zna zaklęcia \"%2\"; nic nie zapisano."),
+                                        QStringLiteral("%1 does not know the spell \"%2\"; nothing was written."))
+                                 .arg(name(), value));
+    }
     if (action != QStringLiteral("add-spell"))
         return EditedFile::act(action, value);
     const qsizetype colon = value.indexOf(':');

@@ -49,12 +49,22 @@ public:
     int spellPointsLine() const { return lineOf(QStringLiteral("mana")); }
     int knownSpellCount() const { return knownSpells_; }
 
+    struct KnownSpell {
+        QByteArray spell;
+        QByteArray mastery;
+    };
+    // The spells the creature knows in memory, in file order.
+    QList<KnownSpell> knownSpells() const;
+
     // Teaches the creature a spell in memory: the first one creates the known-spells block,
-    // later ones go first in it.
+    // later ones go first in it. A spell it knows already is refused (KeldorianError).
     void addSpell(const QByteArray& spell, const QByteArray& mastery);
     void addSpell(int spellRow, int masteryRow);
-    QStringList actions() const override { return {QStringLiteral("add-spell")}; }
-    // "add-spell" with "SPELL:MASTERY".
+    // Deletes the lines of known spell i; the last one brings back the file's own empty
+    // element (or "<KnownSpells/>" when the file had spells when loaded).
+    void removeSpell(int index);
+    QStringList actions() const override { return {QStringLiteral("add-spell"), QStringLiteral("remove-spell")}; }
+    // "add-spell" with "SPELL:MASTERY", "remove-spell" with "SPELL".
     void act(const QString& action, const QString& value) override;
 
     // The work folder's folder of the town the creature was listed from; NothingWritten when
@@ -62,6 +72,9 @@ public:
     QString destination(const QString& workFolder) const override;
 
 private:
+    void requireLoaded() const;
+
     int knownSpells_ = 0;
+    std::optional<QByteArray> emptyForm_; // the known-spells line of a file loaded without spells
     int townRow_ = havenRow;
 };

@@ -61,8 +61,10 @@ void EditedFile::edit(const FieldValues& values)
     }
     for (const auto& [key, value] : values) {
         const Field& field = fields::find(table_, key);
-        fields::checkSafe(field, value);
         const int line = lineOf(key);
+        // A stored value the user left as it was goes back unchanged, even one out of form.
+        if (line < 0 || value != fields::read(copy.lineView(line)))
+            fields::checkSafe(field, value);
         if (line < 0) {
             throw KeldorianError(text::pick(QStringLiteral("%1: w tym pliku nie ma pola \"%2\"; nic nie zapisano."),
                                             QStringLiteral("%1: this file has no field \"%2\"; nothing was written."))

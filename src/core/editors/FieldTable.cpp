@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace fields {
 namespace {
 
@@ -128,6 +130,10 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
         switch (field.place.rule) {
         case Place::Rule::Anchor: {
             const int base = layout.anchors.value(field.place.anchor, -1);
+            if (base < 0 && field.optional) {
+                lines << -1;
+                continue;
+            }
             line = base < 0 ? -1 : base + field.place.offset;
             break;
         }
@@ -168,6 +174,9 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
         }
         if (!read(doc.lineView(line)))
             doc.failAt(line, QStringLiteral("<%1>…</%1>").arg(QString::fromUtf8(field.tag)));
+        // An optional field on a line an earlier field holds is that field under another name.
+        if (field.optional && lines.contains(line))
+            line = -1;
         lines << line;
     }
     return lines;
@@ -206,7 +215,81 @@ bool holdsForeignBytes(const QByteArray& value)
     return false;
 }
 
+// The largest number the game's files hold in a whole-number field (a signed 32-bit value).
+constexpr qint64 largestWhole = 2147483647;
+
+bool wholeDigits(QByteArrayView text, qint64 upTo)
+{
+    if (text.isEmpty())
+        return false;
+    qint64 number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+        if (number > upTo)
+            return false;
+    }
+    return true;
+}
+
+bool decimal(QByteArrayView text)
+{
+    if (text.startsWith('-'))
+        text = text.sliced(1);
+    const qsizetype point = text.indexOf('.');
+    if (point < 0)
+        return wholeDigits(text, largestWhole);
+    // Digits on both sides of the point, as the game's own files write them.
+    return text.size() <= 24 && wholeDigits(text.first(point), largestWhole)
+           && wholeDigits(text.sliced(point + 1), std::numeric_limits<qint64>::max() / 10);
+}
+
+QString formPolish(const Field& field)
+{
+    if (field.wholeUpTo >= 0)
+        return QStringLiteral("liczbę całkowitą od 0 do %1").arg(field.wholeUpTo);
+    switch (field.form) {
+    case NumberForm::Whole:
+        return QStringLiteral("liczbę całkowitą (same cyfry)");
+    case NumberForm::SignedWhole:
+        return QStringLiteral("liczbę całkowitą (ujemną z \"-\" przed cyframi)");
+    case NumberForm::Decimal:
+        return QStringLiteral("liczbę (z kropką przed częścią ułamkową, np. 1.5)");
+    case NumberForm::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
+
+bool inForm(const Field& field, QByteArrayView value)
+{
+    if (field.wholeUpTo >= 0)
+        return wholeDigits(value, field.wholeUpTo);
+    switch (field.form) {
+    case NumberForm::None:
+        return true;
+    case NumberForm::Whole:
+        return wholeDigits(value, largestWhole);
+    case NumberForm::SignedWhole:
+        return wholeDigits(value.startsWith('-') ? value.sliced(1) : value, largestWhole);
+    case NumberForm::Decimal:
+        return decimal(value);
+    }
+    return true;
+}
+
+void checkForm(const Field& field, const QByteArray& value, const QString& shown)
+{
+    if (inForm(field, value))
+        return;
+    throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wpisz %2, nie \"%3\"."),
+                                QStringLiteral("Field \"%1\": %2 is needed, not \"%3\"."))
+                         .arg(shown.isEmpty() ? field.key : shown, text::pick(formPolish(field), allowed(field)),
+                              QString::fromUtf8(value)));
+}
 
 void checkSafe(const Field& field, const QByteArray& value)
 {
@@ -224,14 +307,7 @@ void checkSafe(const Field& field, const QByteArray& value)
                                                    "line break."))
                              .arg(field.key));
     }
-    const std::optional<int> number = wholeNumber(value);
-    if (field.wholeUpTo >= 0 && (!number || *number > field.wholeUpTo)) {
-        throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wpisz liczbę całkowitą od 0 do %2, nie \"%3\"."),
-                                    QStringLiteral("Field \"%1\": a whole number from 0 to %2 is needed, not \"%3\"."))
-                             .arg(field.key)
-                             .arg(field.wholeUpTo)
-                             .arg(QString::fromUtf8(value)));
-    }
+    checkForm(field, value);
 }
 
 void checkTyped(const Field& field, const QByteArray& value)
@@ -249,6 +325,16 @@ QString allowed(const Field& field)
 {
     if (field.wholeUpTo >= 0)
         return QStringLiteral("a whole number from 0 to %1").arg(field.wholeUpTo);
+    switch (field.form) {
+    case NumberForm::Whole:
+        return QStringLiteral("a whole number (digits alone)");
+    case NumberForm::SignedWhole:
+        return QStringLiteral("a signed whole number (\"-\" before the digits when negative)");
+    case NumberForm::Decimal:
+        return QStringLiteral("a number (a \".\" before its fraction, as in 1.5)");
+    case NumberForm::None:
+        break;
+    }
     switch (field.codec) {
     case Codec::Rows:
         return QString::fromLatin1(field.blankAllowed ? "one of: %1, or empty" : "one of: %1")

@@ -19,6 +19,14 @@ enum class Codec {
     Signed, // a sign row ("+" or "-") and the digits after it
 };
 
+// What a number field's text must be for the game to read it.
+enum class NumberForm {
+    None,        // not a number field
+    Whole,       // decimal digits alone: 0, 1500
+    SignedWhole, // a whole number with "-" before it when negative: -2, 3
+    Decimal,     // digits with one "." between them, "-" before when negative: 1.5, -0.25, 3
+};
+
 // Where a field's line lies in its file.
 struct Place {
     enum class Rule {
@@ -49,6 +57,7 @@ struct Field {
     bool optional = false; // a file may lack it: shown disabled and never written
     int wholeUpTo = -1;    // 0 or more: the value is a whole number from 0 to this (a chance in percent)
     bool blankAllowed = false; // Rows: the empty value (no row) may be set as well
+    NumberForm form = NumberForm::None;
 };
 
 // Makers for the rows of a field table.
@@ -64,14 +73,23 @@ inline Field flagField(const char* key, const char* tag, Place place)
 {
     return {QString::fromLatin1(key), tag, std::move(place), Codec::Flag, nullptr, {}, false};
 }
+// A number of the game's own, written as typed.
+inline Field numberField(const char* key, const char* tag, Place place, NumberForm form = NumberForm::Whole)
+{
+    Field field = textField(key, tag, std::move(place));
+    field.form = form;
+    return field;
+}
 inline Field signedField(const char* key, const char* tag, Place place)
 {
-    return {QString::fromLatin1(key), tag, std::move(place), Codec::Signed, nullptr, {}, false};
+    Field field{QString::fromLatin1(key), tag, std::move(place), Codec::Signed, nullptr, {}, false};
+    field.form = NumberForm::SignedWhole;
+    return field;
 }
 // A chance in percent: a whole number from 0 to 100, written as typed.
 inline Field percentField(const char* key, const char* tag, Place place)
 {
-    Field field = textField(key, tag, std::move(place));
+    Field field = numberField(key, tag, std::move(place));
     field.wholeUpTo = 100;
     return field;
 }
@@ -126,14 +144,20 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
 // The whole number text stands for: decimal digits alone, no sign or blanks. Nothing otherwise.
 std::optional<int> wholeNumber(QByteArrayView text);
 
+// Whether value is in the field's number form and range; any value fits a field of no form.
+bool inForm(const Field& field, QByteArrayView value);
+// Throws UsageError naming the field and its form when value is not in it; shown names the
+// field in the message (its key by default, a page passes its label).
+void checkForm(const Field& field, const QByteArray& value, const QString& shown = {});
+
 // Throws UsageError naming the field when value would break the file (a "<", "&" or line break)
-// or is no whole number in the range the field takes.
+// or is not in the field's number form and range.
 void checkSafe(const Field& field, const QByteArray& value);
 // Throws UsageError when value is not one a script may set: a row's identifier, "true" or
 // "false"; text and signed numbers take any safe value.
 void checkTyped(const Field& field, const QByteArray& value);
-// What a value may be, for help texts: "one of: A, B", "true or false", "a whole number from 0
-// to 100", or empty.
+// What a value may be, for help texts: "one of: A, B", "true or false", "a whole number",
+// "a whole number from 0 to 100", or empty.
 QString allowed(const Field& field);
 
 } // namespace fields

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <cstring>
+
 namespace {
 
 // The common skills: key and the identifier of the SkillID line before its chance.
@@ -26,19 +28,19 @@ const struct {
     {"learning", "HERO_SKILL_LEARNING"},
 };
 
-// A <SkillID> line of a skill that is none of the common twelve: a class's racial skill.
-bool racialSkillLine(QByteArrayView line)
+// The key of a skill identifier: HERO_SKILL_WAR_MACHINES is "war-machines".
+QString keyOf(QByteArrayView skill)
 {
-    if (!fields::holdsTag(line, "SkillID"))
-        return false;
-    const std::optional<QByteArray> skill = fields::read(line);
-    if (!skill)
-        return false;
-    for (const auto& common : commonSkills) {
-        if (*skill == common.skill)
-            return false;
-    }
-    return true;
+    return QString::fromLatin1(skill.sliced(qsizetype(strlen("HERO_SKILL_")))).toLower().replace('_', '-');
+}
+
+// The identifier on a <SkillID> line whose next line holds its chance.
+std::optional<QByteArray> skillAt(const LineDocument& doc, int line)
+{
+    if (line + 1 >= doc.count() || !fields::holdsTag(doc.lineView(line), "SkillID")
+        || !fields::holdsTag(doc.lineView(line + 1), "Prob"))
+        return std::nullopt;
+    return fields::read(doc.lineView(line));
 }
 
 } // namespace
@@ -46,15 +48,27 @@ bool racialSkillLine(QByteArrayView line)
 const QList<HeroClassEditor::HeroClass>& HeroClassEditor::classes()
 {
     static const QList<HeroClass> list{
-        {"HERO_CLASS_KNIGHT", "Rycerz", "Kontratak:", "Counterstrike:"},
-        {"HERO_CLASS_RANGER", "Łowca", "Mściciel:", "Avenger:"},
-        {"HERO_CLASS_WIZARD", "Czarodziej", "Rzemieślnik:", "Artificier:"},
-        {"HERO_CLASS_DEMON_LORD", "Lord Demonów", "Brama:", "Gating:"},
-        {"HERO_CLASS_NECROMANCER", "Nekromanta", "Nekromancja:", "Necromancy:"},
-        {"HERO_CLASS_WARLOCK", "Czarnoksiężnik", "Zniewalająca Magia:", "Irresistible Magic:"},
-        {"HERO_CLASS_RUNEMAGE", "Kapłan Runów", "Znajomość Runów:", "Runelore:"},
+        {"HERO_CLASS_KNIGHT", "Rycerz", "Kontratak:", "Counterstrike:", "HERO_SKILL_TRAINING"},
+        {"HERO_CLASS_RANGER", "Łowca", "Mściciel:", "Avenger:", "HERO_SKILL_AVENGER"},
+        {"HERO_CLASS_WIZARD", "Czarodziej", "Rzemieślnik:", "Artificier:", "HERO_SKILL_ARTIFICIER"},
+        {"HERO_CLASS_DEMON_LORD", "Lord Demonów", "Brama:", "Gating:", "HERO_SKILL_GATING"},
+        {"HERO_CLASS_NECROMANCER", "Nekromanta", "Nekromancja:", "Necromancy:", "HERO_SKILL_NECROMANCY"},
+        {"HERO_CLASS_WARLOCK", "Czarnoksiężnik", "Zniewalająca Magia:", "Irresistible Magic:", "HERO_SKILL_INVOCATION"},
+        {"HERO_CLASS_RUNEMAGE", "Kapłan Runów", "Znajomość Runów:", "Runelore:", "HERO_SKILL_RUNELORE"},
     };
     return list;
+}
+
+const QList<HeroClassEditor::OwnSkill>& HeroClassEditor::ownSkills()
+{
+    static const QList<OwnSkill> skills = [] {
+        QList<OwnSkill> out;
+        for (const HeroClass& heroClass : classes())
+            out << OwnSkill{keyOf(heroClass.racialSkill), heroClass.racialSkill, heroClass.racialPolish,
+                            heroClass.racialEnglish};
+        return out;
+    }();
+    return skills;
 }
 
 QStringList HeroClassEditor::entries()
@@ -68,13 +82,24 @@ QStringList HeroClassEditor::entries()
 const FieldTable& HeroClassEditor::table()
 {
     static const FieldTable fields = [] {
-        FieldTable table{percentField("racial", "Prob", fromAnchor(2, 0))};
-        // Searched inside the record only; a skill the record lacks is shown disabled.
+        FieldTable table{optionalField(percentField("racial", "Prob", fromAnchor(2, 0)))};
+        // Searched inside the record only; a skill the record lacks is shown disabled. The
+        // class's own skill is "racial" alone: its own key finds the same line and stays absent.
         QList<QByteArray> skillLines;
-        for (const auto& common : commonSkills)
+        QStringList keys;
+        for (const auto& common : commonSkills) {
             skillLines << QByteArray("\t\t\t\t\t\t<SkillID>") + common.skill + "</SkillID>";
-        for (qsizetype i = 0; i < skillLines.size(); ++i)
-            table << optionalField(percentField(commonSkills[i].key, "Prob", afterLine(skillLines[i].constData())));
+            keys << QString::fromLatin1(common.key);
+        }
+        for (const OwnSkill& own : ownSkills()) {
+            skillLines << QByteArray("\t\t\t\t\t\t<SkillID>") + own.skill + "</SkillID>";
+            keys << own.key;
+        }
+        for (qsizetype i = 0; i < skillLines.size(); ++i) {
+            Field field = optionalField(percentField("", "Prob", afterLine(skillLines[i].constData())));
+            field.key = keys[i];
+            table << field;
+        }
         const char* attributes = "\t\t\t\t<AttributeProbs>";
         table << percentField("attack", "OffenceProb", afterLine(attributes, 1))
               << percentField("defence-points", "DefenceProb", afterLine(attributes, 2))
@@ -91,6 +116,8 @@ const QStringList& HeroClassEditor::skillKeys()
         QStringList out{QStringLiteral("racial")};
         for (const auto& common : commonSkills)
             out << QString::fromLatin1(common.key);
+        for (const OwnSkill& own : ownSkills())
+            out << own.key;
         return out;
     }();
     return keys;
@@ -103,14 +130,23 @@ const QStringList& HeroClassEditor::attributeKeys()
     return keys;
 }
 
-int HeroClassEditor::chance(QByteArrayView value)
+qint64 HeroClassEditor::chance(QByteArrayView value)
 {
-    return fields::wholeNumber(value).value_or(0);
+    constexpr qint64 cap = 1'000'000'000'000;
+    if (value.isEmpty())
+        return 0;
+    qint64 number = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = qMin(cap, number * 10 + (c - '0'));
+    }
+    return number;
 }
 
-int HeroClassEditor::sum(const FieldValues& values, const QStringList& keys)
+qint64 HeroClassEditor::sum(const FieldValues& values, const QStringList& keys)
 {
-    int total = 0;
+    qint64 total = 0;
     for (const auto& [key, value] : values) {
         if (keys.contains(key))
             total += chance(value);
@@ -123,46 +159,52 @@ HeroClassEditor::HeroClassEditor()
 {
 }
 
+FieldValues HeroClassEditor::unlistedSkillsOf(const QString& entry) const
+{
+    FieldValues out;
+    if (!isLoaded())
+        return out;
+    const LineDocument& doc = document();
+    const Layout layout = layoutOf(doc, entry);
+    const QList<int> fieldLines = fields::locate(doc, fields(), layout);
+    for (int line = layout.first; line < layout.last; ++line) {
+        const std::optional<QByteArray> skill = skillAt(doc, line);
+        if (skill && !fieldLines.contains(line + 1))
+            out.append({QString::fromUtf8(*skill), fields::read(doc.lineView(line + 1)).value_or(QByteArray())});
+    }
+    return out;
+}
+
 FieldValues HeroClassEditor::readOnlyValues() const
 {
     const FieldValues shown = values();
-    return {{QStringLiteral("skill-sum"), QByteArray::number(sum(shown, skillKeys()))},
-            {QStringLiteral("attribute-sum"), QByteArray::number(sum(shown, attributeKeys()))}};
+    const FieldValues unlisted = unlistedSkills();
+    QStringList unlistedKeys;
+    for (const auto& skill : unlisted)
+        unlistedKeys << skill.first;
+    return unlisted
+           + FieldValues{{QStringLiteral("skill-sum"),
+                          QByteArray::number(sum(shown, skillKeys()) + sum(unlisted, unlistedKeys))},
+                         {QStringLiteral("attribute-sum"), QByteArray::number(sum(shown, attributeKeys()))}};
 }
 
 QList<int> HeroClassEditor::kindAnchors(const LineDocument& doc, const TableRecord& record, const QString& entry) const
 {
-    const auto racialAt = [&](int skillLine) {
-        return racialSkillLine(doc.lineView(skillLine)) && fields::holdsTag(doc.lineView(skillLine + 1), "Prob");
-    };
-    const int fixed = record.base + 14;
-    if (fixed <= record.last && racialAt(fixed - 1))
-        return {fixed};
+    const QByteArray& own = classes().at(entries().indexOf(entry)).racialSkill;
     int found = -1;
     for (int line = record.first; line < record.last; ++line) {
-        if (!racialAt(line))
+        if (skillAt(doc, line) != own)
             continue;
         if (found >= 0) {
-            throw KeldorianError(text::pick(QStringLiteral("%1: rekord %2 ma więcej niż jedną umiejętność spoza "
-                                                           "dwunastu wspólnych (wiersze %3 i %4), więc nie wiadomo, "
-                                                           "która jest rasowa. Plik nie został wczytany."),
-                                            QStringLiteral("%1: the record %2 has more than one skill that is none "
-                                                           "of the twelve common ones (lines %3 and %4), so its racial "
-                                                           "skill is not known. The file was not loaded."))
-                                     .arg(QDir::toNativeSeparators(doc.origin()), entry)
+            throw KeldorianError(text::pick(QStringLiteral("%1: rekord %2 ma umiejętność %3 więcej niż raz (wiersze "
+                                                           "%4 i %5). Plik nie został wczytany."),
+                                            QStringLiteral("%1: the record %2 holds the skill %3 more than once "
+                                                           "(lines %4 and %5). The file was not loaded."))
+                                     .arg(QDir::toNativeSeparators(doc.origin()), entry, QString::fromLatin1(own))
                                      .arg(found)
                                      .arg(line + 1));
         }
         found = line + 1;
-    }
-    if (found < 0) {
-        throw KeldorianError(text::pick(QStringLiteral("%1: rekord %2 nie ma umiejętności rasowej (wiersza <SkillID> "
-                                                       "spoza dwunastu wspólnych, a po nim <Prob>). Plik nie został "
-                                                       "wczytany."),
-                                        QStringLiteral("%1: the record %2 has no racial skill (a <SkillID> line of "
-                                                       "none of the twelve common skills, followed by <Prob>). The "
-                                                       "file was not loaded."))
-                                 .arg(QDir::toNativeSeparators(doc.origin()), entry));
     }
     return {found};
 }
@@ -177,8 +219,13 @@ void HeroClassEditor::checkRecord(const QString& entry, const FieldValues& value
         {skillKeys(), QStringLiteral("umiejętności"), QStringLiteral("skill")},
         {attributeKeys(), QStringLiteral("atrybutów"), QStringLiteral("attribute")},
     };
+    const FieldValues unlisted = unlistedSkillsOf(entry);
     for (const auto& group : groups) {
-        const int total = sum(values, group.keys);
+        qint64 total = sum(values, group.keys);
+        if (&group.keys == &skillKeys()) {
+            for (const auto& skill : unlisted)
+                total += chance(skill.second);
+        }
         if (total > 100) {
             throw NothingWritten(text::pick(QStringLiteral("%1: szanse %2 dają razem %3, więcej niż 100; nic nie "
                                                            "zapisano."),
@@ -198,7 +245,10 @@ EditorKind heroClassKind()
     kind.example = QStringLiteral("HERO_CLASS_KNIGHT");
     kind.fields = &HeroClassEditor::table();
     kind.sharedFile = true;
-    kind.list = [](const AppState&, const QMap<QString, QString>&) { return HeroClassEditor::entries(); };
+    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+        return CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty() ? HeroClassEditor::entries() : QStringList();
+    };
+    kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
     kind.open = [](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<HeroClassEditor>();
         editor->open(state, entry);

@@ -3,7 +3,7 @@
 #include "core/editors/CentralTable.h"
 
 // One hero class's record in GameMechanics/RefTables/HeroClass.xdb: the chances (in percent)
-// of its thirteen skills and four attributes. Each group may add up to 100 at most.
+// of whatever skills it holds and of its four attributes. Each group may add up to 100 at most.
 class HeroClassEditor : public CentralTable {
 public:
     struct HeroClass {
@@ -11,29 +11,46 @@ public:
         QString caption; // as the class list shows it
         QString racialPolish;
         QString racialEnglish;
+        QByteArray racialSkill; // the class's own skill, which the key "racial" stands for
+    };
+    // A skill that is none of the twelve common ones: its key, identifier and captions.
+    struct OwnSkill {
+        QString key; // "gating"
+        QByteArray skill;
+        QString polish;
+        QString english;
     };
     // The seven classes in record order; the record at position p starts at line 17 + 66 p.
     static const QList<HeroClass>& classes();
     static QStringList entries();
     static const FieldTable& table();
     static QString relativePath() { return QStringLiteral("GameMechanics/RefTables/HeroClass.xdb"); }
-    // The keys of each group, in table order: the racial skill and the twelve common skills;
-    // the four attributes.
+    // The seven skills that are some class's own, in the order of classes().
+    static const QList<OwnSkill>& ownSkills();
+    // The keys of each group, in table order: the racial skill, the twelve common skills and
+    // the skills of ownSkills(); the four attributes.
     static const QStringList& skillKeys();
     static const QStringList& attributeKeys();
-    // A chance as a group's sum counts it: the whole number it is, or 0.
-    static int chance(QByteArrayView value);
+    // A chance as a group's sum counts it: the number its digits stand for (at most a trillion,
+    // so sums never overflow), or 0 for any other text.
+    static qint64 chance(QByteArrayView value);
     // The sum of the values of keys in values.
-    static int sum(const FieldValues& values, const QStringList& keys);
+    static qint64 sum(const FieldValues& values, const QStringList& keys);
+
+    // The skills of the record loaded last that no key stands for, by identifier, with their
+    // chances: shown and counted in the skill sum, never written.
+    FieldValues unlistedSkills() const { return unlistedSkillsOf(entry()); }
 
     HeroClassEditor();
-    // skill-sum and attribute-sum of the record loaded last.
+    // The unlisted skills, then skill-sum and attribute-sum of the record loaded last.
     FieldValues readOnlyValues() const override;
 
 protected:
-    // Anchor 2: the racial skill's chance, at base + 14 where that line follows a skill that
-    // is none of the common twelve, else after the record's only such skill.
+    // Anchor 2: the chance of the class's own skill, or none when the record lacks it.
     QList<int> kindAnchors(const LineDocument& doc, const TableRecord& record, const QString& entry) const override;
     // Refuses a record whose skill or attribute chances add up to more than 100.
     void checkRecord(const QString& entry, const FieldValues& values) const override;
+
+private:
+    FieldValues unlistedSkillsOf(const QString& entry) const;
 };

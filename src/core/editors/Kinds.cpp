@@ -65,7 +65,7 @@ EditorKind creatureKind()
     kind.nameForm = QStringLiteral("TOWN/FILE");
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
     kind.fields = &CreatureEditor::table();
-    kind.actions = {QStringLiteral("add-spell")};
+    kind.actions = CreatureEditor().actions();
     kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))));

@@ -29,6 +29,9 @@ struct EditorKind {
     bool sharedFile = false;
     // The entries the kind's list shows for a choice of every list option.
     std::function<QStringList(const AppState&, const QMap<QString, QString>& options)> list;
+    // Why the list shows nothing in state where it does (a central table in editor mode
+    // without the work folder's table), or nothing; kinds whose empty list says enough lack it.
+    std::function<QString(const AppState&)> emptyListNote;
     // Opens an entry named as nameForm says, as the page loads it. Throws UsageError for a
     // name not in that form.
     std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;

@@ -24,7 +24,7 @@ QString RuneEditor::listFolder(const AppState& state)
 const FieldTable& RuneEditor::table()
 {
     const auto text = [](const char* key, const char* tag, int offset) {
-        return textField(key, tag, fromAnchor(1, offset));
+        return numberField(key, tag, fromAnchor(1, offset));
     };
     static const FieldTable fields{
         rowsField("level", "Level", fromAnchor(1, 0), magicLevels()),

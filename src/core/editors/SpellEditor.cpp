@@ -58,8 +58,8 @@ const FieldTable& SpellEditor::table()
     static const FieldTable fields{
         rowsField("level", "Level", withPrefix("\t<Level>"), magicLevels()),
         rowsField("school", "MagicSchool", withPrefix("\t<MagicSchool>"), schools(), adventureSchool),
-        textField("required-hero-level", "RequiredHeroLevel", withPrefix("\t<RequiredHeroLevel>")),
-        textField("mana", "TrainedCost", withPrefix("\t<TrainedCost>")),
+        numberField("required-hero-level", "RequiredHeroLevel", withPrefix("\t<RequiredHeroLevel>")),
+        numberField("mana", "TrainedCost", withPrefix("\t<TrainedCost>")),
         rowsField("element", "Element", withPrefix("\t<Element>"), magicElements()),
     };
     return fields;

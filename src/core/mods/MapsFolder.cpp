@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/mods/ModName.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,18 +142,10 @@ QString renameMod(const QString& path, const QString& mapsFolder, const QString&
     const QString whatFailed = text::pick(QStringLiteral("Nie zmieniono nazwy pliku \"%1\""),
                                           QStringLiteral("The file \"%1\" was not renamed"))
                                    .arg(fileNameOf(path));
-    // The answer names a file in Maps, never a path that leads elsewhere.
-    if (newName.isEmpty() || newName == "." || newName == ".." || newName.contains('/')
-        || newName.contains('\\')) {
-        throw KeldorianError(whatFailed
-                             + text::pick(QStringLiteral(": \"%1\" nie jest nazwą pliku (nazwa nie może być "
-                                                         "pusta, być \".\" ani \"..\" ani zawierać \"/\" "
-                                                         "lub \"\\\")."),
-                                          QStringLiteral(": \"%1\" is not a file name (a name cannot be empty, "
-                                                         "\".\" or \"..\", nor hold \"/\" or \"\\\")."))
-                                   .arg(newName));
-    }
-    const QString target = folders::join(mapsFolder, newName);
+    // The answer names a file in Maps, never a path that leads elsewhere; without an
+    // extension it keeps the mod's, so the mod stays in its list.
+    modname::check(newName, whatFailed);
+    const QString target = folders::join(mapsFolder, modname::withExtension(newName, fileNameOf(path)));
     renameWithoutOverwrite(path, target, whatFailed);
     return target;
 }

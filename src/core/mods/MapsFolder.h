@@ -30,8 +30,8 @@ QString withLastThree(const QString& path, const QString& three);
 // mod.bak -> mod.h5m and back. Return the new path.
 QString enableMod(const QString& path);
 QString disableMod(const QString& path);
-// Gives the file a new name inside mapsFolder. The name must be a plain file
-// name: not empty, not "." or "..", no "/" or "\". Returns the new path.
+// Gives the file a new name inside mapsFolder: a name modname::check takes, with the mod's
+// own extension added when it has none of the lists' (".h5m", ".bak"). Returns the new path.
 QString renameMod(const QString& path, const QString& mapsFolder, const QString& newName);
 void deleteMod(const QString& path);
 

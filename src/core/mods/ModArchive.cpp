@@ -1,4 +1,5 @@
 #include "core/mods/ModArchive.h"
+#include "core/mods/ModName.h"
 
 #include "core/Error.h"
 #include "core/app/Text.h"
@@ -61,13 +62,9 @@ void checkRequest(const QString& targetFolder, const QString& modName, const QSt
                                      .arg(QDir::toNativeSeparators(targetFolder), QDir::toNativeSeparators(tree)));
         }
     }
-    // The name becomes a file name inside the target folder, never a path elsewhere.
-    if (modName.contains('/') || modName.contains('\\')) {
-        throw KeldorianError(text::pick(
-            QStringLiteral("Nazwa MODa \"%1\" nie może zawierać znaków \"/\" ani \"\\\"."),
-            QStringLiteral("The MOD name \"%1\" cannot hold \"/\" or \"\\\"."))
-                                 .arg(modName));
-    }
+    // The name becomes a file name inside the target folder, never a path elsewhere, and one
+    // the game finds on Windows.
+    modname::check(modName, text::pick(QStringLiteral("Nie utworzono MODa"), QStringLiteral("The MOD was not made")));
 }
 
 QString findArchiver(const QString& besideProgram, const QStringList& searchPaths)

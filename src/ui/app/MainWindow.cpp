@@ -27,6 +27,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QLineEdit>
@@ -44,13 +47,13 @@ const QString unsavedMark = QStringLiteral(" *");
 MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowCloseButtonHint)
+                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Keldorian v") + QLatin1String(keldorian::shownVersion));
     setWindowIcon(AboutBox::emblem(64));
 
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    PageControl1 = named(new QTabWidget, "PageControl1");
     artifactPage_ = new ArtifactPage(state_);
     creaturePage_ = new CreaturePage(state_);
     modManagerPage_ = new ModManagerPage(state_);
@@ -76,36 +79,57 @@ MainWindow::MainWindow()
         {languagePage_, "Language\\Język"},
     };
     for (const auto& entry : pages)
-        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption) + unsavedMark);
-    // Every tab caption shows whole, without scroll arrows, also with the mark of unsaved
-    // edits: the window is as wide as the tab bar needs in the interface font, and never
-    // narrower than the 730 pixels it was designed for.
-    const int windowWidth = qMax(730, PageControl1->tabBar()->sizeHint().width() + 8);
+        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
     for (int index = 0; index < PageCount; ++index) {
-        PageControl1->setTabText(index, QString::fromUtf8(pages[index].caption));
         if (auto* page = qobject_cast<WindowPage*>(pages[index].page))
             connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
-    setFixedSize(windowWidth, 636);
-    PageControl1->setGeometry(0, 0, windowWidth - 1, 515);
+    // Every tab caption shows whole, without scroll arrows: the tab bar asks for its full
+    // width in either language, so the window never gets narrower than the captions need.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     PageControl1->setCurrentIndex(Language);
 
-    makeLabel("Label1", QStringLiteral("Baza Danych:"), this)->move(8, 524);
-    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit1 = named(new QLineEdit, "Edit1");
     Edit1->setReadOnly(true);
-    Edit1->setGeometry(8, 543, 257, 21);
-    makeLabel("Label8", QStringLiteral("Folder roboczy:"), this)->move(8, 581);
-    Edit2 = named(new QLineEdit(this), "Edit2");
+    Edit1->setMinimumWidth(257);
+    Edit2 = named(new QLineEdit, "Edit2");
     Edit2->setReadOnly(true);
-    Edit2->setGeometry(8, 600, 257, 21);
-    auto* Button2 = named(new QPushButton(QStringLiteral("..."), this), "Button2");
-    Button2->setGeometry(271, 598, 26, 25);
-    makeLabel("Label168", QStringLiteral("Tryb pracy:"), this)->move(337, 524);
-    ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
+    Edit2->setMinimumWidth(257);
+    auto* Button2 = named(new QPushButton(QStringLiteral("...")), "Button2");
+    Button2->setFixedSize(26, 25);
+    ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")});
     ComboBox42->setCurrentIndex(0);
-    ComboBox42->setGeometry(337, 543, 96, 22);
-    auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
-    Button1->setGeometry(windowWidth - 115, 542, 85, 27);
+    ComboBox42->setMinimumWidth(96);
+    auto* Button1 = named(new QPushButton(QStringLiteral("O programie")), "Button1");
+    Button1->setMinimumSize(85, 27);
+
+    // The strip under the pages: the folders grow with the window, the rest keeps its size.
+    auto* workFolderRow = new QHBoxLayout;
+    workFolderRow->setSpacing(6);
+    workFolderRow->addWidget(Edit2, 1);
+    workFolderRow->addWidget(Button2);
+    auto* strip = new QGridLayout;
+    strip->setContentsMargins(8, 4, 8, 8);
+    strip->setHorizontalSpacing(40);
+    strip->setVerticalSpacing(3);
+    strip->addWidget(makeLabel("Label1", QStringLiteral("Baza Danych:")), 0, 0);
+    strip->addWidget(Edit1, 1, 0);
+    strip->addWidget(makeLabel("Label8", QStringLiteral("Folder roboczy:")), 2, 0);
+    strip->addLayout(workFolderRow, 3, 0);
+    strip->addWidget(makeLabel("Label168", QStringLiteral("Tryb pracy:")), 0, 1);
+    strip->addWidget(ComboBox42, 1, 1);
+    strip->addWidget(Button1, 1, 3);
+    strip->setColumnStretch(0, 2);
+    strip->setColumnStretch(2, 3);
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(4);
+    frame->addWidget(PageControl1, 1);
+    frame->addLayout(strip);
+    // The size it was designed at, or wider where the captions need it.
+    resize(qMax(730, minimumSizeHint().width()), qMax(636, minimumSizeHint().height()));
 
     // A window of its own, so its labels never share a name with the main window's.
     aboutBox_ = std::make_unique<AboutBox>();

@@ -225,21 +225,18 @@ void CreaturePage::Edit22Change()
 
 void CreaturePage::Button4Click()
 {
-    // The added spells are either written now or gone with the next load.
-    spellDialog_->clearAdded();
     reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
 }
 
 void CreaturePage::Button5Click()
 {
     spellDialog_->showCentred();
-    // The spells added stay in the document until the save.
+    // Spells taught or taken away stay in the document until the save.
     noteEdits();
 }
 
 void CreaturePage::clearShownFile()
 {
-    spellDialog_->clearAdded();
     Label10->clear();
     Button5->setEnabled(false);
 }

@@ -6,7 +6,34 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Typing in an edit takes only what the field's form can become.
+void limitTyping(QLineEdit* edit, const Field& field, bool signShownApart)
+{
+    const char* pattern = nullptr;
+    switch (field.form) {
+    case NumberForm::None:
+        return;
+    case NumberForm::Whole:
+        pattern = "[0-9]*";
+        break;
+    case NumberForm::SignedWhole:
+        pattern = signShownApart ? "[0-9]*" : "-?[0-9]*";
+        break;
+    case NumberForm::Decimal:
+        pattern = "-?[0-9]*([.][0-9]*)?";
+        break;
+    }
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), edit));
+}
+
+} // namespace
 
 QList<QWidget*> FieldBinder::Binding::widgets() const
 {
@@ -26,8 +53,10 @@ FieldBinder::Binding& FieldBinder::add(const QString& key)
 
 void FieldBinder::bind(const QString& key, QLineEdit* text)
 {
-    add(key).text = text;
-    watch(bindings_.last());
+    Binding& binding = add(key);
+    binding.text = text;
+    limitTyping(text, *binding.field, false);
+    watch(binding);
 }
 
 void FieldBinder::bind(const QString& key, QComboBox* rows)
@@ -47,6 +76,7 @@ void FieldBinder::bind(const QString& key, QComboBox* sign, QLineEdit* digits)
     Binding& binding = add(key);
     binding.rows = sign;
     binding.text = digits;
+    limitTyping(digits, *binding.field, true);
     watch(binding);
 }
 
@@ -92,6 +122,7 @@ void FieldBinder::show(const EditedFile& file)
 {
     kept_.clear();
     absent_.clear();
+    stored_.clear();
     for (const Binding& binding : bindings_) {
         const Field& field = *binding.field;
         const bool present = file.has(field.key);
@@ -103,6 +134,8 @@ void FieldBinder::show(const EditedFile& file)
         if (!present)
             absent_ << field.key;
         const QByteArray stored = file.value(field.key);
+        if (present)
+            stored_.insert(field.key, stored);
         switch (field.codec) {
         case Codec::Text:
             binding.text->setText(QString::fromUtf8(stored));
@@ -146,12 +179,12 @@ QByteArray FieldBinder::valueOf(const Binding& binding) const
         const QByteArray digits = binding.text->text().toUtf8();
         if (binding.rows->currentIndex() != 1)
             return digits;
-        if (digits.startsWith('-')) {
+        if (digits.startsWith('-') && stored_.value(field.key) != '-' + digits) {
             throw UsageError(text::pick(QStringLiteral("Pole \"%1\": przy znaku \"-\" wpisz samą liczbę, bez "
                                                        "drugiego minusa."),
                                         QStringLiteral("Field \"%1\": with the sign \"-\" type the number alone, "
                                                        "without a second minus."))
-                                 .arg(field.key));
+                                 .arg(labelOf(binding)));
         }
         return '-' + digits;
     }
@@ -159,12 +192,39 @@ QByteArray FieldBinder::valueOf(const Binding& binding) const
     return {};
 }
 
+QString FieldBinder::labelOf(const Binding& binding) const
+{
+    QString caption;
+    for (QWidget* control : binding.widgets()) {
+        QWidget* page = control->window();
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->buddy() == control)
+                caption = label->text();
+        }
+        for (QFormLayout* form : page->findChildren<QFormLayout*>()) {
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(control)))
+                caption = label->text();
+        }
+        if (!caption.isEmpty())
+            break;
+    }
+    caption = caption.trimmed();
+    if (caption.endsWith(':'))
+        caption.chop(1);
+    return caption.isEmpty() ? binding.field->key : caption;
+}
+
 FieldValues FieldBinder::values() const
 {
     FieldValues out;
     for (const Binding& binding : bindings_) {
-        if (!absent_.contains(binding.field->key))
-            out.append({binding.field->key, valueOf(binding)});
+        const Field& field = *binding.field;
+        if (absent_.contains(field.key))
+            continue;
+        const QByteArray value = valueOf(binding);
+        if (!stored_.contains(field.key) || value != stored_.value(field.key))
+            fields::checkForm(field, value, labelOf(binding));
+        out.append({field.key, value});
     }
     return out;
 }
@@ -183,6 +243,7 @@ void FieldBinder::clear()
 {
     kept_.clear();
     absent_.clear();
+    stored_.clear();
     for (const Binding& binding : bindings_) {
         if (binding.text)
             binding.text->clear();

@@ -31,7 +31,8 @@ public:
     // and is kept for the save; a field the file lacks shows disabled and empty.
     void show(const EditedFile& file);
     // The bound fields' values, for the fields the file shown last has. Throws UsageError
-    // naming the field when controls hold no value that can be written.
+    // naming the field by its label on screen when controls hold no value that can be written
+    // (a number out of its form that is not the value the file holds).
     FieldValues values() const;
     // The value the controls bound to key hold now (as values() would write it).
     QByteArray value(const QString& key) const;
@@ -66,6 +67,8 @@ private:
     void watch(const Binding& binding);
     QByteArray valueOf(const Binding& binding) const;
     static ControlState stateOf(const Binding& binding);
+    // The caption of the label standing for binding's control, without its colon.
+    QString labelOf(const Binding& binding) const;
 
     const FieldTable& table_;
     QList<Binding> bindings_;
@@ -74,4 +77,6 @@ private:
     QList<QString> absent_;
     QList<ControlState> shown_;
     std::function<void()> changed_;
+    // The values the file shown last holds, by key: what may go back as it is.
+    QMap<QString, QByteArray> stored_;
 };

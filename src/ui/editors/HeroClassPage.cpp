@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,7 +74,7 @@ void colour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-QColor HeroClassPage::sumColour(int sum)
+QColor HeroClassPage::sumColour(qint64 sum)
 {
     return sum == 100 ? QColor(0, 128, 0) : sum < 100 ? QColor(128, 128, 0) : QColor(255, 0, 0);
 }
@@ -144,9 +145,25 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
     auto* grid = new QGridLayout(sheet);
     grid->addWidget(makeLabel(headingName, heading), 0, 0, 1, 4);
     int line = 1;
-    for (const Row& row : skills ? QList<Row>(std::begin(skillRows), std::end(skillRows))
-                                 : QList<Row>(std::begin(attributeRows), std::end(attributeRows))) {
-        auto* label = makeLabel(row.label, QString::fromUtf8(row.caption));
+    QList<Row> rows = skills ? QList<Row>(std::begin(skillRows), std::end(skillRows))
+                             : QList<Row>(std::begin(attributeRows), std::end(attributeRows));
+    // Skills that are some other class's own: a row each, shown for a record that holds it.
+    QList<QByteArray> extraNames;
+    if (skills) {
+        for (const HeroClassEditor::OwnSkill& own : HeroClassEditor::ownSkills())
+            extraNames << own.key.toLatin1();
+        for (const QByteArray& key : std::as_const(extraNames))
+            rows.append({key.constData(), nullptr, "", nullptr, nullptr, nullptr});
+    }
+    for (const Row& row : std::as_const(rows)) {
+        const bool extra = row.label == nullptr;
+        const QByteArray key(row.key);
+        const auto nameOf = [&](const char* designed, const char* part) {
+            return designed ? QByteArray(designed) : "SkillChance" + QByteArray(part) + "_" + key;
+        };
+        auto* label = makeLabel(nameOf(row.label, "Label").constData(), QString::fromUtf8(row.caption));
+        if (extra)
+            captions::markRuntimeText(label);
         if (QByteArrayView(row.key) == "racial") {
             // Bold, as it reads before the first pick names the class's own skill.
             Label116 = label;
@@ -154,10 +171,10 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
             bold.setBold(true);
             label->setFont(bold);
         }
-        auto* edit = named(new QLineEdit, row.edit);
+        auto* edit = named(new QLineEdit, nameOf(row.edit, "Edit").constData());
         edit->setFixedWidth(48);
         label->setBuddy(edit);
-        auto* bar = named(new QProgressBar, row.bar);
+        auto* bar = named(new QProgressBar, nameOf(row.bar, "Bar").constData());
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setTextVisible(false);
@@ -165,10 +182,25 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         grid->addWidget(label, line, 0);
         grid->addWidget(edit, line, 1);
         grid->addWidget(bar, line, 2);
-        grid->addWidget(makeLabel(row.percent, QStringLiteral("%")), line, 3);
+        auto* percent = makeLabel(nameOf(row.percent, "Percent").constData(), QStringLiteral("%"));
+        if (extra)
+            captions::markRuntimeText(percent);
+        grid->addWidget(percent, line, 3);
         binder_.bind(QString::fromLatin1(row.key), edit);
-        chances_.append({QString::fromLatin1(row.key), edit, bar, skills});
+        const QList<QWidget*> extraRow = extra ? QList<QWidget*>{label, edit, bar, percent} : QList<QWidget*>{};
+        // Hidden until a record holds the skill.
+        for (QWidget* widget : extraRow)
+            widget->hide();
+        chances_.append({QString::fromLatin1(row.key), edit, bar, skills, extraRow});
         ++line;
+    }
+    if (skills) {
+        // Skills no row stands for: named with their chances, counted in the sum, kept as they are.
+        unlistedSkills_ = named(new QLabel, "UnlistedSkillsLabel");
+        captions::markRuntimeText(unlistedSkills_);
+        unlistedSkills_->setWordWrap(true);
+        unlistedSkills_->hide();
+        grid->addWidget(unlistedSkills_, line++, 0, 1, 4);
     }
     // The widest racial caption fits, so the fields stand still from class to class and on both sheets.
     grid->setColumnMinimumWidth(0, 170);
@@ -184,7 +216,8 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
 void HeroClassPage::chanceChanged(const Chance& chance)
 {
     const QString text = chance.edit->text();
-    if (aboveHundred(text)) {
+    // Typing above 100 gives 100; a stored value is shown as it is, and the sum says what it adds.
+    if (!showing_ && aboveHundred(text)) {
         chance.edit->setText(QStringLiteral("100")); // runs this again for the new text
         return;
     }
@@ -201,12 +234,15 @@ void HeroClassPage::chanceChanged(const Chance& chance)
 
 void HeroClassPage::showSums()
 {
-    int skills = 0;
-    int attributes = 0;
-    for (const Chance& chance : std::as_const(chances_))
-        (chance.skill ? skills : attributes) += chance.bar->value();
+    // Counted as the core counts them: whole numbers in 64 bits, so no sum wraps round.
+    qint64 skills = unlistedSum_;
+    qint64 attributes = 0;
+    for (const Chance& chance : std::as_const(chances_)) {
+        if (chance.edit->isEnabled())
+            (chance.skill ? skills : attributes) += HeroClassEditor::chance(chance.edit->text().toUtf8());
+    }
     const struct {
-        int sum;
+        qint64 sum;
         QLabel* shown;
         QLabel* percent;
     } groups[] = {{skills, Label130, Label131}, {attributes, Label132, Label133}};
@@ -225,7 +261,31 @@ void HeroClassPage::ComboBox24Change()
     const HeroClassEditor::HeroClass& shown = HeroClassEditor::classes().at(ComboBox24->currentIndex());
     Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
     // Each field's change handler brings its bar and the sums up to date.
+    showing_ = true;
+    const auto showingDone = qScopeGuard([this] { showing_ = false; });
     binder_.show(editor_);
+    for (const Chance& chance : std::as_const(chances_)) {
+        // A row of another class's skill shows only for a record that holds that skill.
+        const bool held = editor_.has(chance.key);
+        for (QWidget* widget : chance.extraRow)
+            widget->setVisible(held);
+        if (!chance.extraRow.isEmpty()) {
+            for (const HeroClassEditor::OwnSkill& own : HeroClassEditor::ownSkills()) {
+                if (own.key == chance.key)
+                    static_cast<QLabel*>(chance.extraRow.first())->setText(text::pick(own.polish, own.english));
+            }
+        }
+    }
+    unlistedSum_ = 0;
+    QStringList unlisted;
+    for (const auto& [skill, value] : editor_.unlistedSkills()) {
+        unlistedSum_ += HeroClassEditor::chance(value);
+        unlisted << QStringLiteral("%1: %2%").arg(skill, QString::fromUtf8(value));
+    }
+    unlistedSkills_->setText(text::pick(QStringLiteral("Inne umiejętności (bez zmian): %1"),
+                                        QStringLiteral("Other skills (kept as they are): %1"))
+                                 .arg(unlisted.join(QStringLiteral(", "))));
+    unlistedSkills_->setVisible(!unlisted.isEmpty());
     for (const Chance& chance : std::as_const(chances_))
         chanceChanged(chance);
     noteEdits();

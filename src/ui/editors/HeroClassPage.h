@@ -11,8 +11,9 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-// "Umiejętności bohatera": one hero class's chances of its thirteen skills and four
-// attributes, each with a bar, and the two sums coloured by how they stand to 100.
+// "Umiejętności bohatera": one hero class's chances of its skills (the racial and twelve
+// common ones, and any other the record holds) and four attributes, each with a bar, and the
+// two sums coloured by how they stand to 100.
 class HeroClassPage : public CentralTablePage {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     void ComboBox24Change();
     void Button12Click();
 
-    static QColor sumColour(int sum);
+    static QColor sumColour(qint64 sum);
 
 protected:
     CentralTable& table() override { return editor_; }
@@ -37,6 +38,7 @@ private:
         QLineEdit* edit = nullptr;
         QProgressBar* bar = nullptr;
         bool skill = true;
+        QList<QWidget*> extraRow; // the row of another class's skill, shown when the record holds it
     };
     QWidget* makeGroupPage(const char* objectName, const char* headingName, const QString& heading, bool skills);
     // Field change: a number above 100 becomes "100"; the bar follows; the group's sum is recomputed.
@@ -46,6 +48,9 @@ private:
     HeroClassEditor editor_;
     FieldBinder binder_{HeroClassEditor::table()};
     QList<Chance> chances_;
+    QLabel* unlistedSkills_ = nullptr;
+    qint64 unlistedSum_ = 0;
+    bool showing_ = false; // a record's values are being shown, not typed
     QComboBox* ComboBox24;
     QLabel* Label116;
     QLabel* Label130;

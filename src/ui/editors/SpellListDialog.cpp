@@ -34,16 +34,20 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     ComboBox2->setCurrentIndex(0);
     Button1 = named(new QPushButton(QStringLiteral("Dodaj")), "Button1");
 
-    ValueListEditor1 = named(new QTableWidget(1, 2), "ValueListEditor1");
+    ValueListEditor1 = named(new QTableWidget(0, 2), "ValueListEditor1");
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Zaklęcie"), QStringLiteral("Poziom")});
     ValueListEditor1->setColumnWidth(0, 167);
     ValueListEditor1->setColumnWidth(1, 84);
     ValueListEditor1->verticalHeader()->hide();
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ValueListEditor1->setSelectionMode(QAbstractItemView::NoSelection);
+    ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValueListEditor1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ValueListEditor1->setWordWrap(false);
-    ValueListEditor1->setFixedWidth(167 + 84 + 2 * ValueListEditor1->frameWidth()
-                                    + ValueListEditor1->verticalScrollBar()->sizeHint().width());
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->setMinimumWidth(167 + 84 + 2 * ValueListEditor1->frameWidth()
+                                      + ValueListEditor1->verticalScrollBar()->sizeHint().width());
+    removeButton_ = named(new QPushButton(QStringLiteral("Usuń")), "RemoveSpellButton");
+    removeButton_->setEnabled(false);
 
     auto* form = new QFormLayout;
     form->addRow(makeLabel("Label2", QStringLiteral("Zaklęcie:")), ComboBox1);
@@ -53,41 +57,58 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     column->addWidget(title);
     column->addLayout(form);
     column->addWidget(Button1, 0, Qt::AlignRight);
-    column->addWidget(makeLabel("Label4", QStringLiteral("Dodano zaklęcia:")));
-    column->addWidget(ValueListEditor1);
-    setFixedSize(sizeHint().expandedTo(QSize(0, 330)));
+    column->addWidget(makeLabel("Label4", QStringLiteral("Znane zaklęcia:")));
+    column->addWidget(ValueListEditor1, 1);
+    column->addWidget(removeButton_, 0, Qt::AlignRight);
+    // It opens at the size it was designed for; a longer list may have it taller or wider.
+    setMinimumSize(sizeHint());
+    resize(sizeHint().expandedTo(QSize(0, 330)));
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::Button1Click));
+    connect(removeButton_, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::removeChosenSpell));
+    connect(ValueListEditor1, &QTableWidget::itemSelectionChanged, this,
+            [this] { removeButton_->setEnabled(!ValueListEditor1->selectedItems().isEmpty()); });
 }
 
 void SpellListDialog::showCentred()
 {
+    refresh();
     move(screen()->availableGeometry().center() - rect().center());
     exec();
 }
 
-void SpellListDialog::clearAdded()
+void SpellListDialog::refresh()
 {
-    ValueListEditor1->setRowCount(0);
-    blankRowLeft_ = false;
+    const QList<CreatureEditor::KnownSpell> known = editor_.knownSpells();
+    ValueListEditor1->clearContents();
+    ValueListEditor1->setRowCount(static_cast<int>(known.size()));
+    // Captions as the selectors show them in the language of the moment; an identifier no row
+    // stands for shows as it is.
+    const auto caption = [](QComboBox* selector, const ValueTable& rows, const QByteArray& id) {
+        const std::optional<int> row = rows.rowOf(id);
+        return row ? selector->itemText(*row) : QString::fromUtf8(id);
+    };
+    for (int row = 0; row < known.size(); ++row) {
+        auto* spellItem = new QTableWidgetItem(caption(ComboBox1, creatureSpells(), known[row].spell));
+        // Long names do not fit the column; the hint shows them whole.
+        spellItem->setToolTip(spellItem->text());
+        ValueListEditor1->setItem(row, 0, spellItem);
+        ValueListEditor1->setItem(row, 1, new QTableWidgetItem(caption(ComboBox2, masteryLevels(), known[row].mastery)));
+    }
+    removeButton_->setEnabled(false);
 }
 
 void SpellListDialog::Button1Click()
 {
-    const int spell = ComboBox1->currentIndex();
-    const int mastery = ComboBox2->currentIndex();
-    editor_.addSpell(spell, mastery);
+    editor_.addSpell(ComboBox1->currentIndex(), ComboBox2->currentIndex());
+    refresh();
+}
 
-    int row = 0;
-    if (blankRowLeft_) {
-        blankRowLeft_ = false;
-    } else {
-        row = ValueListEditor1->rowCount();
-        ValueListEditor1->insertRow(row);
-    }
-    auto* spellItem = new QTableWidgetItem(ComboBox1->itemText(spell));
-    // Long names do not fit the column; the hint shows them whole.
-    spellItem->setToolTip(spellItem->text());
-    ValueListEditor1->setItem(row, 0, spellItem);
-    ValueListEditor1->setItem(row, 1, new QTableWidgetItem(ComboBox2->itemText(mastery)));
+void SpellListDialog::removeChosenSpell()
+{
+    const QList<QTableWidgetItem*> chosen = ValueListEditor1->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    editor_.removeSpell(chosen.first()->row());
+    refresh();
 }

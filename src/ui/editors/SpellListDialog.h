@@ -8,9 +8,9 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// "Zaklęcia": teaches the creature loaded on the creatures page known spells,
-// in memory; the page's save writes them. Kept between showings, so the
-// selectors and the list of added spells stay as they were.
+// "Zaklęcia": the spells the creature loaded on the creatures page knows, in memory: shown in
+// the list, taught with "Dodaj" and taken away with "Usuń"; the page's save writes them. Kept
+// between showings, so the selectors stay as they were.
 class SpellListDialog : public QDialog {
     Q_OBJECT
 
@@ -19,17 +19,18 @@ public:
 
     // Shows the dialog modally, centred on the screen.
     void showCentred();
-    // Empties the list of added spells (every creature save does).
-    void clearAdded();
+    // Shows the spells the creature knows now.
+    void refresh();
 
     void Button1Click();
+    // Takes the chosen known spell away.
+    void removeChosenSpell();
 
 private:
     CreatureEditor& editor_;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
     QPushButton* Button1;
+    QPushButton* removeButton_;
     QTableWidget* ValueListEditor1;
-    // The list starts with one empty row, which the first addition fills.
-    bool blankRowLeft_ = true;
 };

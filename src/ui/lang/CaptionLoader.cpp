@@ -54,7 +54,7 @@ const QList<Plan>& plans()
     static const QList<Plan> all = [] {
         QList<Plan> out;
         out << Plan{"Buttons_1.ini", Window::Main, Role::Lines, QStringList{""} + numbered("Button", 2, 22) + QStringList{"Button1"}};
-        out << Plan{"Buttons_2.ini", Window::Dialog, Role::Lines, {"Button1"}};
+        out << Plan{"Buttons_2.ini", Window::Dialog, Role::Lines, {"Button1", "RemoveSpellButton"}};
         out << Plan{"CheckBoxs.ini", Window::Main, Role::Lines, numbered("CheckBox", 1, 5)};
         for (int n : translatedLists)
             out << Plan{QStringLiteral("ComboBox%1_1.ini").arg(n), Window::Main, Role::Items, {QStringLiteral("ComboBox%1").arg(n)}};
