@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -245,8 +246,13 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
             task(i);
     };
     std::vector<std::thread> workers;
-    for (qsizetype w = 1; w < qMin<qsizetype>(count, 16); ++w)
-        workers.emplace_back(work);
+    for (qsizetype w = 1; w < qMin<qsizetype>(count, 16); ++w) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the threads there are do the rest
+        }
+    }
     work();
     for (std::thread& worker : workers)
         worker.join();
