@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "core/app/Version.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -153,7 +154,7 @@ TEST_F(ArtifactCli, HelpNamesEveryKindItsKeysAndTheExitCodes)
         EXPECT_TRUE(help.out.contains(part)) << part;
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "keldorian-cli " KELDORIAN_VERSION "\n");
+    EXPECT_EQ(version.out, QStringLiteral("keldorian-cli %1\n").arg(keldorian::version));
 }
 
 TEST_F(ArtifactCli, DefaultsToTheEditorsWorkFolder)
