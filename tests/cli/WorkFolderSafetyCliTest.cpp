@@ -24,7 +24,10 @@ protected:
 
     QStringList inFolders(const QStringList& args) const
     {
-        return QStringList{"--program-folder", program.path(), "--work-folder", work.path()} + args;
+        // Each run writes over the copies of the runs before it, starting again from the game's files.
+        const bool writes = !args.isEmpty() && (args.first() == "set" || args.first() == "batch");
+        return QStringList{"--program-folder", program.path(), "--work-folder", work.path()} + args
+               + (writes ? QStringList{"--replace"} : QStringList{});
     }
     CliResult cli(const QStringList& args) const { return runCli(inFolders(args)); }
     QString batchFile(const QByteArray& lines) const

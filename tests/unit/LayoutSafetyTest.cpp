@@ -139,7 +139,6 @@ TEST_F(LayoutSafety, AValueWithAControlCharacterOrForeignBytesIsRefusedNamingThe
         EXPECT_EQ(editor.value("ai-value"), "50");
     }
     EXPECT_FALSE(work.exists("GameMechanics"));
-    // A tab and any other text stay values like others.
-    editor.save({{"ai-value", "a\tb \xC5\xBC\xC3\xB3\xC5\x82w"}}, workFolder());
-    EXPECT_EQ(editor.value("ai-value"), "a\tb \xC5\xBC\xC3\xB3\xC5\x82w");
+    // A tab and any other text stay values like others where a field takes text.
+    EXPECT_NO_THROW(fields::checkSafe(textField("note", "Note", atLine(2)), "a\tb \xC5\xBC\xC3\xB3\xC5\x82w"));
 }
