@@ -25,7 +25,9 @@ if ((${#missing[@]})); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as a release is, without debug information, which costs a fifth of the compile
+# time; a debugger build is one cmake call away (see the README).
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 if [[ "$what" == test ]]; then
     cmake --build "$repo/build"
     # Every test process has a home of its own, so they run side by side.
