@@ -245,21 +245,28 @@ bool decimal(QByteArrayView text)
            && wholeDigits(text.sliced(point + 1), std::numeric_limits<qint64>::max() / 10);
 }
 
-QString formPolish(const Field& field)
+// A number form in Polish and in English: help texts speak English, a page's message the
+// interface language. Nothing for a field that is no number.
+std::optional<QPair<QString, QString>> formWords(const Field& field)
 {
-    if (field.wholeUpTo >= 0)
-        return QStringLiteral("liczbę całkowitą od 0 do %1").arg(field.wholeUpTo);
+    const auto words = [](const QString& polish, const QString& english) { return QPair{polish, english}; };
+    if (field.wholeUpTo >= 0) {
+        return words(QStringLiteral("liczbę całkowitą od 0 do %1").arg(field.wholeUpTo),
+                     QStringLiteral("a whole number from 0 to %1").arg(field.wholeUpTo));
+    }
     switch (field.form) {
     case NumberForm::Whole:
-        return QStringLiteral("liczbę całkowitą (same cyfry)");
+        return words(QStringLiteral("liczbę całkowitą (same cyfry)"), QStringLiteral("a whole number (digits alone)"));
     case NumberForm::SignedWhole:
-        return QStringLiteral("liczbę całkowitą (ujemną z \"-\" przed cyframi)");
+        return words(QStringLiteral("liczbę całkowitą (ujemną z \"-\" przed cyframi)"),
+                     QStringLiteral("a signed whole number (\"-\" before the digits when negative)"));
     case NumberForm::Decimal:
-        return QStringLiteral("liczbę (z kropką przed częścią ułamkową, np. 1.5)");
+        return words(QStringLiteral("liczbę (z kropką przed częścią ułamkową, np. 1.5)"),
+                     QStringLiteral("a number (a \".\" before its fraction, as in 1.5)"));
     case NumberForm::None:
         break;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -285,10 +292,11 @@ void checkForm(const Field& field, const QByteArray& value, const QString& shown
 {
     if (inForm(field, value))
         return;
+    const auto words = formWords(field);
+    const QString form = words ? text::pick(words->first, words->second) : allowed(field);
     throw UsageError(text::pick(QStringLiteral("Pole \"%1\": wpisz %2, nie \"%3\"."),
                                 QStringLiteral("Field \"%1\": %2 is needed, not \"%3\"."))
-                         .arg(shown.isEmpty() ? field.key : shown, text::pick(formPolish(field), allowed(field)),
-                              QString::fromUtf8(value)));
+                         .arg(shown.isEmpty() ? field.key : shown, form, QString::fromUtf8(value)));
 }
 
 void checkSafe(const Field& field, const QByteArray& value)
@@ -323,18 +331,8 @@ void checkTyped(const Field& field, const QByteArray& value)
 
 QString allowed(const Field& field)
 {
-    if (field.wholeUpTo >= 0)
-        return QStringLiteral("a whole number from 0 to %1").arg(field.wholeUpTo);
-    switch (field.form) {
-    case NumberForm::Whole:
-        return QStringLiteral("a whole number (digits alone)");
-    case NumberForm::SignedWhole:
-        return QStringLiteral("a signed whole number (\"-\" before the digits when negative)");
-    case NumberForm::Decimal:
-        return QStringLiteral("a number (a \".\" before its fraction, as in 1.5)");
-    case NumberForm::None:
-        break;
-    }
+    if (const auto words = formWords(field))
+        return words->second;
     switch (field.codec) {
     case Codec::Rows:
         return QString::fromLatin1(field.blankAllowed ? "one of: %1, or empty" : "one of: %1")
