@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ bool opensItem(QByteArrayView line)
 
 QString CentralTable::sourcePath(const AppState& state) const
 {
-    return state.workMode == WorkMode::Editor ? state.inWork(shape_.relativePath) : state.inProgram(shape_.relativePath);
+    return state.source()->location(shape_.relativePath);
 }
 
 void CentralTable::checkEntry(const QString& entry) const
@@ -43,14 +44,15 @@ void CentralTable::checkEntry(const QString& entry) const
 
 LineDocument CentralTable::readTable(const AppState& state, const QString& path) const
 {
-    if (state.workMode == WorkMode::Editor && !QFileInfo::exists(path)) {
+    const auto source = state.source();
+    if (state.workMode == WorkMode::Editor && !source->hasFile(shape_.relativePath)) {
         throw KeldorianError(text::pick(QStringLiteral("Folder roboczy nie ma jeszcze pliku %1: zapisz najpierw "
                                                        "rekord w trybie Kreator."),
                                         QStringLiteral("The work folder has no %1 yet: save a record in creator "
                                                        "mode first."))
                                  .arg(shown(path)));
     }
-    return LineDocument::load(path);
+    return source->document(shape_.relativePath);
 }
 
 void CentralTable::open(const AppState& state, const QString& entry)

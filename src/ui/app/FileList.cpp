@@ -22,7 +22,13 @@ FileList::FileList(const QStringList& masks, QWidget* parent)
 
 void FileList::setFolder(const QString& folder)
 {
-    const QStringList names = folders::listFiles(folder, masks_);
+    setEntries(folder, folder, [folder, masks = masks_] { return folders::listFiles(folder, masks); });
+}
+
+void FileList::setEntries(const QString& folder, const QString& entryFolder, const Lister& lister,
+                          const std::function<QString(const QString&)>& describe)
+{
+    const QStringList names = lister();
     const QSignalBlocker quiet(this);
     clear();
     addItems(names);
@@ -32,8 +38,31 @@ void FileList::setFolder(const QString& folder)
         for (int row = 0; row < count(); ++row)
             item(row)->setIcon(icons.icon(QFileInfo(dir.filePath(item(row)->text()))));
     }
+    if (describe) {
+        for (int row = 0; row < count(); ++row)
+            item(row)->setToolTip(describe(folders::join(entryFolder, item(row)->text())));
+    }
     setCurrentRow(-1);
     folder_ = folder;
+    entryFolder_ = entryFolder;
+    lister_ = lister;
+    describe_ = describe;
+}
+
+void FileList::showEmpty(const QString& folder, const QString& entryFolder)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    folder_ = folder;
+    entryFolder_ = entryFolder;
+    lister_ = {};
+    describe_ = {};
+}
+
+void FileList::refresh()
+{
+    if (lister_)
+        setEntries(folder_, entryFolder_, Lister(lister_), std::function<QString(const QString&)>(describe_));
 }
 
 QString FileList::selectedName() const
@@ -46,6 +75,12 @@ QString FileList::selectedPath() const
 {
     const QString name = selectedName();
     return name.isEmpty() ? QString() : folders::join(folder_, name);
+}
+
+QString FileList::selectedEntry() const
+{
+    const QString name = selectedName();
+    return name.isEmpty() ? QString() : folders::join(entryFolder_, name);
 }
 
 void FileList::selectFirstIfNone()
@@ -79,11 +114,3 @@ void FileList::selectPath(const QString& path)
     setCurrentItem(found.first());
 }
 
-void FileList::showFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return setFolder(folder);
-    const QSignalBlocker quiet(this);
-    clear();
-    folder_ = folder;
-}

@@ -1,6 +1,7 @@
 #include "ui/editors/ArtifactPage.h"
 
 #include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -61,12 +62,12 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
 void ArtifactPage::showStartFolder()
 {
-    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox1, state_, ArtifactEditor::relativeFolder());
 }
 
 void ArtifactPage::FileListBox1Click()
 {
-    loadSelected(FileListBox1, editor_, Button3, [this](const QString& path) { editor_.load(path); });
+    loadSelected(FileListBox1, editor_, Button3, [this](const QString& entry) { editor_.load(entries::document(state_, entry)); });
     Label3->setText(editor_.name());
     binder_.show(editor_);
 }

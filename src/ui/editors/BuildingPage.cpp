@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/editors/DwellingCreatures.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -120,13 +121,16 @@ void BuildingPage::showStartFolder()
 void BuildingPage::showPairFolder()
 {
     const int town = ComboBox14->currentIndex();
-    FileListBox5->showFolder(BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
-                                                        BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())));
+    // Not every town has every kind of building: a pair without its folder lists nothing.
+    pointList(FileListBox5, state_,
+              BuildingEditor::listFolder(BuildingEditor::towns().value(town).folder,
+                                         BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())),
+              true);
 }
 
 void BuildingPage::FileListBox5Click()
 {
-    loadSelected(FileListBox5, editor_, Button8, [this](const QString& path) { editor_.load(path); });
+    loadSelected(FileListBox5, editor_, Button8, [this](const QString& entry) { editor_.load(entries::document(state_, entry)); });
     Label63->setText(editor_.name());
     binder_.show(editor_);
     showUnlisted(ComboBox15, editor_, QStringLiteral("creature"));

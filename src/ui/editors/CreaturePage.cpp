@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -189,18 +190,18 @@ void CreaturePage::showStartFolder()
         const QSignalBlocker quiet(ComboBox2);
         ComboBox2->setCurrentIndex(0);
     }
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_.workMode);
+    pointList(FileListBox2, state_, CreatureEditor::listFolder(0));
 }
 
 void CreaturePage::ComboBox2Change()
 {
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_.workMode);
+    pointList(FileListBox2, state_, CreatureEditor::listFolder(ComboBox2->currentIndex()));
 }
 
 void CreaturePage::FileListBox2Click()
 {
     loadSelected(FileListBox2, editor_, Button4,
-                 [this](const QString& path) { editor_.load(path, ComboBox2->currentIndex()); });
+                 [this](const QString& entry) { editor_.load(entries::document(state_, entry), ComboBox2->currentIndex()); });
     Button5->setEnabled(true);
     Label10->setText(editor_.name());
     binder_.show(editor_);

@@ -2,7 +2,9 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/editors/EditedFile.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/lang/CaptionLoader.h"
 
@@ -10,15 +12,22 @@
 #include <QLabel>
 #include <QPushButton>
 
-void WindowPage::pointList(FileList* list, const QString& folder, WorkMode mode)
+void WindowPage::pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing)
 {
-    if (mode == WorkMode::Editor)
-        return list->showFolder(folder);
+    const auto source = state.source();
+    const QString shown = source->location(folder);
+    const auto lister = [state, folder, mayBeMissing, source] {
+        if (mayBeMissing && !source->hasFolder(folder))
+            return QStringList();
+        return entries::listed(state, folder);
+    };
+    // A game's archives say where each entry came from.
+    const auto describe = [source](const QString& entry) { return source->origin(entry); };
     try {
-        list->setFolder(folder);
+        list->setEntries(shown, folder, lister, describe);
     } catch (const KeldorianError&) {
         // The list never keeps showing a folder that the selectors no longer name.
-        list->showFolder(folder);
+        list->showEmpty(shown, folder);
         throw;
     }
 }
@@ -38,7 +47,7 @@ void EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
 {
     list->selectFirstIfNone();
     try {
-        load(list->selectedPath());
+        load(list->selectedEntry());
     } catch (...) {
         list->selectPath(shown.path());
         if (!shown.isLoaded())

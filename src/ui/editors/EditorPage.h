@@ -26,9 +26,10 @@ public:
     virtual void workFolderChanged() {}
 
 protected:
-    // Points list at folder. In editor mode a folder not made yet shows an empty list; in
-    // creator mode a missing folder of the game shows one too, and the error says so.
-    static void pointList(FileList* list, const QString& folder, WorkMode mode);
+    // Points list at folder (relative to the game) in the state's work mode. In editor mode a
+    // folder not made yet shows an empty list; in creator mode a missing folder of the game
+    // shows one too, and the error says so, unless the folder may be missing.
+    static void pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing = false);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
@@ -43,7 +44,8 @@ public:
 protected:
     // The status line, for the page's layout, named after the page ("TabSheet1Status").
     QLabel* makeStatusLine();
-    // Loads the list's selected entry (the first when none is) with load. A failed load
+    // Loads the list's selected entry (the first when none is) with load, which gets the entry
+    // relative to the game (read it with entries::document). A failed load
     // leaves the list on the file the page shows, or with no selection and save disabled
     // when it shows none, and rethrows.
     void loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -216,12 +217,12 @@ void HeroPage::showStartFolder()
         const QSignalBlocker quiet(ComboBox25);
         ComboBox25->setCurrentIndex(0);
     }
-    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_.workMode);
+    pointList(FileListBox6, state_, HeroEditor::listFolder(0));
 }
 
 void HeroPage::ComboBox25Change()
 {
-    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_.workMode);
+    pointList(FileListBox6, state_, HeroEditor::listFolder(ComboBox25->currentIndex()));
 }
 
 void HeroPage::enableActions()
@@ -236,7 +237,7 @@ void HeroPage::FileListBox6Click()
 {
     try {
         loadSelected(FileListBox6, editor_, Button16,
-                     [this](const QString& path) { editor_.load(path, ComboBox25->currentIndex()); });
+                     [this](const QString& entry) { editor_.load(entries::document(state_, entry), ComboBox25->currentIndex()); });
     } catch (...) {
         enableActions();
         throw;

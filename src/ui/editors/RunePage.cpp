@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/editors/MagicTables.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -83,12 +84,12 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
 void RunePage::showStartFolder()
 {
-    pointList(FileListBox4, RuneEditor::listFolder(state_), state_.workMode);
+    pointList(FileListBox4, state_, RuneEditor::relativeFolder());
 }
 
 void RunePage::FileListBox4Click()
 {
-    loadSelected(FileListBox4, editor_, Button7, [this](const QString& path) { editor_.load(path); });
+    loadSelected(FileListBox4, editor_, Button7, [this](const QString& entry) { editor_.load(entries::document(state_, entry)); });
     Label47->setText(editor_.name());
     binder_.show(editor_);
     showUnlisted(ComboBox11, editor_, QStringLiteral("level"));
