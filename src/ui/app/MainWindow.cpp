@@ -5,6 +5,9 @@
 #include "core/app/StartUp.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "core/app/ProgramFolder.h"
+#include "core/database/DatabaseChoice.h"
+#include "core/database/GameDatabase.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -78,6 +82,9 @@ MainWindow::MainWindow()
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setGeometry(8, 543, 257, 21);
+    auto* databaseButton = named(new QPushButton(QStringLiteral("..."), this), "DatabaseButton");
+    databaseButton->setGeometry(271, 541, 26, 25);
+    databaseButton->setToolTip(QStringLiteral("Wskaż bazę danych: zainstalowaną grę albo folder z rozpakowanymi plikami gry"));
     makeLabel("Label8", QStringLiteral("Folder roboczy:"), this)->move(8, 581);
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit2->setReadOnly(true);
@@ -88,6 +95,11 @@ MainWindow::MainWindow()
     ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setGeometry(337, 543, 96, 22);
+    makeLabel("DatabaseViewLabel", QStringLiteral("Widok gry:"), this)->move(337, 581);
+    databaseView_ = makeSelector("DatabaseView", {QStringLiteral("Gra podstawowa"), QStringLiteral("Gra z modami")}, this);
+    databaseView_->setCurrentIndex(0);
+    databaseView_->setGeometry(337, 600, 160, 22);
+    databaseView_->setEnabled(false);
     auto* Button1 = named(new QPushButton(QStringLiteral("O programie"), this), "Button1");
     Button1->setGeometry(windowWidth - 115, 542, 85, 27);
 
@@ -97,6 +109,8 @@ MainWindow::MainWindow()
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
     connect(ComboBox42, &QComboBox::activated, this, shell::guarded(this, &MainWindow::ComboBox42Change));
+    connect(databaseButton, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::DatabaseButtonClick));
+    connect(databaseView_, &QComboBox::activated, this, shell::guarded(this, &MainWindow::DatabaseViewChange));
 }
 
 MainWindow::~MainWindow() = default;
@@ -111,8 +125,12 @@ void MainWindow::runStartUpSteps()
     const AppState fixed = startup::stateFor(QDir::currentPath());
     state_.programFolder = fixed.programFolder;
     state_.databaseFolder = fixed.databaseFolder;
-    Edit1->setText(QDir::toNativeSeparators(state_.databaseFolder));
-    Edit1->home(false);
+    // The database of the last run while it still opens; else the program folder's.
+    if (const auto choice = databases::remembered();
+        choice && (choice->game ? GameIndex::isGame(choice->folder) : programfolder::holdsDatabase(choice->folder))) {
+        state_.database = databases::open(*choice);
+    }
+    showDatabase();
 
     // The lists of the database tree; a missing folder stops start-up here.
     for (int index = 0; index < PageControl1->count(); ++index) {
@@ -172,12 +190,20 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
 void MainWindow::ComboBox42Change()
 {
     state_.workMode = ComboBox42->currentIndex() == 1 ? WorkMode::Editor : WorkMode::Creator;
+    repointPages(false);
+}
+
+void MainWindow::repointPages(bool newRun)
+{
     // Each page follows on its own; a folder of the game that is missing empties its list
     // only, and the switch says so once.
     QStringList missing;
     for (int index = 0; index < PageControl1->count(); ++index) {
         if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
             try {
+                // A central table's run read its table from the database left behind.
+                if (newRun)
+                    page->workFolderChanged();
                 page->applyWorkMode();
             } catch (const KeldorianError& failure) {
                 missing << failure.message();
@@ -186,6 +212,60 @@ void MainWindow::ComboBox42Change()
     }
     if (!missing.isEmpty())
         throw KeldorianError(missing.join('\n'));
+}
+
+void MainWindow::showDatabase()
+{
+    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    Edit1->setText(game ? game->title() : QDir::toNativeSeparators(folders::join(
+                                              state_.database ? state_.database->location({}) : state_.programFolder,
+                                              QStringLiteral("GameMechanics"))));
+    Edit1->home(false);
+    // What the game's archives held that is not read: bad archives, unsafe paths, epoch dates.
+    const QStringList notes = state_.database ? state_.database->notes() : QStringList();
+    Edit1->setToolTip(notes.isEmpty() ? Edit1->text() : Edit1->text() + QStringLiteral("\n\n") + notes.join('\n'));
+    {
+        const QSignalBlocker quiet(databaseView_);
+        databaseView_->setCurrentIndex(game && game->index().view() == GameView::Played ? 1 : 0);
+    }
+    databaseView_->setEnabled(game != nullptr);
+}
+
+void MainWindow::useDatabase(const DatabaseChoice& choice)
+{
+    const bool programFolder = !choice.game && QDir(choice.folder) == QDir(state_.programFolder);
+    if (!choice.game) {
+        const QString unsafe = folders::unsafeWorkFolder(state_.workFolder, choice.folder);
+        if (!unsafe.isEmpty())
+            throw KeldorianError(unsafe);
+    }
+    state_.database = programFolder ? nullptr : databases::open(choice);
+    databases::remember(choice);
+    showDatabase();
+    repointPages(true);
+    const QStringList notes = state_.database ? state_.database->notes() : QStringList();
+    if (!notes.isEmpty()) {
+        shell::warning(this, notes.join('\n'),
+                       text::pick(QStringLiteral("Baza danych"), QStringLiteral("Database")));
+    }
+}
+
+void MainWindow::DatabaseButtonClick()
+{
+    const auto chosen = shell::pickFolder(
+        this, text::pick(QStringLiteral("Wskaż zainstalowaną grę albo folder z rozpakowanymi plikami gry"),
+                         QStringLiteral("Browse for an installed game or a folder of extracted game files")));
+    if (!chosen)
+        return;
+    useDatabase(databases::choiceFor(*chosen, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base));
+}
+
+void MainWindow::DatabaseViewChange()
+{
+    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    if (!game)
+        return;
+    useDatabase({game->index().folder(), true, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base});
 }
 
 void MainWindow::Button1Click()
@@ -201,7 +281,10 @@ void MainWindow::Button2Click()
                                                            QStringLiteral("Browse for Work directory")));
     if (!chosen)
         return;
-    const QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
+    QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
+    // A folder database's files are game files too.
+    if (unsafe.isEmpty() && state_.database && !std::dynamic_pointer_cast<const GameDatabase>(state_.database))
+        unsafe = folders::unsafeWorkFolder(*chosen, state_.database->location({}));
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
     setWorkFolder(*chosen);

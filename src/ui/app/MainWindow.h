@@ -14,12 +14,15 @@ class ModMakerPage;
 class ModManagerPage;
 class LanguagePage;
 class QComboBox;
+class QLabel;
+struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The main window: eleven pages over a strip with the database folder, the
-// work folder and its picker, the work mode and "O programie".
+// The main window: eleven pages over a strip with the database in use and its picker (a
+// folder or an installed game, and the game's view), the work folder and its picker, the
+// work mode and "O programie".
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -48,16 +51,27 @@ public:
     void ComboBox42Change();
     void Button1Click();
     void Button2Click();
+    // Picks the database folder: an installed game or a folder of extracted game files.
+    void DatabaseButtonClick();
+    void DatabaseViewChange();
 
 private:
     void runStartUpSteps();
     void setWorkFolder(const QString& folder);
+    // Opens choice, makes it the database of every page and remembers it; throws and keeps
+    // the database in use when it cannot be opened.
+    void useDatabase(const DatabaseChoice& choice);
+    // Shows the database in use in the strip.
+    void showDatabase();
+    // Every page re-points its lists; the failures are told once, together.
+    void repointPages(bool newRun);
 
     AppState state_;
     QTabWidget* PageControl1;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QComboBox* ComboBox42;
+    QComboBox* databaseView_;
     ArtifactPage* artifactPage_;
     CreaturePage* creaturePage_;
     ModManagerPage* modManagerPage_;
