@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -29,11 +30,13 @@ struct ForgetDatabase {
 };
 
 // The window grabbed into the folder KELDORIAN_SHOTS names, when it names one.
-void shoot(QWidget* window, const QString& name)
+void shoot(MainWindow* window, const QString& name)
 {
     const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
-    if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + ".png");
+    if (folder.isEmpty())
+        return;
+    window->pages()->setCurrentIndex(MainWindow::Artifacts);
+    window->grab().save(folder + '/' + name + ".png");
 }
 
 } // namespace
@@ -111,6 +114,39 @@ private slots:
         QVERIFY(!h.find<QComboBox>("DatabaseView")->isEnabled());
         QVERIFY(!databases::remembered());
         shoot(h.window.get(), "folder");
+    }
+
+    // For a look at a game written by scripts/make-game.py: KELDORIAN_GAME names it,
+    // KELDORIAN_SHOTS the folder for the pictures of both views.
+    void lookAtAGame()
+    {
+        const QString folder = qEnvironmentVariable("KELDORIAN_GAME");
+        if (folder.isEmpty() || qEnvironmentVariable("KELDORIAN_SHOTS").isEmpty())
+            QSKIP("KELDORIAN_GAME and KELDORIAN_SHOTS name no game and no folder for pictures");
+        const ForgetDatabase forget;
+        WindowHarness h;
+        h.window->resize(1100, 700);
+        h.desktop.folders = {folder};
+        h.find<QPushButton>("DatabaseButton")->click();
+        for (const int view : {0, 1}) {
+            h.choose(h.find<QComboBox>("DatabaseView"), view);
+            auto* artifacts = h.find<FileList>("FileListBox1", "TabSheet1");
+            h.choose(artifacts, "AmuletOfTheFox.xdb");
+            const QString name = view == 0 ? "base" : "played";
+            shoot(h.window.get(), "look-" + name + "-artifacts");
+            h.window->pages()->setCurrentIndex(MainWindow::Creatures);
+            h.choose(h.find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
+            h.window->grab().save(qEnvironmentVariable("KELDORIAN_SHOTS") + "/look-" + name + "-creatures.png");
+            qInfo().noquote() << name << "strip:" << h.find<QLineEdit>("Edit1")->text() << "\ntooltip:"
+                              << h.find<QLineEdit>("Edit1")->toolTip() << "\nartifacts:" << entries(artifacts).join(' ');
+            for (const QString& entry : {QString("AmuletOfTheFox.xdb"), QString("SwordOfRuin.xdb"),
+                                         QString("CrownOfTheNorth.xdb"), QString("BootsOfTheRoad.xdb")}) {
+                const auto found = artifacts->findItems(entry, Qt::MatchExactly);
+                if (!found.isEmpty())
+                    qInfo().noquote() << entry << "->" << found.first()->toolTip();
+            }
+            qInfo().noquote() << "warnings:" << h.desktop.warnings.join(" | ") << "errors:" << h.desktop.errors.join(" | ");
+        }
     }
 };
 

@@ -32,6 +32,8 @@ public:
     virtual QString title() const = 0;
     // What was skipped on opening (bad archives, unsafe member paths, ignored members).
     virtual QStringList notes() const { return {}; }
+    // The notes of what was skipped only.
+    virtual QStringList problems() const { return {}; }
 };
 
 // An extracted program folder, or the work folder: the files as they lie on disk.

@@ -25,6 +25,7 @@ public:
     QString origin(const QString& relative) const override;
     QString title() const override;
     QStringList notes() const override { return index_->notes(); }
+    QStringList problems() const override { return index_->problems(); }
 
 private:
     const GameMember& winner(const QString& relative) const;

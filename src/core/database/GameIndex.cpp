@@ -125,7 +125,7 @@ void GameIndex::readArchive(const GameArchive& archive)
     const int index = static_cast<int>(zips_.size());
     zips_.push_back(nullptr);
     const auto skip = [&](const QString& polish, const QString& english) {
-        notes_ << text::pick(QStringLiteral("%1: %2; pominięto to archiwum."),
+        problems_ << text::pick(QStringLiteral("%1: %2; pominięto to archiwum."),
                              QStringLiteral("%1: %2; this archive was skipped."))
                       .arg(archive.name, text::pick(polish, english));
     };
@@ -158,7 +158,7 @@ void GameIndex::readArchive(const GameArchive& archive)
             continue; // a folder entry
         if (unsafePath(name)) {
             if (unsafe++ < namedUnsafe) {
-                notes_ << text::pick(QStringLiteral("%1: element \"%2\" wskazuje poza folder gry; pominięto go."),
+                problems_ << text::pick(QStringLiteral("%1: element \"%2\" wskazuje poza folder gry; pominięto go."),
                                      QStringLiteral("%1: member \"%2\" points outside the game's folder; it was "
                                                     "skipped."))
                               .arg(archive.name, name);
@@ -190,16 +190,16 @@ void GameIndex::readArchive(const GameArchive& archive)
         paths_[*found].members.append(member);
     }
     if (unsafe > namedUnsafe) {
-        notes_ << text::pick(QStringLiteral("%1: pominięto jeszcze %2 elementów wskazujących poza folder gry."),
-                             QStringLiteral("%1: %2 more members pointing outside the game's folder were skipped."))
+        problems_ << text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów wskazujących poza folder gry: %2."),
+                                QStringLiteral("%1: more members pointing outside the game's folder were skipped: %2."))
                       .arg(archive.name)
                       .arg(unsafe - namedUnsafe);
     }
     if (epoch > 0) {
-        notes_ << text::pick(QStringLiteral("%1: %2 elementów ma datę 1980-01-01 (początek dat zip); gra je pomija, "
-                                            "więc edytor też."),
-                             QStringLiteral("%1: %2 members are dated 1980-01-01 (the zip epoch); the game ignores "
-                                            "them, and so does the editor."))
+        remarks_ << text::pick(QStringLiteral("%1: elementy z datą 1980-01-01 (początek dat zip) gra pomija, więc "
+                                              "edytor też; jest ich: %2."),
+                               QStringLiteral("%1: members dated 1980-01-01 (the zip epoch) are ignored by the game, "
+                                              "and so by the editor; there are: %2."))
                       .arg(archive.name)
                       .arg(epoch);
     }
@@ -207,6 +207,7 @@ void GameIndex::readArchive(const GameArchive& archive)
 
 void GameIndex::resolve()
 {
+    QStringList ties;
     for (GamePath& path : paths_) {
         for (int i = 0; i < path.members.size(); ++i) {
             const GameMember& member = path.members[i];
@@ -220,6 +221,19 @@ void GameIndex::resolve()
                 path.tie = true;
             }
         }
+        if (path.tie)
+            ties << path.winning()->entryName;
+    }
+    if (!ties.isEmpty()) {
+        const int shown = 3;
+        remarks_ << text::pick(QStringLiteral("Pliki w kilku archiwach z tą samą datą (gra wybiera jeden zależnie od "
+                                              "kolejności archiwów; edytor bierze pierwszy): %1%2."),
+                               QStringLiteral("Files in several archives with the same date (the game picks one by the "
+                                              "order of the archives; the editor takes the first): %1%2."))
+                        .arg(ties.mid(0, shown).join(QStringLiteral(", ")),
+                             ties.size() > shown ? text::pick(QStringLiteral(" i %1 innych"), QStringLiteral(" and %1 more"))
+                                                       .arg(ties.size() - shown)
+                                                 : QString());
     }
 }
 

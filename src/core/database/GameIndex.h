@@ -61,7 +61,11 @@ public:
     const QString& folder() const { return folder_; }
     GameView view() const { return view_; }
     const QList<GameArchive>& archives() const { return archives_; }
-    const QStringList& notes() const { return notes_; }
+    // What was skipped (bad archives, unsafe member paths), then what the game ignores or
+    // cannot decide (epoch-dated members, ties).
+    QStringList notes() const { return problems_ + remarks_; }
+    // What was skipped only.
+    const QStringList& problems() const { return problems_; }
     // Every path some archive holds, with all its members.
     const QList<GamePath>& paths() const { return paths_; }
     const GamePath* find(const QString& relative) const;
@@ -80,7 +84,8 @@ private:
     QString folder_;
     GameView view_;
     QList<GameArchive> archives_;
-    QStringList notes_;
+    QStringList problems_;
+    QStringList remarks_;
     struct Zip;
     std::vector<std::unique_ptr<Zip>> zips_; // by archive; null for one that was skipped
     QList<GamePath> paths_;

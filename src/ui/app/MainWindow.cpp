@@ -217,13 +217,17 @@ void MainWindow::repointPages(bool newRun)
 void MainWindow::showDatabase()
 {
     const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
-    Edit1->setText(game ? game->title() : QDir::toNativeSeparators(folders::join(
+    // A game's folder shows with what it is; its view is the selector's.
+    Edit1->setText(game ? text::pick(QStringLiteral("Gra: %1"), QStringLiteral("Game: %1"))
+                              .arg(QDir::toNativeSeparators(game->index().folder()))
+                        : QDir::toNativeSeparators(folders::join(
                                               state_.database ? state_.database->location({}) : state_.programFolder,
                                               QStringLiteral("GameMechanics"))));
     Edit1->home(false);
     // What the game's archives held that is not read: bad archives, unsafe paths, epoch dates.
     const QStringList notes = state_.database ? state_.database->notes() : QStringList();
-    Edit1->setToolTip(notes.isEmpty() ? Edit1->text() : Edit1->text() + QStringLiteral("\n\n") + notes.join('\n'));
+    const QString title = state_.database ? state_.database->title() : Edit1->text();
+    Edit1->setToolTip(notes.isEmpty() ? title : title + QStringLiteral("\n\n") + notes.join('\n'));
     {
         const QSignalBlocker quiet(databaseView_);
         databaseView_->setCurrentIndex(game && game->index().view() == GameView::Played ? 1 : 0);
@@ -239,14 +243,16 @@ void MainWindow::useDatabase(const DatabaseChoice& choice)
         if (!unsafe.isEmpty())
             throw KeldorianError(unsafe);
     }
+    const QStringList toldBefore = state_.database ? state_.database->problems() : QStringList();
     state_.database = programFolder ? nullptr : databases::open(choice);
     databases::remember(choice);
     showDatabase();
     repointPages(true);
-    const QStringList notes = state_.database ? state_.database->notes() : QStringList();
-    if (!notes.isEmpty()) {
-        shell::warning(this, notes.join('\n'),
-                       text::pick(QStringLiteral("Baza danych"), QStringLiteral("Database")));
+    // What was skipped is told once; the strip's tooltip keeps every note.
+    QStringList problems = state_.database ? state_.database->problems() : QStringList();
+    problems.removeIf([&toldBefore](const QString& problem) { return toldBefore.contains(problem); });
+    if (!problems.isEmpty()) {
+        shell::warning(this, problems.join('\n'), text::pick(QStringLiteral("Baza danych"), QStringLiteral("Database")));
     }
 }
 
