@@ -103,7 +103,7 @@ QString GameDatabase::origin(const QString& relative) const
     const GameMember& won = *path->winning();
     QStringList lines;
     lines << text::pick(QStringLiteral("Z archiwum %1, data %2"), QStringLiteral("From %1, dated %2"))
-                 .arg(archiveOf(won), shownDate(won.date));
+                 .arg(archiveOf(won), shownDate(won.date()));
     for (const GameMember& member : path->members) {
         if (&member == &won)
             continue;
@@ -111,14 +111,14 @@ QString GameDatabase::origin(const QString& relative) const
             lines << text::pick(QStringLiteral("Pominięta kopia z %1 (data 1980-01-01: gra ją pomija)"),
                                 QStringLiteral("Ignored copy in %1 (dated 1980-01-01: the game ignores it)"))
                          .arg(archiveOf(member));
-        } else if (member.date == won.date) {
+        } else if (member.time == won.time) {
             lines << text::pick(QStringLiteral("Remis z %1 (ta sama data: wybór gry zależy od kolejności archiwów)"),
                                 QStringLiteral("Tie with %1 (the same date: the game's pick depends on the order "
                                                "of the archives)"))
                          .arg(archiveOf(member));
         } else {
             lines << text::pick(QStringLiteral("Zastępuje %1 (data %2)"), QStringLiteral("Overrides %1 (dated %2)"))
-                         .arg(archiveOf(member), shownDate(member.date));
+                         .arg(archiveOf(member), shownDate(member.date()));
         }
     }
     return lines.join('\n');

@@ -54,15 +54,24 @@ bool unsafePath(const QString& path)
     return parts.contains(QStringLiteral(".."));
 }
 
-bool epochDate(const QDateTime& date)
+// Seconds since 1970 of the first moment after the zip epoch's day, in local time as zip
+// dates are.
+qint64 afterEpochDay()
 {
-    return !date.isValid() || date.date() <= QDate(1980, 1, 1);
+    return QDateTime(QDate(1980, 1, 2), QTime(0, 0)).toSecsSinceEpoch();
 }
 
 } // namespace
 
 GameIndex::GameIndex(const QString& gameFolder, GameView view) : folder_(gameFolder), view_(view)
 {
+#ifdef Q_OS_UNIX
+    // libzip turns every entry's date into time with mktime, which looks at the time-zone file
+    // again on every call while TZ is unset; naming the same file once spares a file-system
+    // look-up per member.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     while (folder_.size() > 1 && folder_.endsWith('/'))
         folder_.chop(1);
     struct Place {
@@ -147,6 +156,7 @@ void GameIndex::readArchive(const GameArchive& archive)
 
     int unsafe = 0;
     int epoch = 0;
+    static const qint64 epochEnds = afterEpochDay();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t entry = 0; entry < count; ++entry) {
         zip_stat_t stat;
@@ -169,11 +179,10 @@ void GameIndex::readArchive(const GameArchive& archive)
         member.archive = index;
         member.entry = entry;
         member.entryName = name;
-        if (stat.valid & ZIP_STAT_MTIME)
-            member.date = QDateTime::fromSecsSinceEpoch(stat.mtime);
+        member.time = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : 0;
         member.size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(stat.size) : 0;
         member.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
-        member.epoch = epochDate(member.date);
+        member.epoch = member.time < epochEnds;
         epoch += member.epoch;
 
         const QString pathKey = key(name);
@@ -183,9 +192,12 @@ void GameIndex::readArchive(const GameArchive& archive)
             paths_.append(GamePath{});
             const qsizetype slash = pathKey.lastIndexOf('/');
             const QString folderKey = slash < 0 ? QString() : pathKey.left(slash);
-            byFolder_[folderKey].append(*found);
-            for (qsizetype at = slash; at > 0; at = pathKey.lastIndexOf('/', at - 1))
-                folders_.insert(pathKey.left(at));
+            QList<int>& files = byFolder_[folderKey];
+            if (files.isEmpty()) {
+                for (qsizetype at = slash; at > 0; at = pathKey.lastIndexOf('/', at - 1))
+                    folders_.insert(pathKey.left(at));
+            }
+            files.append(*found);
         }
         paths_[*found].members.append(member);
     }
@@ -214,10 +226,10 @@ void GameIndex::resolve()
             if (member.epoch)
                 continue;
             // The first met keeps a date it shares, as the game keeps it; the tie says so.
-            if (path.winner < 0 || member.date > path.members[path.winner].date) {
+            if (path.winner < 0 || member.time > path.members[path.winner].time) {
                 path.winner = i;
                 path.tie = false;
-            } else if (member.date == path.members[path.winner].date) {
+            } else if (member.time == path.members[path.winner].time) {
                 path.tie = true;
             }
         }

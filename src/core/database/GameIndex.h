@@ -27,10 +27,12 @@ struct GameMember {
     int archive = -1;  // in GameIndex::archives()
     qint64 entry = 0;  // the entry's index in its archive
     QString entryName; // as the archive stores it, "\" turned into "/"
-    QDateTime date;    // the entry's own date (local time, as zip stores it)
+    qint64 time = 0;   // the entry's own date, in seconds since 1970 (zip stores local time)
     qint64 size = 0;
     quint32 crc = 0;
     bool epoch = false; // dated at the zip epoch (1980-01-01 or before): the game ignores it
+
+    QDateTime date() const { return QDateTime::fromSecsSinceEpoch(time); }
 };
 
 // Every copy the archives hold of one path (paths compared without case), and the one the
