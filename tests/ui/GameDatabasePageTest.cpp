@@ -1,4 +1,5 @@
 #include "core/database/DatabaseChoice.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "support/ZipWriter.h"
 #include "ui/app/FileList.h"
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GameDatabasePageTest)
+KELDORIAN_WIDGET_TEST(GameDatabasePageTest)
 #include "GameDatabasePageTest.moc"

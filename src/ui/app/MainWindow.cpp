@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -82,9 +83,8 @@ MainWindow::MainWindow()
     Edit1 = named(new QLineEdit(this), "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setGeometry(8, 543, 257, 21);
-    auto* databaseButton = named(new QPushButton(QStringLiteral("..."), this), "DatabaseButton");
-    databaseButton->setGeometry(271, 541, 26, 25);
-    databaseButton->setToolTip(QStringLiteral("Wskaż bazę danych: zainstalowaną grę albo folder z rozpakowanymi plikami gry"));
+    databaseButton_ = named(new QPushButton(QStringLiteral("..."), this), "DatabaseButton");
+    databaseButton_->setGeometry(271, 541, 26, 25);
     makeLabel("Label8", QStringLiteral("Folder roboczy:"), this)->move(8, 581);
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit2->setReadOnly(true);
@@ -95,8 +95,13 @@ MainWindow::MainWindow()
     ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")}, this);
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setGeometry(337, 543, 96, 22);
-    makeLabel("DatabaseViewLabel", QStringLiteral("Widok gry:"), this)->move(337, 581);
-    databaseView_ = makeSelector("DatabaseView", {QStringLiteral("Gra podstawowa"), QStringLiteral("Gra z modami")}, this);
+    databaseViewLabel_ = makeLabel("DatabaseViewLabel", QString(), this);
+    databaseViewLabel_->move(337, 581);
+    databaseView_ = makeSelector("DatabaseView", {QString(), QString()}, this);
+    // Captioned here in either language: the caption files know only the older controls.
+    captions::markRuntimeText(databaseViewLabel_);
+    captions::markRuntimeText(databaseView_);
+    captionDatabaseControls(false);
     databaseView_->setCurrentIndex(0);
     databaseView_->setGeometry(337, 600, 160, 22);
     databaseView_->setEnabled(false);
@@ -109,7 +114,7 @@ MainWindow::MainWindow()
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
     connect(ComboBox42, &QComboBox::activated, this, shell::guarded(this, &MainWindow::ComboBox42Change));
-    connect(databaseButton, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::DatabaseButtonClick));
+    connect(databaseButton_, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::DatabaseButtonClick));
     connect(databaseView_, &QComboBox::activated, this, shell::guarded(this, &MainWindow::DatabaseViewChange));
 }
 
@@ -185,6 +190,20 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
     windows.dialog = creaturePage_->spellDialog();
     windows.about = aboutBox_.get();
     captions::loadEnglish(captions::englishFolder(state_.programFolder), windows, progress);
+    captionDatabaseControls(true);
+}
+
+void MainWindow::captionDatabaseControls(bool english)
+{
+    const auto pick = [english](const char* polish, const char* inEnglish) {
+        return english ? QString::fromUtf8(inEnglish) : QString::fromUtf8(polish);
+    };
+    databaseButton_->setToolTip(pick("Wskaż bazę danych: zainstalowaną grę albo folder z rozpakowanymi plikami gry",
+                                     "Choose the database: an installed game or a folder of extracted game files"));
+    databaseViewLabel_->setText(pick("Widok gry:", "Game view:"));
+    databaseViewLabel_->adjustSize();
+    databaseView_->setItemText(0, pick("Gra podstawowa", "Base game"));
+    databaseView_->setItemText(1, pick("Gra z modami", "Game with its mods"));
 }
 
 void MainWindow::ComboBox42Change()

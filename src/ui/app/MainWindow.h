@@ -65,6 +65,8 @@ private:
     void showDatabase();
     // Every page re-points its lists; the failures are told once, together.
     void repointPages(bool newRun);
+    // The strip's database controls in the interface language.
+    void captionDatabaseControls(bool english);
 
     AppState state_;
     QTabWidget* PageControl1;
@@ -72,6 +74,8 @@ private:
     QLineEdit* Edit2;
     QComboBox* ComboBox42;
     QComboBox* databaseView_;
+    QLabel* databaseViewLabel_;
+    QPushButton* databaseButton_;
     ArtifactPage* artifactPage_;
     CreaturePage* creaturePage_;
     ModManagerPage* modManagerPage_;
