@@ -7,6 +7,7 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
+#include "core/database/GameDatabase.h"
 #include "core/editors/Kinds.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,11 @@ QByteArray usageText()
         "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
         "       keldorian-cli --help | --version\n"
-        "OPTIONS: --program-folder DIR (default: the current directory)\n"
+        "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
+        "         --game DIR           (an installed game, the folder holding bin/H5_Game.exe, read in\n"
+        "                               place from its data/*.pak archives: the base game)\n"
+        "         --game DIR --with-mods (the same with the active mods, Maps/*.h5m and UserMODs/*.h5u,\n"
+        "                               as the game is played: the newest entry date wins)\n"
         "         --work-folder DIR    (default: the editor's default work folder)\n"
         "         --editor-mode        (read what the work folder holds; default: creator mode)\n"
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
@@ -196,8 +201,23 @@ int run(QStringList args)
 {
     AppState state;
     const auto program = takeOption(args, QStringLiteral("--program-folder"));
-    state.programFolder = QDir(program.value_or(QDir::currentPath())).absolutePath();
+    const auto game = takeOption(args, QStringLiteral("--game"));
+    const bool withMods = takeFlag(args, QStringLiteral("--with-mods"));
+    if (program && game)
+        throw UsageError(QStringLiteral("Give either --program-folder or --game, not both."));
+    if (withMods && !game)
+        throw UsageError(QStringLiteral("--with-mods needs --game DIR."));
+    state.programFolder = QDir(game.value_or(program.value_or(QDir::currentPath()))).absolutePath();
     state.databaseFolder = state.inProgram(QStringLiteral("GameMechanics"));
+    if (game) {
+        if (!GameIndex::isGame(state.programFolder)) {
+            throw KeldorianError(QStringLiteral("\"%1\" is not an installed game: it has no bin/H5_Game.exe.")
+                                     .arg(QDir::toNativeSeparators(state.programFolder)));
+        }
+        state.database = std::make_shared<GameDatabase>(state.programFolder, withMods ? GameView::Played : GameView::Base);
+        for (const QString& note : state.database->notes())
+            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+    }
     const auto work = takeOption(args, QStringLiteral("--work-folder"));
     state.workFolder = work ? folders::withTrailingSlash(QDir(*work).absolutePath()) : folders::defaultWorkFolder();
     if (takeFlag(args, QStringLiteral("--editor-mode")))

@@ -245,6 +245,8 @@ private slots:
         // Lists: exactly their rows, in place; the untranslated ones have no file.
         const auto checkLists = [&h](const QWidget* window, const QString& suffix, bool main) {
             for (const QComboBox* list : window->findChildren<QComboBox*>()) {
+                if (isRuntimeText(list))
+                    continue; // captioned by the program itself, in either language
                 const int n = numberOf(list, QStringLiteral("ComboBox"));
                 const QString file = QStringLiteral("ComboBox%1%2").arg(n).arg(suffix);
                 if (main && untranslatedLists.contains(n)) {

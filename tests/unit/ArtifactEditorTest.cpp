@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
+#include "core/database/Database.h"
 #include "core/editors/ArtifactEditor.h"
 #include "support/TempFolder.h"
 
@@ -146,10 +147,10 @@ TEST(ArtifactListFolder, FollowsTheWorkMode)
     AppState state;
     state.programFolder = "/opt/game";
     state.workFolder = work.path() + '/';
-    EXPECT_EQ(ArtifactEditor::listFolder(state), "/opt/game/GameMechanics/Artifact");
+    EXPECT_EQ(state.source()->location(ArtifactEditor::relativeFolder()), "/opt/game/GameMechanics/Artifact");
     // In editor mode the work folder's copy, also before it exists: never the file-system root.
     state.workMode = WorkMode::Editor;
-    EXPECT_EQ(ArtifactEditor::listFolder(state), work.path() + "/GameMechanics/Artifact");
+    EXPECT_EQ(state.source()->location(ArtifactEditor::relativeFolder()), work.path() + "/GameMechanics/Artifact");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
+#include "core/database/Database.h"
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/SpellTables.h"
 #include "support/TempFolder.h"
@@ -392,10 +393,10 @@ TEST(CreatureEditor, ListFolderFollowsTheWorkMode)
     state.workFolder = work.path() + '/';
     const QString renegates = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates");
 
-    EXPECT_EQ(CreatureEditor::listFolder(state, 8), program.file(renegates));
+    EXPECT_EQ(state.source()->location(CreatureEditor::listFolder(8)), program.file(renegates));
     // In editor mode the work folder's copy, also before it exists: never the program folder.
     state.workMode = WorkMode::Editor;
-    EXPECT_EQ(CreatureEditor::listFolder(state, 8), work.file(renegates));
+    EXPECT_EQ(state.source()->location(CreatureEditor::listFolder(8)), work.file(renegates));
 }
 
 TEST(CreatureEditor, KnownSpellsAreListedNeverTwiceAndRemovedLineForLine)

@@ -1,6 +1,7 @@
 #include "core/app/AppState.h"
 
 #include "core/app/Folders.h"
+#include "core/database/Database.h"
 
 #include <QDir>
 
@@ -14,7 +15,12 @@ QString AppState::inWork(const QString& relative) const
     return folders::join(workFolder, relative);
 }
 
-QString AppState::listFolder(const QString& relative) const
+std::shared_ptr<const Database> AppState::game() const
 {
-    return workMode == WorkMode::Creator ? inProgram(relative) : inWork(relative);
+    return database ? database : std::make_shared<FolderDatabase>(programFolder);
+}
+
+std::shared_ptr<const Database> AppState::source() const
+{
+    return workMode == WorkMode::Creator ? game() : std::make_shared<FolderDatabase>(workFolder);
 }

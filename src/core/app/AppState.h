@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class Database;
+
 enum class WorkMode { Creator, Editor };
 
 // The program-wide values that live for one run; nothing here is saved on exit. What one
@@ -13,11 +17,15 @@ struct AppState {
     QString workFolder;     // ends with "/", or empty when none usable was chosen
     QString gameFolder;     // ends with "/" when valid
     WorkMode workMode = WorkMode::Creator;
+    // Where the game's files come from; none means the program folder.
+    std::shared_ptr<const Database> database;
 
     // Program-folder paths that start-up and the editors share.
     QString inProgram(const QString& relative) const;
     QString inWork(const QString& relative) const;
-    // The folder an editor's list shows: the program folder's copy in creator mode, the work
-    // folder's copy in editor mode (which may not exist yet: the list then shows nothing).
-    QString listFolder(const QString& relative) const;
+    // The game's files: the database, or the program folder when none is set.
+    std::shared_ptr<const Database> game() const;
+    // What the editors' lists and loads read: the game's files in creator mode, the work
+    // folder in editor mode (whose folders may not exist yet: a list then shows nothing).
+    std::shared_ptr<const Database> source() const;
 };

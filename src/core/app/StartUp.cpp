@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ AppState stateFor(const QString& programFolder, const QString& workFolder)
 void checkDatabase(const AppState& state)
 {
     // The artifact table must be readable before anything else is set up.
-    LineDocument::load(folders::join(state.databaseFolder, QStringLiteral("RefTables/Artifacts.xdb")));
+    state.game()->document(QStringLiteral("GameMechanics/RefTables/Artifacts.xdb"));
 }
 
 } // namespace startup

@@ -135,6 +135,11 @@ LineDocument LineDocument::fromBytes(const QByteArray& bytes, const QString& ori
 
 LineDocument LineDocument::load(const QString& path)
 {
+    return fromBytes(readFile(path), path);
+}
+
+QByteArray LineDocument::readFile(const QString& path)
+{
     if (path.isEmpty())
         throw cannotOpen(path, text::pick("nie wybrano pliku", "no file selected"));
     // Look before opening: opening a pipe blocks, and a device never ends.
@@ -150,7 +155,7 @@ LineDocument LineDocument::load(const QString& path)
         throw notAFile(path);
     if (file.size() > maxFileSize)
         throw tooLarge(path);
-    return fromBytes(readLimited(file, path), path);
+    return readLimited(file, path);
 }
 
 void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const

@@ -25,6 +25,8 @@ public:
     // Reads the whole file once. Only a regular file of at most maxFileSize
     // bytes is read; throws KeldorianError for anything else or when it cannot be read.
     static LineDocument load(const QString& path);
+    // The bytes load reads, under the same rules.
+    static QByteArray readFile(const QString& path);
     // Larger than any game file; a larger file is refused before it is read.
     static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 

@@ -27,11 +27,6 @@ const FieldTable& ArtifactEditor::table()
     return fields;
 }
 
-QString ArtifactEditor::listFolder(const AppState& state)
-{
-    return state.listFolder(relativeFolder());
-}
-
 QString ArtifactEditor::destination(const QString& workFolder) const
 {
     return folders::workPath(workFolder, folders::join(relativeFolder(), name() + QStringLiteral(".xdb")));

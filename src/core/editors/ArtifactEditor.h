@@ -11,8 +11,6 @@ public:
     static const ValueTable& classes();
     static const FieldTable& table();
     static QString relativeFolder() { return QStringLiteral("GameMechanics/Artifact"); }
-    // The folder the artifact list shows in the state's work mode.
-    static QString listFolder(const AppState& state);
 
     ArtifactEditor() : EditedFile(table()) {}
     // The work folder's artifact folder, under the list entry's name.

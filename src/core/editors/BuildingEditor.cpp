@@ -4,6 +4,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
 
@@ -22,7 +23,7 @@ QStringList folderNames(const QList<BuildingEditor::Row>& rows)
 
 // The list folder of a town and building folder a script names; throws UsageError naming the
 // folders it takes.
-QString checkedListFolder(const AppState& state, const QString& town, const QString& building)
+QString checkedListFolder(const QString& town, const QString& building)
 {
     const std::optional<int> townRow = BuildingEditor::townRowOf(town);
     if (!townRow) {
@@ -36,7 +37,7 @@ QString checkedListFolder(const AppState& state, const QString& town, const QStr
         throw UsageError(QStringLiteral("Unknown building \"%1\" of %2; buildings: %3.")
                              .arg(building, town, names.join(QStringLiteral(", "))));
     }
-    return BuildingEditor::listFolder(state, town, building);
+    return BuildingEditor::listFolder(town, building);
 }
 
 } // namespace
@@ -116,9 +117,9 @@ bool BuildingEditor::isBuildingOf(int townRow, const QString& building)
     return false;
 }
 
-QString BuildingEditor::listFolder(const AppState& state, const QString& town, const QString& building)
+QString BuildingEditor::listFolder(const QString& town, const QString& building)
 {
-    return state.listFolder(folders::join(folders::join(relativeFolder(), town), building));
+    return folders::join(folders::join(relativeFolder(), town), building);
 }
 
 const FieldTable& BuildingEditor::table()
@@ -183,16 +184,16 @@ EditorKind buildingKind()
     kind.listOptions = {{QStringLiteral("town"), folderNames(BuildingEditor::towns())},
                         {QStringLiteral("building"), BuildingEditor::buildingFolderNames()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        const QString folder = checkedListFolder(state, options.value(QStringLiteral("town")),
+        const QString folder = checkedListFolder(options.value(QStringLiteral("town")),
                                                  options.value(QStringLiteral("building")));
         // Not every town has every kind of building: a pair without its folder lists nothing.
-        return QFileInfo(folder).isDir() ? entries::listed(state, folder) : QStringList();
+        return state.source()->hasFolder(folder) ? entries::listed(state, folder) : QStringList();
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [townAndBuilding, name] = entries::split(entry, kind);
         const auto [town, building] = entries::split(townAndBuilding, kind);
         auto editor = std::make_unique<BuildingEditor>();
-        editor->load(folders::join(checkedListFolder(state, town, building), name));
+        editor->load(entries::document(state, folders::join(checkedListFolder(town, building), name)));
         return editor;
     };
     return kind;

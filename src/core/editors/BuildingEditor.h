@@ -32,8 +32,8 @@ public:
     static bool isBuildingOf(int townRow, const QString& building);
 
     static QString relativeFolder() { return QStringLiteral("GameMechanics/TownBuildingSharedStats"); }
-    // The folder the building list shows for a town and building folder in the state's work mode.
-    static QString listFolder(const AppState& state, const QString& town, const QString& building);
+    // The folder the building list shows for a town and building folder.
+    static QString listFolder(const QString& town, const QString& building);
 
     static const FieldTable& table();
     static constexpr const char* noCreature = "CREATURE_UNKNOWN";

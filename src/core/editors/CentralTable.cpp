@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/document/WorkFolderLock.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ bool opensItem(QByteArrayView line)
 
 QString CentralTable::sourcePath(const AppState& state) const
 {
-    return state.workMode == WorkMode::Editor ? state.inWork(shape_.relativePath) : state.inProgram(shape_.relativePath);
+    return state.source()->location(shape_.relativePath);
 }
 
 void CentralTable::checkEntry(const QString& entry) const
@@ -53,12 +54,12 @@ QString CentralTable::missingTable(const AppState& state, const QString& relativ
         .arg(shown(path));
 }
 
-LineDocument CentralTable::readTable(const AppState& state, const QString& path) const
+LineDocument CentralTable::readTable(const AppState& state) const
 {
     const QString missing = missingTable(state, shape_.relativePath);
     if (!missing.isEmpty())
         throw KeldorianError(missing);
-    return LineDocument::load(path);
+    return state.source()->document(shape_.relativePath);
 }
 
 void CentralTable::open(const AppState& state, const QString& entry)
@@ -74,7 +75,7 @@ void CentralTable::open(const AppState& state, const QString& entry)
 void CentralTable::readRun(const AppState& state, const QString& entry)
 {
     const QString path = sourcePath(state);
-    take(readTable(state, path), path, entry);
+    take(readTable(state), path, entry);
     start_ = document();
     runFolder_ = state.workFolder;
     written_ = false;

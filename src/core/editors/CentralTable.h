@@ -95,7 +95,7 @@ protected:
 
 private:
     void checkEntry(const QString& entry) const;
-    LineDocument readTable(const AppState& state, const QString& path) const;
+    LineDocument readTable(const AppState& state) const;
     TableRecord recordOf(const LineDocument& doc, const QString& entry) const;
     void take(LineDocument doc, const QString& path, const QString& entry);
     // The records whose lines this run changed, and the one loaded last.

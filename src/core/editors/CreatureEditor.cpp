@@ -90,10 +90,9 @@ const ValueTable& CreatureEditor::secondElements()
     return table;
 }
 
-QString CreatureEditor::listFolder(const AppState& state, int townRow)
+QString CreatureEditor::listFolder(int townRow)
 {
-    const QString town = folders::join(relativeFolder(), towns().at(static_cast<size_t>(townRow)).folder);
-    return state.listFolder(town);
+    return folders::join(relativeFolder(), towns().at(static_cast<size_t>(townRow)).folder);
 }
 
 std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder, int townRow)
@@ -144,9 +143,9 @@ const FieldTable& CreatureEditor::table()
     return fields;
 }
 
-void CreatureEditor::load(const QString& path, int townRow)
+void CreatureEditor::load(LineDocument doc, int townRow)
 {
-    LineDocument doc = LineDocument::load(path);
+    const QString path = doc.origin();
     const std::optional<BlockList> spells = knownSpellsOf(doc);
     const int knownSpells = spells ? spells->count() : 0;
     const int spellPoints = findSpellPoints(doc);

@@ -28,8 +28,8 @@ public:
     static const ValueTable& secondElements();
 
     static QString relativeFolder() { return QStringLiteral("GameMechanics/Creature/Creatures"); }
-    // The folder the creature list shows for a town row in the state's work mode.
-    static QString listFolder(const AppState& state, int townRow);
+    // The folder the creature list shows for a town row.
+    static QString listFolder(int townRow);
     // The town folder a creature listed from listFolder is saved under, or
     // nothing when the folder's name belongs to no creature town. The town row
     // vetoes the two Haven cases.
@@ -44,7 +44,9 @@ public:
     // Reads the file once and finds its spell-points line; a file that lacks it, or a
     // field's line, is refused and the editor keeps what it had. townRow is the town
     // selector's row, which the save's destination honours.
-    void load(const QString& path, int townRow);
+    void load(const QString& path, int townRow) { load(LineDocument::load(path), townRow); }
+    // The same for a document read from a database: its origin names it.
+    void load(LineDocument doc, int townRow);
 
     int spellPointsLine() const { return lineOf(QStringLiteral("mana")); }
     int knownSpellCount() const { return knownSpells_; }

@@ -83,7 +83,13 @@ public:
 
     // Reads path with its fields where a file of one layout has them; throws and keeps what
     // the editor had when they are not there.
-    void load(const QString& path) { adopt(LineDocument::load(path), path, Layout{}); }
+    void load(const QString& path) { load(LineDocument::load(path)); }
+    // The same for a document read from a database: its origin names it.
+    void load(LineDocument doc)
+    {
+        const QString path = doc.origin();
+        adopt(std::move(doc), path, Layout{});
+    }
 
 protected:
     // Locates the fields of doc in layout and takes doc, or throws and keeps what it had.

@@ -126,15 +126,14 @@ const FieldTable& HeroEditor::table()
     return fields;
 }
 
-QString HeroEditor::listFolder(const AppState& state, int townRow)
+QString HeroEditor::listFolder(int townRow)
 {
-    const QString town = QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow)).folder;
-    return state.listFolder(town);
+    return QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow)).folder;
 }
 
-void HeroEditor::load(const QString& path, int townRow)
+void HeroEditor::load(LineDocument doc, int townRow)
 {
-    LineDocument doc = LineDocument::load(path);
+    const QString path = doc.origin();
     const Layout layout{{0, herofile::require(doc, {"\t<PrimarySkill"}, "PrimarySkill"),
                          herofile::require(doc, {"\t\t<Offence"}, "Offence"),
                          herofile::require(doc, {"\t\t<Ballista"}, "Ballista")}};
@@ -352,13 +351,13 @@ EditorKind heroKind()
         towns << town.folder;
     kind.listOptions = {{QStringLiteral("town"), towns}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, HeroEditor::listFolder(state, townRowNamed(options.value("town"))));
+        return entries::listed(state, HeroEditor::listFolder(townRowNamed(options.value("town"))));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [town, name] = entries::split(entry, kind);
         const int row = townRowNamed(town);
         auto editor = std::make_unique<HeroEditor>();
-        editor->load(folders::join(HeroEditor::listFolder(state, row), name), row);
+        editor->load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)), row);
         return editor;
     };
     return kind;

@@ -23,15 +23,17 @@ public:
     static constexpr const char* fileSuffix = ".(AdvMapHeroShared).xdb";
 
     static const FieldTable& table();
-    // The folder the hero list shows for a town row in the state's work mode.
-    static QString listFolder(const AppState& state, int townRow);
+    // The folder the hero list shows for a town row.
+    static QString listFolder(int townRow);
 
     HeroEditor() : EditedFile(table()) {}
 
     // Reads the file once and finds every line the editor uses; a file without one is
     // refused and the editor keeps what it had. townRow is the row of the town the file was
     // listed under: the save writes into that town's folder.
-    void load(const QString& path, int townRow);
+    void load(const QString& path, int townRow) { load(LineDocument::load(path), townRow); }
+    // The same for a document read from a database: its origin names it.
+    void load(LineDocument doc, int townRow);
 
     // The internal name: the file name less its suffix.
     QString name() const override;

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/database/Database.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
 
@@ -30,11 +31,11 @@ EditorKind artifactKind()
     kind.example = QStringLiteral("SwordOfRuin.xdb");
     kind.fields = &ArtifactEditor::table();
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
-        return entries::listed(state, ArtifactEditor::listFolder(state));
+        return entries::listed(state, ArtifactEditor::relativeFolder());
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<ArtifactEditor>();
-        editor->load(folders::join(ArtifactEditor::listFolder(state), entries::plain(entry, kind)));
+        editor->load(entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
         return editor;
     };
     return kind;
@@ -68,13 +69,13 @@ EditorKind creatureKind()
     kind.actions = CreatureEditor().actions();
     kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, CreatureEditor::listFolder(state, creatureTownRow(options.value("town"))));
+        return entries::listed(state, CreatureEditor::listFolder(creatureTownRow(options.value("town"))));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [town, name] = entries::split(entry, kind);
         const int row = creatureTownRow(town);
         auto editor = std::make_unique<CreatureEditor>();
-        editor->load(folders::join(CreatureEditor::listFolder(state, row), name), row);
+        editor->load(entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
         return editor;
     };
     return kind;
@@ -120,9 +121,15 @@ QString plain(const QString& entry, const EditorKind& kind)
 
 QStringList listed(const AppState& state, const QString& folder)
 {
-    if (state.workMode == WorkMode::Editor && !QFileInfo(folder).isDir())
+    const auto source = state.source();
+    if (state.workMode == WorkMode::Editor && !source->hasFolder(folder))
         return {};
-    return folders::listFiles(folder, xdbMask);
+    return source->list(folder, xdbMask);
+}
+
+LineDocument document(const AppState& state, const QString& relative)
+{
+    return state.source()->document(relative);
 }
 
 } // namespace entries

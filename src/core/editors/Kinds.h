@@ -56,7 +56,10 @@ namespace entries {
 QPair<QString, QString> split(const QString& entry, const EditorKind& kind);
 // The file name as it stands alone; throws UsageError when it holds a folder.
 QString plain(const QString& entry, const EditorKind& kind);
-// The "*.xdb" files of a list folder; a folder the editor-mode work folder does not have yet
-// lists nothing.
+// The "*.xdb" files of a list folder (relative to the game) in the state's work mode; a folder
+// the editor-mode work folder does not have yet lists nothing.
 QStringList listed(const AppState& state, const QString& folder);
+// A file (relative to the game) as the state's work mode reads it: from the game's files in
+// creator mode, from the work folder in editor mode.
+LineDocument document(const AppState& state, const QString& relative);
 } // namespace entries

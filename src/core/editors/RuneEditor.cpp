@@ -16,11 +16,6 @@ const QString runeEnding = QStringLiteral(".(Spell).xdb");
 
 } // namespace
 
-QString RuneEditor::listFolder(const AppState& state)
-{
-    return state.listFolder(relativeFolder());
-}
-
 const FieldTable& RuneEditor::table()
 {
     const auto text = [](const char* key, const char* tag, int offset) {
@@ -59,9 +54,9 @@ int RuneEditor::levelLine(const LineDocument& doc)
     return found < 0 ? expected : found;
 }
 
-void RuneEditor::load(const QString& path)
+void RuneEditor::load(LineDocument doc)
 {
-    LineDocument doc = LineDocument::load(path);
+    const QString path = doc.origin();
     const int level = levelLine(doc);
     adopt(std::move(doc), path, Layout{{0, level}});
 }
@@ -87,11 +82,11 @@ EditorKind runeKind()
     kind.example = QStringLiteral("RuneOfCharge.(Spell).xdb");
     kind.fields = &RuneEditor::table();
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
-        return entries::listed(state, RuneEditor::listFolder(state));
+        return entries::listed(state, RuneEditor::relativeFolder());
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<RuneEditor>();
-        editor->load(folders::join(RuneEditor::listFolder(state), entries::plain(entry, kind)));
+        editor->load(entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
         return editor;
     };
     return kind;

@@ -9,8 +9,6 @@ struct AppState;
 class RuneEditor : public EditedFile {
 public:
     static QString relativeFolder() { return QStringLiteral("GameMechanics/Spell/Combat_Spells/RunicMagic"); }
-    // The folder the rune list shows in the state's work mode.
-    static QString listFolder(const AppState& state);
     // Anchor 1 is the level line.
     static const FieldTable& table();
     // The level line: 11, or 12 below a header that ends with exactly "\t</CombatLogTexts>".
@@ -22,7 +20,9 @@ public:
 
     // Reads the file and finds its fields from its level line; refuses a file whose lines do
     // not hold them and keeps what the editor had.
-    void load(const QString& path);
+    void load(const QString& path) { load(LineDocument::load(path)); }
+    // The same for a document read from a database: its origin names it.
+    void load(LineDocument doc);
     // The file name less ".(Spell).xdb" (or less ".xdb" for a name that ends otherwise).
     QString name() const override;
     // The work folder's rune folder, under the exact name the file was loaded with.

@@ -42,7 +42,7 @@ std::optional<QString> SpellEditor::relativeFolder(const QString& listName)
     return std::nullopt;
 }
 
-QString SpellEditor::listFolder(const AppState& state, const QString& listName)
+QString SpellEditor::listFolder(const QString& listName)
 {
     const std::optional<QString> relative = relativeFolder(listName);
     if (!relative) {
@@ -50,7 +50,7 @@ QString SpellEditor::listFolder(const AppState& state, const QString& listName)
                                     QStringLiteral("Unknown spell folder \"%1\"; folders: %2."))
                              .arg(listName, listNames().join(QStringLiteral(", "))));
     }
-    return state.listFolder(*relative);
+    return *relative;
 }
 
 const FieldTable& SpellEditor::table()
@@ -107,12 +107,12 @@ EditorKind spellKind()
     kind.fields = &SpellEditor::table();
     kind.listOptions = {{QStringLiteral("school"), SpellEditor::listNames()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, SpellEditor::listFolder(state, options.value(QStringLiteral("school"))));
+        return entries::listed(state, SpellEditor::listFolder(options.value(QStringLiteral("school"))));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [school, name] = entries::split(entry, kind);
         auto editor = std::make_unique<SpellEditor>();
-        editor->load(folders::join(SpellEditor::listFolder(state, school), name));
+        editor->load(entries::document(state, folders::join(SpellEditor::listFolder(school), name)));
         return editor;
     };
     return kind;

@@ -23,9 +23,9 @@ public:
     static std::optional<QString> relativeFolder(const QString& listName);
     static QString adventureFolder() { return QStringLiteral("GameMechanics/Spell/Adventure_Spells"); }
     static QString combatFolder() { return QStringLiteral("GameMechanics/Spell/Combat_Spells"); }
-    // The folder the list of listName shows in the state's work mode; throws UsageError
-    // listing the names for any other name.
-    static QString listFolder(const AppState& state, const QString& listName);
+    // The folder the list of listName shows; throws UsageError listing the names for any
+    // other name.
+    static QString listFolder(const QString& listName);
 
     static const FieldTable& table();
 

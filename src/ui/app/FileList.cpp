@@ -49,7 +49,13 @@ FileList::FileList(const QStringList& masks, QWidget* parent)
 
 void FileList::setFolder(const QString& folder)
 {
-    const QStringList names = folders::listFiles(folder, masks_);
+    setEntries(folder, folder, [folder, masks = masks_] { return folders::listFiles(folder, masks); });
+}
+
+void FileList::setEntries(const QString& folder, const QString& entryFolder, const Lister& lister,
+                          const std::function<QString(const QString&)>& describe)
+{
+    const QStringList names = lister();
     const QSignalBlocker quiet(this);
     clear();
     addItems(names);
@@ -61,32 +67,54 @@ void FileList::setFolder(const QString& folder)
     }
     setCurrentRow(-1);
     folder_ = folder;
+    entryFolder_ = entryFolder;
+    lister_ = lister;
+    describe_ = describe;
     refreshMarks();
+}
+
+void FileList::showEmpty(const QString& folder, const QString& entryFolder)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    folder_ = folder;
+    entryFolder_ = entryFolder;
+    lister_ = {};
+    describe_ = {};
+}
+
+void FileList::refresh()
+{
+    if (lister_)
+        setEntries(folder_, entryFolder_, Lister(lister_), std::function<QString(const QString&)>(describe_));
 }
 
 void FileList::refreshMarks()
 {
+    // Copies lie in the work folder under the entry's path relative to the game.
     QString copies;
-    if (state_ && state_->workMode == WorkMode::Creator && !state_->workFolder.isEmpty()) {
-        const QString relative = QDir(state_->programFolder).relativeFilePath(folder_);
-        if (!relative.startsWith(QStringLiteral("..")))
-            copies = state_->inWork(relative);
-    }
+    if (state_ && state_->workMode == WorkMode::Creator && !state_->workFolder.isEmpty()
+        && QDir::isRelativePath(entryFolder_))
+        copies = state_->inWork(entryFolder_);
     for (int row = 0; row < count(); ++row) {
         QListWidgetItem* entry = item(row);
         const QFileInfo copy(copies.isEmpty() ? QString() : folders::join(copies, entry->text()));
         const bool marked = !copies.isEmpty() && copy.isFile();
         entry->setData(markedRole, marked);
-        entry->setToolTip(
-            marked ? text::pick(QStringLiteral("Folder roboczy ma już zmienioną kopię tego pliku (zapisaną %1). "
-                                               "Tryb Kreator pokazuje plik gry i zapyta przed zastąpieniem kopii; "
-                                               "tryb Edytor otwiera kopię."),
-                                QStringLiteral("The work folder already holds an edited copy of this file (saved "
-                                               "%1). Creator mode shows the game's file and asks before replacing "
-                                               "the copy; editor mode opens the copy."))
-                         .arg(QLocale(text::english() ? QLocale::English : QLocale::Polish)
-                                  .toString(copy.lastModified(), QLocale::ShortFormat))
-                   : QString());
+        QStringList tip;
+        if (describe_)
+            tip << describe_(folders::join(entryFolder_, entry->text()));
+        if (marked)
+            tip << text::pick(QStringLiteral("Folder roboczy ma już zmienioną kopię tego pliku (zapisaną %1). "
+                                             "Tryb Kreator pokazuje plik gry i zapyta przed zastąpieniem kopii; "
+                                             "tryb Edytor otwiera kopię."),
+                              QStringLiteral("The work folder already holds an edited copy of this file (saved "
+                                             "%1). Creator mode shows the game's file and asks before replacing "
+                                             "the copy; editor mode opens the copy."))
+                       .arg(QLocale(text::english() ? QLocale::English : QLocale::Polish)
+                                .toString(copy.lastModified(), QLocale::ShortFormat));
+        tip.removeAll(QString());
+        entry->setToolTip(tip.join(QLatin1Char('\n')));
     }
 }
 
@@ -106,6 +134,12 @@ QString FileList::selectedPath() const
 {
     const QString name = selectedName();
     return name.isEmpty() ? QString() : folders::join(folder_, name);
+}
+
+QString FileList::selectedEntry() const
+{
+    const QString name = selectedName();
+    return name.isEmpty() ? QString() : folders::join(entryFolder_, name);
 }
 
 void FileList::selectFirstIfNone()
@@ -139,11 +173,3 @@ void FileList::selectPath(const QString& path)
     setCurrentItem(found.first());
 }
 
-void FileList::showFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return setFolder(folder);
-    const QSignalBlocker quiet(this);
-    clear();
-    folder_ = folder;
-}

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
+
 struct AppState;
 
 // A list of the files of one folder that match a mask, sorted by name. Showing
@@ -17,9 +19,16 @@ public:
     // Throws KeldorianError when the folder does not exist; the list then keeps
     // what it showed.
     void setFolder(const QString& folder);
-    // Shows folder, or nothing when it does not exist (a folder still to be made).
-    void showFolder(const QString& folder);
-    void refresh() { setFolder(folder_); }
+    // Shows the names lister gives, as the files of folder (the path shown and compared);
+    // entries are named under entryFolder. describe gives an entry's tooltip. A lister that
+    // throws leaves the list as it was.
+    using Lister = std::function<QStringList()>;
+    void setEntries(const QString& folder, const QString& entryFolder, const Lister& lister,
+                    const std::function<QString(const QString& entry)>& describe = {});
+    // Shows nothing, as the files of folder (a folder still to be made, or missing).
+    void showEmpty(const QString& folder, const QString& entryFolder);
+    // Reads the list again from where it came from.
+    void refresh();
     const QString& folder() const { return folder_; }
     // Shows each file with the icon the desktop gives its kind.
     void setFileIcons(bool on) { fileIcons_ = on; }
@@ -33,6 +42,8 @@ public:
     QString selectedName() const;
     // The folder joined with the selected name; empty without a selection.
     QString selectedPath() const;
+    // The entry folder joined with the selected name; empty without a selection.
+    QString selectedEntry() const;
     // Selects the first entry when none is selected, without firing entryChosen().
     void selectFirstIfNone();
     // Selects the entry of path when it lies in this list's folder, else none; fires nothing.
@@ -47,6 +58,9 @@ protected:
 private:
     QStringList masks_;
     QString folder_;
+    QString entryFolder_;
+    Lister lister_;
+    std::function<QString(const QString&)> describe_;
     const AppState* state_ = nullptr;
     bool fileIcons_ = false;
 };

@@ -6,6 +6,9 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
+#include "core/app/ProgramFolder.h"
+#include "core/database/DatabaseChoice.h"
+#include "core/database/GameDatabase.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -31,9 +34,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QFileInfo>
-#include <QSignalBlocker>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -93,6 +97,8 @@ MainWindow::MainWindow()
     Edit1 = named(new QLineEdit, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setMinimumWidth(257);
+    databaseButton_ = named(new QPushButton(QStringLiteral("...")), "DatabaseButton");
+    databaseButton_->setFixedSize(26, 25);
     Edit2 = named(new QLineEdit, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(257);
@@ -101,10 +107,23 @@ MainWindow::MainWindow()
     ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")});
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setMinimumWidth(96);
+    databaseViewLabel_ = makeLabel("DatabaseViewLabel", QString());
+    databaseView_ = makeSelector("DatabaseView", {QString(), QString()});
+    // Captioned here in either language: the caption files know only the older controls.
+    captions::markRuntimeText(databaseViewLabel_);
+    captions::markRuntimeText(databaseView_);
+    captionDatabaseControls(false);
+    databaseView_->setCurrentIndex(0);
+    databaseView_->setMinimumWidth(160);
+    databaseView_->setEnabled(false);
     auto* Button1 = named(new QPushButton(QStringLiteral("O programie")), "Button1");
     Button1->setMinimumSize(85, 27);
 
     // The strip under the pages: the folders grow with the window, the rest keeps its size.
+    auto* databaseRow = new QHBoxLayout;
+    databaseRow->setSpacing(6);
+    databaseRow->addWidget(Edit1, 1);
+    databaseRow->addWidget(databaseButton_);
     auto* workFolderRow = new QHBoxLayout;
     workFolderRow->setSpacing(6);
     workFolderRow->addWidget(Edit2, 1);
@@ -114,11 +133,13 @@ MainWindow::MainWindow()
     strip->setHorizontalSpacing(40);
     strip->setVerticalSpacing(3);
     strip->addWidget(makeLabel("Label1", QStringLiteral("Baza Danych:")), 0, 0);
-    strip->addWidget(Edit1, 1, 0);
+    strip->addLayout(databaseRow, 1, 0);
     strip->addWidget(makeLabel("Label8", QStringLiteral("Folder roboczy:")), 2, 0);
     strip->addLayout(workFolderRow, 3, 0);
     strip->addWidget(makeLabel("Label168", QStringLiteral("Tryb pracy:")), 0, 1);
     strip->addWidget(ComboBox42, 1, 1);
+    strip->addWidget(databaseViewLabel_, 2, 1);
+    strip->addWidget(databaseView_, 3, 1);
     strip->addWidget(Button1, 1, 3);
     strip->setColumnStretch(0, 2);
     strip->setColumnStretch(2, 3);
@@ -137,6 +158,8 @@ MainWindow::MainWindow()
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
     connect(ComboBox42, &QComboBox::activated, this, shell::guarded(this, &MainWindow::ComboBox42Change));
+    connect(databaseButton_, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::DatabaseButtonClick));
+    connect(databaseView_, &QComboBox::activated, this, shell::guarded(this, &MainWindow::DatabaseViewChange));
 }
 
 MainWindow::~MainWindow() = default;
@@ -151,8 +174,12 @@ void MainWindow::runStartUpSteps()
     const AppState fixed = startup::stateFor(QDir::currentPath());
     state_.programFolder = fixed.programFolder;
     state_.databaseFolder = fixed.databaseFolder;
-    Edit1->setText(QDir::toNativeSeparators(state_.databaseFolder));
-    Edit1->home(false);
+    // The database of the last run while it still opens; else the program folder's.
+    if (const auto choice = databases::remembered();
+        choice && (choice->game ? GameIndex::isGame(choice->folder) : programfolder::holdsDatabase(choice->folder))) {
+        state_.database = databases::open(*choice);
+    }
+    showDatabase();
 
     // The lists of the database tree; a missing folder stops start-up here.
     for (int index = 0; index < PageControl1->count(); ++index) {
@@ -248,7 +275,7 @@ void MainWindow::showUnsavedMark(int index)
     PageControl1->setTabText(index, page && page->hasUnsavedEdits() ? caption + unsavedMark : caption);
 }
 
-void MainWindow::reshowPages()
+void MainWindow::reshowPages(bool newDatabase)
 {
     // Each page follows on its own; a folder of the game that is missing empties its list
     // only, and the change says so once.
@@ -257,6 +284,9 @@ void MainWindow::reshowPages()
         if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
             page->clearForm();
             try {
+                // A central table's run read its table from the database left behind.
+                if (newDatabase)
+                    page->workFolderChanged();
                 page->applyWorkMode();
             } catch (const KeldorianError& failure) {
                 missing << failure.message();
@@ -292,6 +322,19 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
     // The captions come without the marks of unsaved edits.
     for (int index = 0; index < PageControl1->count(); ++index)
         showUnsavedMark(index);
+    captionDatabaseControls(true);
+}
+
+void MainWindow::captionDatabaseControls(bool english)
+{
+    const auto pick = [english](const char* polish, const char* inEnglish) {
+        return english ? QString::fromUtf8(inEnglish) : QString::fromUtf8(polish);
+    };
+    databaseButton_->setToolTip(pick("Wskaż bazę danych: zainstalowaną grę albo folder z rozpakowanymi plikami gry",
+                                     "Choose the database: an installed game or a folder of extracted game files"));
+    databaseViewLabel_->setText(pick("Widok gry:", "Game view:"));
+    databaseView_->setItemText(0, pick("Gra podstawowa", "Base game"));
+    databaseView_->setItemText(1, pick("Gra z modami", "Game with its mods"));
 }
 
 void MainWindow::ComboBox42Change()
@@ -317,6 +360,69 @@ void MainWindow::ComboBox42Change()
     reshowPages();
 }
 
+void MainWindow::showDatabase()
+{
+    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    // A game's folder shows with what it is; its view is the selector's.
+    Edit1->setText(game ? text::pick(QStringLiteral("Gra: %1"), QStringLiteral("Game: %1"))
+                              .arg(QDir::toNativeSeparators(game->index().folder()))
+                        : QDir::toNativeSeparators(folders::join(
+                                              state_.database ? state_.database->location({}) : state_.programFolder,
+                                              QStringLiteral("GameMechanics"))));
+    Edit1->home(false);
+    // What the game's archives held that is not read: bad archives, unsafe paths, epoch dates.
+    const QStringList notes = state_.database ? state_.database->notes() : QStringList();
+    const QString title = state_.database ? state_.database->title() : Edit1->text();
+    Edit1->setToolTip(notes.isEmpty() ? title : title + QStringLiteral("\n\n") + notes.join('\n'));
+    {
+        const QSignalBlocker quiet(databaseView_);
+        databaseView_->setCurrentIndex(game && game->index().view() == GameView::Played ? 1 : 0);
+    }
+    databaseView_->setEnabled(game != nullptr);
+}
+
+void MainWindow::useDatabase(const DatabaseChoice& choice)
+{
+    const bool programFolder = !choice.game && QDir(choice.folder) == QDir(state_.programFolder);
+    if (!choice.game) {
+        const QString unsafe = folders::unsafeWorkFolder(state_.workFolder, choice.folder);
+        if (!unsafe.isEmpty())
+            throw KeldorianError(unsafe);
+    }
+    // The pages leave their files for the other database's.
+    if (!settleUnsavedEdits(false))
+        return showDatabase();
+    const QStringList toldBefore = state_.database ? state_.database->problems() : QStringList();
+    state_.database = programFolder ? nullptr : databases::open(choice);
+    databases::remember(choice);
+    showDatabase();
+    reshowPages(true);
+    // What was skipped is told once; the strip's tooltip keeps every note.
+    QStringList problems = state_.database ? state_.database->problems() : QStringList();
+    problems.removeIf([&toldBefore](const QString& problem) { return toldBefore.contains(problem); });
+    if (!problems.isEmpty()) {
+        shell::warning(this, problems.join('\n'), text::pick(QStringLiteral("Baza danych"), QStringLiteral("Database")));
+    }
+}
+
+void MainWindow::DatabaseButtonClick()
+{
+    const auto chosen = shell::pickFolder(
+        this, text::pick(QStringLiteral("Wskaż zainstalowaną grę albo folder z rozpakowanymi plikami gry"),
+                         QStringLiteral("Browse for an installed game or a folder of extracted game files")));
+    if (!chosen)
+        return;
+    useDatabase(databases::choiceFor(*chosen, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base));
+}
+
+void MainWindow::DatabaseViewChange()
+{
+    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    if (!game)
+        return;
+    useDatabase({game->index().folder(), true, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base});
+}
+
 void MainWindow::Button1Click()
 {
     aboutBox_->adjustSize();
@@ -330,7 +436,10 @@ void MainWindow::Button2Click()
                                                            QStringLiteral("Browse for Work directory")));
     if (!chosen)
         return;
-    const QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
+    QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
+    // A folder database's files are game files too.
+    if (unsafe.isEmpty() && state_.database && !std::dynamic_pointer_cast<const GameDatabase>(state_.database))
+        unsafe = folders::unsafeWorkFolder(*chosen, state_.database->location({}));
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
     // In editor mode the lists show the work folder: the pages leave their files.

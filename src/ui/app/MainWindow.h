@@ -14,12 +14,15 @@ class ModMakerPage;
 class ModManagerPage;
 class LanguagePage;
 class QComboBox;
+class QLabel;
+struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The main window: eleven pages over a strip with the database folder, the
-// work folder and its picker, the work mode and "O programie".
+// The main window: eleven pages over a strip with the database in use and its picker (a
+// folder or an installed game, and the game's view), the work folder and its picker, the
+// work mode and "O programie".
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -48,6 +51,9 @@ public:
     void ComboBox42Change();
     void Button1Click();
     void Button2Click();
+    // Picks the database folder: an installed game or a folder of extracted game files.
+    void DatabaseButtonClick();
+    void DatabaseViewChange();
 
     // Asks every page with unsaved edits Save / Discard / Cancel, showing each in turn. False
     // when the user kept one page's edits; pages asked before stay saved or given up. A
@@ -64,17 +70,28 @@ private:
     // Uses the work folder the user chose last when it can still take edited copies. Returns
     // the remembered folder when it cannot (start-up says so), else nothing.
     QString useRememberedWorkFolder();
-    // Every page's form emptied and its lists on the folders of the present work mode and
-    // work folder. Throws KeldorianError naming the folders of the game that are missing.
-    void reshowPages();
+    // Every page's form emptied and its lists on the folders of the present database, work
+    // mode and work folder. Throws KeldorianError naming the folders of the game that are
+    // missing.
+    void reshowPages(bool newDatabase = false);
     // A "*" after the caption of a tab whose page holds unsaved edits.
     void showUnsavedMark(int index);
+    // Opens choice, makes it the database of every page and remembers it; throws and keeps
+    // the database in use when it cannot be opened.
+    void useDatabase(const DatabaseChoice& choice);
+    // Shows the database in use in the strip.
+    void showDatabase();
+    // The strip's database controls in the interface language.
+    void captionDatabaseControls(bool english);
 
     AppState state_;
     QTabWidget* PageControl1;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QComboBox* ComboBox42;
+    QComboBox* databaseView_;
+    QLabel* databaseViewLabel_;
+    QPushButton* databaseButton_;
     ArtifactPage* artifactPage_;
     CreaturePage* creaturePage_;
     ModManagerPage* modManagerPage_;

@@ -1,6 +1,7 @@
 #include "ui/editors/ArtifactPage.h"
 
 #include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -62,12 +63,13 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
 void ArtifactPage::showStartFolder()
 {
-    pointList(FileListBox1, ArtifactEditor::listFolder(state_), state_);
+    pointList(FileListBox1, state_, ArtifactEditor::relativeFolder());
 }
 
 void ArtifactPage::FileListBox1Click()
 {
-    if (!loadSelected(FileListBox1, editor_, Button3, [this](const QString& path) { editor_.load(path); }))
+    if (!loadSelected(FileListBox1, editor_, Button3,
+                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
         return;
     Label3->setText(editor_.name());
     binder_.show(editor_);

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/editors/DwellingCreatures.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -121,15 +122,17 @@ void BuildingPage::showStartFolder()
 void BuildingPage::showPairFolder()
 {
     const int town = ComboBox14->currentIndex();
-    const QString folder = BuildingEditor::listFolder(state_, BuildingEditor::towns().value(town).folder,
-                                                      BuildingEditor::buildingFolder(town, ComboBox13->currentIndex()));
-    FileListBox5->markCopies(&state_);
-    FileListBox5->showFolder(folder);
+    // Not every town has every kind of building: a pair without its folder lists nothing.
+    pointList(FileListBox5, state_,
+              BuildingEditor::listFolder(BuildingEditor::towns().value(town).folder,
+                                         BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())),
+              true);
 }
 
 void BuildingPage::FileListBox5Click()
 {
-    if (!loadSelected(FileListBox5, editor_, Button8, [this](const QString& path) { editor_.load(path); }))
+    if (!loadSelected(FileListBox5, editor_, Button8,
+                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
         return;
     Label63->setText(editor_.name());
     binder_.show(editor_);

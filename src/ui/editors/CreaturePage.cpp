@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -188,7 +189,7 @@ CreaturePage::~CreaturePage() = default;
 void CreaturePage::showStartFolder()
 {
     setSelectorRow(ComboBox2, 0);
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, 0), state_);
+    pointList(FileListBox2, state_, CreatureEditor::listFolder(0));
 }
 
 void CreaturePage::ComboBox2Change()
@@ -196,13 +197,14 @@ void CreaturePage::ComboBox2Change()
     if (!leaveFor(ComboBox2))
         return;
     clearForm();
-    pointList(FileListBox2, CreatureEditor::listFolder(state_, ComboBox2->currentIndex()), state_);
+    pointList(FileListBox2, state_, CreatureEditor::listFolder(ComboBox2->currentIndex()));
 }
 
 void CreaturePage::FileListBox2Click()
 {
-    if (!loadSelected(FileListBox2, editor_, Button4,
-                      [this](const QString& path) { editor_.load(path, ComboBox2->currentIndex()); }))
+    if (!loadSelected(FileListBox2, editor_, Button4, [this](const QString& entry) {
+            editor_.load(entries::document(state_, entry), ComboBox2->currentIndex());
+        }))
         return;
     Button5->setEnabled(true);
     Label10->setText(editor_.name());

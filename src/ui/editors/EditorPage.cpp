@@ -2,7 +2,9 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/editors/EditedFile.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/editors/FieldBinder.h"
@@ -25,16 +27,23 @@ constexpr const char* currentRow = "currentRow";
 
 } // namespace
 
-void WindowPage::pointList(FileList* list, const QString& folder, const AppState& state)
+void WindowPage::pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing)
 {
+    const auto source = state.source();
+    const QString shown = source->location(folder);
+    const auto lister = [state, folder, mayBeMissing, source] {
+        if (mayBeMissing && !source->hasFolder(folder))
+            return QStringList();
+        return entries::listed(state, folder);
+    };
+    // A game's archives say where each entry came from.
+    const auto describe = [source](const QString& entry) { return source->origin(entry); };
     list->markCopies(&state);
-    if (state.workMode == WorkMode::Editor)
-        return list->showFolder(folder);
     try {
-        list->setFolder(folder);
+        list->setEntries(shown, folder, lister, describe);
     } catch (const KeldorianError&) {
         // The list never keeps showing a folder that the selectors no longer name.
-        list->showFolder(folder);
+        list->showEmpty(shown, folder);
         throw;
     }
 }
@@ -146,7 +155,7 @@ bool EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
     list->selectFirstIfNone();
     list_ = list;
     try {
-        load(list->selectedPath());
+        load(list->selectedEntry());
     } catch (...) {
         list->selectPath(shown.path());
         if (!shown.isLoaded())

@@ -40,10 +40,11 @@ signals:
     void unsavedEditsChanged();
 
 protected:
-    // Points list at folder. In editor mode a folder not made yet shows an empty list; in
-    // creator mode a missing folder of the game shows one too, and the error says so.
-    // In creator mode the entries with an edited copy in the work folder are marked.
-    static void pointList(FileList* list, const QString& folder, const AppState& state);
+    // Points list at folder (relative to the game) in the state's work mode. In editor mode a
+    // folder not made yet shows an empty list; in creator mode a missing folder of the game
+    // shows one too, and the error says so, unless the folder may be missing. In creator mode
+    // the entries with an edited copy in the work folder are marked.
+    static void pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing = false);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
@@ -79,10 +80,11 @@ protected:
     // false, with the selector back on its row and nothing else changed, when the user keeps it.
     bool leaveFor(QComboBox* selector);
 
-    // Loads the list's selected entry (the first when none is) with load, after asking about
-    // unsaved edits; false, with the list back on the file shown, when the user keeps them. A
-    // failed load leaves the list on the file the page shows, or with no selection and save
-    // disabled when it shows none, and rethrows.
+    // Loads the list's selected entry (the first when none is) with load, which gets the entry
+    // relative to the game (read it with entries::document), after asking about unsaved
+    // edits; false, with the list back on the file shown, when the user keeps them. A failed
+    // load leaves the list on the file the page shows, or with no selection and save disabled
+    // when it shows none, and rethrows.
     bool loadSelected(FileList* list, const EditedFile& shown, QPushButton* save,
                       const std::function<void(const QString& path)>& load);
     // Runs save(false), which returns the written path, and reports it in the status line.

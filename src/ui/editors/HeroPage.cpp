@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -217,7 +218,7 @@ QWidget* HeroPage::makeMorePage()
 void HeroPage::showStartFolder()
 {
     setSelectorRow(ComboBox25, 0);
-    pointList(FileListBox6, HeroEditor::listFolder(state_, 0), state_);
+    pointList(FileListBox6, state_, HeroEditor::listFolder(0));
 }
 
 void HeroPage::ComboBox25Change()
@@ -225,7 +226,7 @@ void HeroPage::ComboBox25Change()
     if (!leaveFor(ComboBox25))
         return;
     clearForm();
-    pointList(FileListBox6, HeroEditor::listFolder(state_, ComboBox25->currentIndex()), state_);
+    pointList(FileListBox6, state_, HeroEditor::listFolder(ComboBox25->currentIndex()));
 }
 
 void HeroPage::enableActions()
@@ -239,8 +240,9 @@ void HeroPage::enableActions()
 void HeroPage::FileListBox6Click()
 {
     try {
-        if (!loadSelected(FileListBox6, editor_, Button16,
-                          [this](const QString& path) { editor_.load(path, ComboBox25->currentIndex()); }))
+        if (!loadSelected(FileListBox6, editor_, Button16, [this](const QString& entry) {
+                editor_.load(entries::document(state_, entry), ComboBox25->currentIndex());
+            }))
             return;
     } catch (...) {
         enableActions();

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/editors/MagicTables.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -84,12 +85,13 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
 void RunePage::showStartFolder()
 {
-    pointList(FileListBox4, RuneEditor::listFolder(state_), state_);
+    pointList(FileListBox4, state_, RuneEditor::relativeFolder());
 }
 
 void RunePage::FileListBox4Click()
 {
-    if (!loadSelected(FileListBox4, editor_, Button7, [this](const QString& path) { editor_.load(path); }))
+    if (!loadSelected(FileListBox4, editor_, Button7,
+                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
         return;
     Label47->setText(editor_.name());
     binder_.show(editor_);

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 #include "core/editors/MagicTables.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -109,7 +110,7 @@ void SpellPage::ComboBox5Change()
     clearForm();
     setSelectorRow(ComboBox6, -1);
     ComboBox6->setEnabled(false);
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::adventureListName()), state_);
+    pointList(FileListBox3, state_, SpellEditor::listFolder(SpellEditor::adventureListName()));
 }
 
 void SpellPage::ComboBox6Change()
@@ -118,12 +119,13 @@ void SpellPage::ComboBox6Change()
     if (school < 0 || !leaveFor(ComboBox6))
         return;
     clearForm();
-    pointList(FileListBox3, SpellEditor::listFolder(state_, SpellEditor::schoolFolders().at(school)), state_);
+    pointList(FileListBox3, state_, SpellEditor::listFolder(SpellEditor::schoolFolders().at(school)));
 }
 
 void SpellPage::FileListBox3Click()
 {
-    if (!loadSelected(FileListBox3, editor_, Button6, [this](const QString& path) { editor_.load(path); }))
+    if (!loadSelected(FileListBox3, editor_, Button6,
+                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
         return;
     Label37->setText(editor_.name());
     binder_.show(editor_);

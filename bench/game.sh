@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Measures reading an installed game in place, side by side in one run:
+#   a. opening a synthetic game of about 60,000 members (data/*.pak) and listing
+#      one folder (`list artifact`) against `unzip -Z1` listing the same archives;
+#   b. a batch of 100 artifact edits read from the game's archives against the
+#      same batch read from the same files extracted into a folder.
+# Target: within 1.5 times. The game is written once by make-game-bench.py into
+# $BENCH_GAME (default build-bench/game). Not a test.
+#
+# usage: bench/game.sh [RUNS]   (RUNS: timed runs per command, default 10)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD:-$root/build-bench}
+place=${BENCH_GAME:-$build/game}
+runs=${1:-10}
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build "$build" --target keldorian-cli >/dev/null
+cli=$build/bin/keldorian-cli
+
+if [ ! -f "$place/game/bin/H5_Game.exe" ]; then
+    echo "writing the synthetic game into $place (a minute or two)"
+    python3 "$root/bench/make-game-bench.py" "$place/game" "$place/extracted"
+fi
+game=$place/game
+extracted=$place/extracted
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs each pair of commands in turn, RUNS times, and prints the median wall
+# seconds of each and their ratio.
+python3 - "$runs" "$scratch" <<PY
+import statistics, subprocess, sys, time
+runs, scratch = int(sys.argv[1]), sys.argv[2]
+pairs = [
+    ("open the game and list one folder", ["$cli", "--game", "$game", "--work-folder", scratch + "/a", "list", "artifact"],
+     "unzip -Z1 of the same archives", ["unzip", "-Z1", "$game/data/*.pak"]),
+    ("100 edits read from the game", ["$cli", "--game", "$game", "--work-folder", scratch + "/b", "batch", "$extracted/batch.txt"],
+     "100 edits read from the folder", ["$cli", "--program-folder", "$extracted", "--work-folder", scratch + "/c", "batch", "$extracted/batch.txt"]),
+]
+def wall(command):
+    start = time.monotonic()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return time.monotonic() - start
+for name_a, a, name_b, b in pairs:
+    wall(a), wall(b)
+    times_a, times_b = [], []
+    for _ in range(runs):
+        times_a.append(wall(a))
+        times_b.append(wall(b))
+    ma, mb = statistics.median(times_a), statistics.median(times_b)
+    print("%-36s %.3f s\n%-36s %.3f s\n%-36s %.2f\n" % (name_a, ma, name_b, mb, "ratio", ma / mb))
+PY

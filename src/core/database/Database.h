@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/document/LineDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+// Where the editors' game files come from: an extracted program folder or an installed game
+// read in place. Paths are relative to the game's root ("GameMechanics/...", "MapObjects/..."),
+// with "/" between folders.
+class Database {
+public:
+    virtual ~Database() = default;
+
+    // The names of the files directly in folder that match one of masks, sorted by name with
+    // case ignored. Throws KeldorianError when the folder is not there.
+    virtual QStringList list(const QString& folder, const QStringList& masks) const = 0;
+    virtual bool hasFolder(const QString& folder) const = 0;
+    virtual bool hasFile(const QString& relative) const = 0;
+    // The file's bytes; throws KeldorianError naming the file (and its archive) when it is not
+    // there, cannot be read or is larger than LineDocument::maxFileSize.
+    virtual QByteArray read(const QString& relative) const = 0;
+    // The file as a document whose origin is location(relative).
+    virtual LineDocument document(const QString& relative) const;
+
+    // The path that names a file or folder in messages and lists; it ends with relative.
+    virtual QString location(const QString& relative) const = 0;
+    // Where a file's winning copy came from, for the user (an archive, its entry date), or
+    // empty when a folder holds it.
+    virtual QString origin(const QString& relative) const;
+    // What the window's strip shows: the folder, or the game and its view.
+    virtual QString title() const = 0;
+    // What was skipped on opening (bad archives, unsafe member paths, ignored members).
+    virtual QStringList notes() const { return {}; }
+    // The notes of what was skipped only.
+    virtual QStringList problems() const { return {}; }
+};
+
+// An extracted program folder, or the work folder: the files as they lie on disk.
+class FolderDatabase : public Database {
+public:
+    explicit FolderDatabase(QString root);
+
+    QStringList list(const QString& folder, const QStringList& masks) const override;
+    bool hasFolder(const QString& folder) const override;
+    bool hasFile(const QString& relative) const override;
+    QByteArray read(const QString& relative) const override;
+    LineDocument document(const QString& relative) const override;
+    QString location(const QString& relative) const override;
+    QString title() const override;
+
+private:
+    QString root_;
+};

@@ -1,0 +1,62 @@
+#include "core/database/DatabaseChoice.h"
+
+#include "core/Error.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Text.h"
+#include "core/database/GameDatabase.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace databases {
+
+namespace {
+
+const QString folderKey = QStringLiteral("database/folder");
+const QString gameKey = QStringLiteral("database/game");
+const QString viewKey = QStringLiteral("database/view");
+
+} // namespace
+
+DatabaseChoice choiceFor(const QString& folder, GameView view)
+{
+    const QString absolute = QDir(folder).absolutePath();
+    if (GameIndex::isGame(absolute))
+        return {absolute, true, view};
+    if (programfolder::holdsDatabase(absolute))
+        return {absolute, false, GameView::Base};
+    throw KeldorianError(
+        text::pick(QStringLiteral("Folder \"%1\" nie jest bazą danych: nie ma w nim ani zainstalowanej gry "
+                                  "(bin/H5_Game.exe), ani rozpakowanych plików gry (GameMechanics)."),
+                   QStringLiteral("The folder \"%1\" is no database: it holds neither an installed game "
+                                  "(bin/H5_Game.exe) nor extracted game files (GameMechanics)."))
+            .arg(QDir::toNativeSeparators(absolute)));
+}
+
+std::shared_ptr<const Database> open(const DatabaseChoice& choice)
+{
+    if (choice.game)
+        return std::make_shared<GameDatabase>(choice.folder, choice.view);
+    return std::make_shared<FolderDatabase>(choice.folder);
+}
+
+std::optional<DatabaseChoice> remembered()
+{
+    const QSettings settings;
+    const QString folder = settings.value(folderKey).toString();
+    if (folder.isEmpty())
+        return std::nullopt;
+    return DatabaseChoice{folder, settings.value(gameKey).toBool(),
+                          settings.value(viewKey).toString() == QStringLiteral("played") ? GameView::Played
+                                                                                         : GameView::Base};
+}
+
+void remember(const DatabaseChoice& choice)
+{
+    QSettings settings;
+    settings.setValue(folderKey, choice.folder);
+    settings.setValue(gameKey, choice.game);
+    settings.setValue(viewKey, choice.view == GameView::Played ? QStringLiteral("played") : QStringLiteral("base"));
+}
+
+} // namespace databases

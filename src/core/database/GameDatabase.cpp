@@ -1,0 +1,134 @@
+#include "core/database/GameDatabase.h"
+
+#include "core/Error.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+QString shownDate(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool matches(const QString& name, const QList<QRegularExpression>& masks)
+{
+    return std::any_of(masks.cbegin(), masks.cend(),
+                       [&name](const QRegularExpression& mask) { return mask.match(name).hasMatch(); });
+}
+
+} // namespace
+
+GameDatabase::GameDatabase(std::shared_ptr<const GameIndex> index) : index_(std::move(index)) {}
+
+GameDatabase::GameDatabase(const QString& gameFolder, GameView view)
+    : index_(std::make_shared<const GameIndex>(gameFolder, view))
+{
+}
+
+QStringList GameDatabase::list(const QString& folder, const QStringList& masks) const
+{
+    if (!index_->hasFolder(folder)) {
+        throw KeldorianError(text::pick(QStringLiteral("Archiwa gry %1 nie mają folderu \"%2\"."),
+                                        QStringLiteral("The archives of the game %1 hold no folder \"%2\"."))
+                                 .arg(QDir::toNativeSeparators(index_->folder()), folder));
+    }
+    QList<QRegularExpression> patterns;
+    for (const QString& mask : masks) {
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                                       QRegularExpression::CaseInsensitiveOption);
+    }
+    QStringList names;
+    for (const GamePath* path : index_->filesIn(folder)) {
+        const GameMember* member = path->winning();
+        if (!member)
+            continue;
+        const QString name = member->entryName.mid(member->entryName.lastIndexOf('/') + 1);
+        if (matches(name, patterns))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+bool GameDatabase::hasFolder(const QString& folder) const
+{
+    return index_->hasFolder(folder);
+}
+
+bool GameDatabase::hasFile(const QString& relative) const
+{
+    const GamePath* path = index_->find(relative);
+    return path && path->winning();
+}
+
+const GameMember& GameDatabase::winner(const QString& relative) const
+{
+    const GamePath* path = index_->find(relative);
+    if (!path || !path->winning()) {
+        throw KeldorianError(text::pick(QStringLiteral("Archiwa gry %1 nie mają pliku \"%2\"%3."),
+                                        QStringLiteral("The archives of the game %1 hold no file \"%2\"%3."))
+                                 .arg(QDir::toNativeSeparators(index_->folder()), relative,
+                                      path ? text::pick(QStringLiteral(" (są tylko kopie z datą 1980-01-01, które gra "
+                                                                       "pomija)"),
+                                                        QStringLiteral(" (only copies dated 1980-01-01, which the "
+                                                                       "game ignores)"))
+                                           : QString()));
+    }
+    return *path->winning();
+}
+
+QByteArray GameDatabase::read(const QString& relative) const
+{
+    return index_->read(winner(relative));
+}
+
+QString GameDatabase::location(const QString& relative) const
+{
+    return folders::join(index_->folder(), relative);
+}
+
+QString GameDatabase::origin(const QString& relative) const
+{
+    const GamePath* path = index_->find(relative);
+    if (!path || !path->winning())
+        return {};
+    const auto archiveOf = [this](const GameMember& member) { return index_->archives().at(member.archive).name; };
+    const GameMember& won = *path->winning();
+    QStringList lines;
+    lines << text::pick(QStringLiteral("Z archiwum %1, data %2"), QStringLiteral("From %1, dated %2"))
+                 .arg(archiveOf(won), shownDate(won.date()));
+    for (const GameMember& member : path->members) {
+        if (&member == &won)
+            continue;
+        if (member.epoch) {
+            lines << text::pick(QStringLiteral("Pominięta kopia z %1 (data 1980-01-01: gra ją pomija)"),
+                                QStringLiteral("Ignored copy in %1 (dated 1980-01-01: the game ignores it)"))
+                         .arg(archiveOf(member));
+        } else if (member.time == won.time) {
+            lines << text::pick(QStringLiteral("Remis z %1 (ta sama data: wybór gry zależy od kolejności archiwów)"),
+                                QStringLiteral("Tie with %1 (the same date: the game's pick depends on the order "
+                                               "of the archives)"))
+                         .arg(archiveOf(member));
+        } else {
+            lines << text::pick(QStringLiteral("Zastępuje %1 (data %2)"), QStringLiteral("Overrides %1 (dated %2)"))
+                         .arg(archiveOf(member), shownDate(member.date()));
+        }
+    }
+    return lines.join('\n');
+}
+
+QString GameDatabase::title() const
+{
+    return text::pick(QStringLiteral("%1 (%2)"), QStringLiteral("%1 (%2)"))
+        .arg(QDir::toNativeSeparators(index_->folder()),
+             index_->view() == GameView::Base
+                 ? text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"))
+                 : text::pick(QStringLiteral("gra z aktywnymi modami"), QStringLiteral("game with its active mods")));
+}

@@ -1,0 +1,110 @@
+#include "cli/CliRun.h"
+#include "support/TempFolder.h"
+#include "support/ZipWriter.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sample program folder as an installed game: the same files in data/data.pak.
+class GameCli : public testing::Test {
+protected:
+    void SetUp() override { writeSampleGame(game.path()); }
+    CliResult cli(const QStringList& source, const TempFolder& work, const QStringList& arguments) const
+    {
+        return runCli(source + QStringList{"--work-folder", work.path()} + arguments);
+    }
+    QStringList fromGame() const { return {"--game", game.path()}; }
+    QStringList fromFolder() const { return {"--program-folder", QStringLiteral(KELDORIAN_SAMPLE)}; }
+
+    TempFolder game;
+};
+
+struct KindEdit {
+    const char* kind;
+    const char* entry;
+    const char* edit;
+    const char* written; // relative to the work folder
+};
+
+TEST_F(GameCli, EveryKindLoadsAndSavesFromTheGameAsFromTheFolder)
+{
+    const QList<KindEdit> edits{
+        {"artifact", "SwordOfRuin.xdb", "price=1234", "GameMechanics/Artifact/SwordOfRuin.xdb"},
+        {"artifact-record", "SWORD_OF_RUINS", "price=4321", "GameMechanics/RefTables/Artifacts.xdb"},
+        {"creature", "Haven/Peasant.xdb", "attack=7", "GameMechanics/Creature/Creatures/Haven/Peasant.xdb"},
+        {"spell", "SummoningMagic/ConjurePhoenix.xdb", "mana=33",
+         "GameMechanics/Spell/Combat_Spells/SummoningMagic/ConjurePhoenix.xdb"},
+        {"rune", "RuneOfCharge.(Spell).xdb", "mana=2", "GameMechanics/Spell/Combat_Spells/RunicMagic/RuneOfCharge.(Spell).xdb"},
+        {"building", "Haven/Dwelling_1/PeasantHut.xdb", "wood=9",
+         "GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1/PeasantHut.xdb"},
+        {"hero-class", "HERO_CLASS_KNIGHT", "leadership=11", "GameMechanics/RefTables/HeroClass.xdb"},
+        {"hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "class=HERO_CLASS_KNIGHT",
+         "MapObjects/Haven/Duncan.(AdvMapHeroShared).xdb"},
+    };
+    for (const KindEdit& e : edits) {
+        const TempFolder fromGameWork;
+        const TempFolder fromFolderWork;
+        const QStringList set{"set", e.kind, e.entry, e.edit};
+        const CliResult fromTheGame = cli(fromGame(), fromGameWork, set);
+        ASSERT_EQ(fromTheGame.exitCode, 0) << e.kind << ": " << fromTheGame.err.toStdString();
+        EXPECT_EQ(fromTheGame.out, QDir::toNativeSeparators(fromGameWork.file(e.written)) + '\n') << e.kind;
+        const CliResult folder = cli(fromFolder(), fromFolderWork, set);
+        ASSERT_EQ(folder.exitCode, 0) << e.kind << ": " << folder.err.toStdString();
+        EXPECT_EQ(fromGameWork.read(e.written), fromFolderWork.read(e.written)) << e.kind;
+        EXPECT_TRUE(fromGameWork.read(e.written).contains(QByteArray(e.edit).split('=').last())) << e.kind;
+        // Nothing is written into the game.
+        EXPECT_FALSE(QDir(game.path() + "/GameMechanics").exists());
+    }
+}
+
+TEST_F(GameCli, ListsAndShowsAsTheFolderDoes)
+{
+    const TempFolder work;
+    for (const QStringList& command : {QStringList{"list", "creature", "--town", "Haven"},
+                                       QStringList{"list", "artifact-record"},
+                                       QStringList{"show", "artifact", "AmuletOfTheFox.xdb", "--json"}}) {
+        const CliResult game = cli(fromGame(), work, command);
+        const CliResult folder = cli(fromFolder(), work, command);
+        EXPECT_EQ(game.exitCode, 0) << game.err.toStdString();
+        EXPECT_EQ(game.out, folder.out) << command.join(' ').toStdString();
+    }
+}
+
+TEST_F(GameCli, WithModsReadsTheActiveModsAndNotesWhatItSkips)
+{
+    const TempFolder work;
+    ZipMember mod{"gamemechanics\\artifact\\SwordOfRuin.xdb", sampleFile("GameMechanics/Artifact/SwordOfRuin.xdb")
+                                                                  .replace("<CostOfGold>9500<", "<CostOfGold>77<")};
+    mod.year = 2008;
+    writeZip(game.file("Maps/Mod.h5m"), {mod});
+    mod.data.replace("<CostOfGold>77<", "<CostOfGold>99<");
+    mod.year = 2030;
+    writeZip(game.file("Maps/Off.h5m.bak"), {mod});
+    game.write("UserMODs/Broken.h5u", "no zip");
+
+    const QStringList show{"show", "artifact", "SwordOfRuin.xdb"};
+    EXPECT_TRUE(cli(fromGame(), work, show).out.contains("price=9500\n"));
+    const CliResult played = cli(QStringList{"--game", game.path(), "--with-mods"}, work, show);
+    EXPECT_EQ(played.exitCode, 0);
+    EXPECT_TRUE(played.out.contains("price=77\n")) << played.out.toStdString();
+    EXPECT_TRUE(played.err.contains("UserMODs/Broken.h5u")) << played.err.toStdString();
+}
+
+TEST_F(GameCli, TheDatabaseOptionsAreChecked)
+{
+    const TempFolder work;
+    const TempFolder notAGame;
+    const QStringList list{"list", "artifact"};
+    EXPECT_EQ(cli(fromGame() + fromFolder(), work, list).exitCode, 2);
+    EXPECT_EQ(cli({"--with-mods"}, work, list).exitCode, 2);
+    const CliResult none = cli({"--game", notAGame.path()}, work, list);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains("H5_Game.exe"));
+    const CliResult help = runCli({"--help"});
+    EXPECT_TRUE(help.out.contains("--game DIR"));
+    EXPECT_TRUE(help.out.contains("--with-mods"));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One member of a zip archive a test writes, with the date its entry stores.
+struct ZipMember {
+    QByteArray name;
+    QByteArray data;
+    int year = 2006, month = 10, day = 13, hour = 12, minute = 0;
+    // DOS date 0, which no calendar date gives: older tools write it for "no date".
+    bool dosDateZero = false;
+    // Written as deflated data that cannot be inflated.
+    bool broken = false;
+};
+
+// A zip archive of members, stored uncompressed unless broken, with a central directory.
+QByteArray zipBytes(const QList<ZipMember>& members);
+// Writes the archive at path, making its folder.
+void writeZip(const QString& path, const QList<ZipMember>& members);
+
+// An installed game in folder: bin/H5_Game.exe and data/data.pak holding every file of the
+// sample program folder, dated 2006-10-13. Returns the folder.
+QString writeSampleGame(const QString& folder);
