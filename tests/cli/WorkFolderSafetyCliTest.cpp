@@ -323,8 +323,11 @@ TEST_F(WorkFolderSafety, ManyListEditsOfOneFileCostInProportionToTheirNumber)
         }
         return best;
     };
+    // Eight times the edits cost 64 times as much when each one copies the file; a busy
+    // machine may stretch a linear cost, but not to three times its proportion.
     const qint64 thousand = timeOf(1000);
-    const qint64 fourThousand = timeOf(4000);
-    EXPECT_LE(fourThousand, 4 * thousand) << thousand << " ms for 1,000, " << fourThousand << " ms for 4,000";
-    EXPECT_EQ(work.read("MapObjects/Haven/Duncan.(AdvMapHeroShared).xdb").count("HERO_SKILL_SCOUTING"), 4000);
+    const qint64 eightThousand = timeOf(8000);
+    EXPECT_LE(eightThousand, 3 * 8 * qMax<qint64>(thousand, 1))
+        << thousand << " ms for 1,000, " << eightThousand << " ms for 8,000";
+    EXPECT_EQ(work.read("MapObjects/Haven/Duncan.(AdvMapHeroShared).xdb").count("HERO_SKILL_SCOUTING"), 8000);
 }
