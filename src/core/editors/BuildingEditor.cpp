@@ -154,9 +154,7 @@ void BuildingEditor::edit(const FieldValues& values)
 
 QString BuildingEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz budowlę."),
-                                        QStringLiteral("Choose a building first.")));
+    requireLoaded();
     // The folders the building came from, whatever the selectors name now.
     const QFileInfo file(path());
     const QString loadedFrom = file.path();

@@ -176,13 +176,6 @@ void CreatureEditor::load(LineDocument doc, int townRow)
     emptyForm_ = emptyForm;
 }
 
-void CreatureEditor::requireLoaded() const
-{
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
-                                        QStringLiteral("Choose a creature first.")));
-}
-
 QList<CreatureEditor::KnownSpell> CreatureEditor::knownSpells() const
 {
     QList<KnownSpell> out;
@@ -274,9 +267,7 @@ void CreatureEditor::act(const QString& action, const QString& value)
 
 QString CreatureEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
-                                        QStringLiteral("Choose a creature first.")));
+    requireLoaded();
     const QString loadedFrom = QFileInfo(path()).path();
     const std::optional<QString> town = destinationTown(loadedFrom, townRow_);
     if (!town) {

@@ -74,8 +74,6 @@ public:
     QString destination(const QString& workFolder) const override;
 
 private:
-    void requireLoaded() const;
-
     int knownSpells_ = 0;
     std::optional<QByteArray> emptyForm_; // the known-spells line of a file loaded without spells
     int townRow_ = havenRow;

@@ -22,6 +22,14 @@ namespace {
 
 } // namespace
 
+void EditedFile::requireLoaded() const
+{
+    if (!isLoaded()) {
+        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz pozycję z listy; nic nie zapisano."),
+                                        QStringLiteral("Choose an entry from the list first; nothing was written.")));
+    }
+}
+
 QString EditedFile::name() const
 {
     const QString entry = QFileInfo(path_).fileName();
@@ -103,6 +111,7 @@ void EditedFile::close()
 
 QString EditedFile::target(const QString& workFolder, bool replace) const
 {
+    requireLoaded();
     // What the destination holds is checked and replaced without another run in between.
     std::unique_ptr<WorkFolderLock> lock;
     if (!workFolder.isEmpty())

@@ -162,13 +162,6 @@ QString HeroEditor::name() const
     return entry.endsWith(suffix) ? entry.chopped(suffix.size()) : EditedFile::name();
 }
 
-void HeroEditor::requireLoaded() const
-{
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz bohatera."),
-                                        QStringLiteral("Choose a hero first.")));
-}
-
 QList<Entry> HeroEditor::entries(List list) const
 {
     return isLoaded() ? herofile::read(document(), list) : QList<Entry>();

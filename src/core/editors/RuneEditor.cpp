@@ -2,7 +2,6 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
-#include "core/app/Text.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 
@@ -69,8 +68,7 @@ QString RuneEditor::name() const
 
 QString RuneEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz runę."), QStringLiteral("Choose a rune first.")));
+    requireLoaded();
     return folders::workPath(workFolder, folders::join(relativeFolder(), QFileInfo(path()).fileName()));
 }
 

@@ -81,9 +81,7 @@ void SpellEditor::edit(const FieldValues& values)
 
 QString SpellEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz zaklęcie."),
-                                        QStringLiteral("Choose a spell first.")));
+    requireLoaded();
     // The folder the spell came from, whatever the list shows now.
     const QString loadedFrom = QFileInfo(path()).path();
     for (const QString& listName : listNames()) {
