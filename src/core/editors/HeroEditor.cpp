@@ -119,9 +119,10 @@ const FieldTable& HeroEditor::table()
         numberField("defence", "Defence", fromAnchor(offence, 1)),
         numberField("spell-power", "Spellpower", fromAnchor(offence, 2)),
         numberField("knowledge", "Knowledge", fromAnchor(offence, 3)),
-        flagField("ballista", "Ballista", fromAnchor(ballista, 0)),
-        flagField("first-aid-tent", "FirstAidTent", fromAnchor(ballista, 1)),
-        flagField("ammo-cart", "AmmoCart", fromAnchor(ballista, 2)),
+        // The game's hero files also spell them "True".
+        anyCaseFlagField("ballista", "Ballista", fromAnchor(ballista, 0)),
+        anyCaseFlagField("first-aid-tent", "FirstAidTent", fromAnchor(ballista, 1)),
+        anyCaseFlagField("ammo-cart", "AmmoCart", fromAnchor(ballista, 2)),
     };
     return fields;
 }

@@ -38,11 +38,6 @@ QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
     return box;
 }
 
-bool ticked(const QByteArray& stored)
-{
-    return stored.compare("true", Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state)
@@ -201,7 +196,6 @@ QWidget* HeroPage::makeMorePage()
         auto* check = named(new QCheckBox(QString::fromUtf8(box.caption)), box.name);
         machineRow->addWidget(check);
         binder_.bind(QString::fromLatin1(box.key), check);
-        flags_.insert(QString::fromLatin1(box.key), check);
     }
     machineRow->addStretch();
 
@@ -252,19 +246,12 @@ void HeroPage::FileListBox6Click()
     Label136->setText(editor_.name());
     Label142->setText(editor_.heroName());
     binder_.show(editor_);
-    loadedFlags_.clear();
-    for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag) {
-        loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
-        flag.value()->setChecked(ticked(loadedFlags_.value(flag.key())));
-    }
     for (int g = 0; g < herolooks::groupCount; ++g) {
         loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         appearance_[g]->setCurrentIndex(loadedAppearance_[g].value_or(-1));
     }
     for (const List list : herofile::lists)
         showList(list);
-    // The war machines show as the file reads them: that is the form as loaded.
-    binder_.keepShown();
     noteEdits();
 }
 
@@ -286,7 +273,6 @@ void HeroPage::clearShownFile()
 {
     Label136->clear();
     Label142->clear();
-    loadedFlags_.clear();
     for (int g = 0; g < herolooks::groupCount; ++g) {
         loadedAppearance_[g].reset();
         appearance_[g]->setCurrentIndex(-1);
@@ -373,15 +359,7 @@ void HeroPage::Button16Click()
             if (row >= 0 && std::optional<int>(row) != loadedAppearance_[g])
                 editor_.setAppearance(herolooks::groups[g], row);
         }
-        FieldValues values = binder_.values();
-        for (auto& [key, value] : values) {
-            const auto flag = flags_.constFind(key);
-            if (flag != flags_.cend() && flag.value()->isChecked() == ticked(loadedFlags_.value(key)))
-                value = loadedFlags_.value(key);
-        }
-        const QString written = editor_.save(values, state_.workFolder, replace);
-        for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag)
-            loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
+        const QString written = editor_.save(binder_.values(), state_.workFolder, replace);
         for (int g = 0; g < herolooks::groupCount; ++g)
             loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         return written;
