@@ -6,6 +6,7 @@
 #include "core/database/Database.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
+#include "core/editors/Towns.h"
 
 #include <QFileInfo>
 
@@ -41,24 +42,6 @@ EditorKind artifactKind()
     return kind;
 }
 
-QStringList creatureTowns()
-{
-    QStringList names;
-    for (const CreatureEditor::Town& town : CreatureEditor::towns())
-        names << town.folder;
-    return names;
-}
-
-int creatureTownRow(const QString& folder)
-{
-    const auto row = CreatureEditor::townRowOf(folder);
-    if (!row) {
-        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.")
-                             .arg(folder, creatureTowns().join(QStringLiteral(", "))));
-    }
-    return *row;
-}
-
 EditorKind creatureKind()
 {
     EditorKind kind;
@@ -67,13 +50,14 @@ EditorKind creatureKind()
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
     kind.fields = &CreatureEditor::table();
     kind.actions = CreatureEditor().actions();
-    kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
+    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Creatures)}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, CreatureEditor::listFolder(creatureTownRow(options.value("town"))));
+        const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
+        return entries::listed(state, CreatureEditor::listFolder(row));
     };
     kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         const auto [town, name] = entries::split(entry, kind);
-        const int row = creatureTownRow(town);
+        const int row = towns::rowNamed(towns::Kind::Creatures, town);
         auto editor = std::make_unique<CreatureEditor>();
         editor->load(entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
         return editor;

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -35,7 +36,7 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
 
-    ComboBox14 = makeSelector("ComboBox14", rowCaptions(BuildingEditor::towns()));
+    ComboBox14 = makeSelector("ComboBox14", towns::captions(towns::Kind::Buildings));
     ComboBox14->setCurrentIndex(0);
     ComboBox13 = makeSelector("ComboBox13", rowCaptions(BuildingEditor::buildings()));
     ComboBox13->setCurrentIndex(0);
@@ -124,7 +125,7 @@ void BuildingPage::showPairFolder()
     const int town = ComboBox14->currentIndex();
     // Not every town has every kind of building: a pair without its folder lists nothing.
     pointList(FileListBox5, state_,
-              BuildingEditor::listFolder(BuildingEditor::towns().value(town).folder,
+              BuildingEditor::listFolder(towns::rows(towns::Kind::Buildings).value(town).folder,
                                          BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())),
               true);
 }

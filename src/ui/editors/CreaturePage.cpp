@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -47,10 +48,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("TabSheet2"));
     spellDialog_ = std::make_unique<SpellListDialog>(editor_);
 
-    QStringList towns;
-    for (const CreatureEditor::Town& town : CreatureEditor::towns())
-        towns << town.caption;
-    ComboBox2 = makeSelector("ComboBox2", towns);
+    ComboBox2 = makeSelector("ComboBox2", towns::captions(towns::Kind::Creatures));
     ComboBox2->setCurrentIndex(0);
     FileListBox2 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox2");
     auto* listColumn = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -44,10 +45,7 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
 {
     setObjectName(QStringLiteral("TabSheet11"));
 
-    QStringList towns;
-    for (const HeroTown& town : heroTowns())
-        towns << town.caption;
-    ComboBox25 = makeSelector("ComboBox25", towns);
+    ComboBox25 = makeSelector("ComboBox25", towns::captions(towns::Kind::Heroes));
     ComboBox25->setCurrentIndex(0);
     ComboBox25->setFixedWidth(listWidth);
     FileListBox6 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox6");
