@@ -153,12 +153,12 @@ EditorKind buildingKind()
         // Not every town has every kind of building: a pair without its folder lists nothing.
         return state.source()->hasFolder(folder) ? entries::listed(state, folder) : QStringList();
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [townAndBuilding, name] = entries::split(entry, kind);
         const auto [town, building] = entries::split(townAndBuilding, kind);
-        auto editor = std::make_unique<BuildingEditor>();
-        editor->load(entries::document(state, folders::join(checkedListFolder(town, building), name)));
-        return editor;
+        dynamic_cast<BuildingEditor&>(editor).load(
+            entries::document(state, folders::join(checkedListFolder(town, building), name)));
     };
+    kind.open = entries::opening<BuildingEditor>(kind);
     return kind;
 }

@@ -332,12 +332,12 @@ EditorKind heroKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, HeroEditor::listFolder(towns::rowNamed(towns::Kind::Heroes, options.value("town"))));
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [town, name] = entries::split(entry, kind);
         const int row = towns::rowNamed(towns::Kind::Heroes, town);
-        auto editor = std::make_unique<HeroEditor>();
-        editor->load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)), row);
-        return editor;
+        dynamic_cast<HeroEditor&>(editor).load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)),
+                                               row);
     };
+    kind.open = entries::opening<HeroEditor>(kind);
     return kind;
 }

@@ -34,11 +34,11 @@ EditorKind artifactKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, ArtifactEditor::relativeFolder());
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<ArtifactEditor>();
-        editor->load(entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
-        return editor;
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<ArtifactEditor&>(editor).load(
+            entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
     };
+    kind.open = entries::opening<ArtifactEditor>(kind);
     return kind;
 }
 
@@ -55,13 +55,13 @@ EditorKind creatureKind()
         const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
         return entries::listed(state, CreatureEditor::listFolder(row));
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [town, name] = entries::split(entry, kind);
         const int row = towns::rowNamed(towns::Kind::Creatures, town);
-        auto editor = std::make_unique<CreatureEditor>();
-        editor->load(entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
-        return editor;
+        dynamic_cast<CreatureEditor&>(editor).load(
+            entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
     };
+    kind.open = entries::opening<CreatureEditor>(kind);
     return kind;
 }
 
@@ -114,6 +114,11 @@ QStringList listed(const AppState& state, const QString& folder)
 LineDocument document(const AppState& state, const QString& relative)
 {
     return state.source()->document(relative);
+}
+
+QString named(const QString& folderPart, const QString& file)
+{
+    return folderPart.isEmpty() ? file : folderPart + '/' + file;
 }
 
 } // namespace entries

@@ -82,10 +82,10 @@ EditorKind runeKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, RuneEditor::relativeFolder());
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<RuneEditor>();
-        editor->load(entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
-        return editor;
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<RuneEditor&>(editor).load(
+            entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
     };
+    kind.open = entries::opening<RuneEditor>(kind);
     return kind;
 }
