@@ -12,6 +12,7 @@
 #include "ui/lang/CaptionLoader.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -233,7 +234,8 @@ void HeroPage::FileListBox6Click()
 {
     try {
         if (!loadSelected(FileListBox6, editor_, Button16, [this](const QString& entry) {
-                editor_.load(entries::document(state_, entry), ComboBox25->currentIndex());
+                const QString town = towns::folderNames(towns::Kind::Heroes).value(ComboBox25->currentIndex());
+                editorKind(QStringLiteral("hero")).load(editor_, state_, entries::named(town, QFileInfo(entry).fileName()));
             }))
             return;
     } catch (...) {
