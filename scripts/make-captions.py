@@ -278,7 +278,9 @@ ARTIFACT_CLASSES = Rows("src/core/editors/ArtifactEditor.cpp", "ArtifactEditor::
     ("Gral (Łzy Ashy)", "Grail (Tear of Asha)"),
 ])
 
-CREATURE_TOWNS = Rows("src/core/editors/CreatureEditor.cpp", "CreatureEditor::towns()", [
+# One table of towns for every kind: the creatures show all its rows, the others the first seven.
+TOWN_TABLE = ("src/core/editors/Towns.cpp", "const Town table[]")
+CREATURE_TOWNS = Rows(*TOWN_TABLE, [
     ("Przystań", "Haven"),
     ("Sylwan", "Sylvan"),
     ("Inferno ", "Inferno"),
@@ -340,7 +342,7 @@ SEVEN_TOWNS = [
     ("Akademia", "Academy"),
     ("Twierdza", "Fortress"),
 ]
-BUILDING_TOWNS = Rows("src/core/editors/BuildingEditor.cpp", "BuildingEditor::towns()", SEVEN_TOWNS)
+BUILDING_TOWNS = Rows(*TOWN_TABLE, SEVEN_TOWNS, counted=False)
 
 # The program shows the caption beside each identifier, so rows 15/16 (Imp, Familiar) and
 # 33/34 (Ghost, Spectre) follow the Polish captions, not the identifiers' names.
@@ -489,7 +491,7 @@ HERO_CLASS_ROWS = [
 ]
 SKILL_CHANCE_CLASSES = Rows("src/core/editors/HeroClassEditor.cpp", "HeroClassEditor::classes()", HERO_CLASS_ROWS)
 HERO_CLASSES = Rows("src/core/editors/HeroTables.cpp", "heroClasses()", HERO_CLASS_ROWS)
-HERO_TOWN_FOLDERS = Rows("src/core/editors/HeroTables.cpp", "heroTowns()", SEVEN_TOWNS)
+HERO_TOWN_FOLDERS = Rows(*TOWN_TABLE, SEVEN_TOWNS, counted=False)
 HERO_TOWNS = Rows("src/core/editors/HeroTables.cpp", "heroTownTypes()", [
     ("Przystań", "Haven"),
     ("Sylwan", "Sylvan"),

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -121,6 +122,40 @@ private slots:
         QCOMPARE(h.at<QLabel>("Label142")->text(), QString("Nikolay"));
         QCOMPARE(h.at<QComboBox>("ComboBox31")->currentText(), QString("Nikolay (Nekromanta)"));
         QCOMPARE(h.at<QComboBox>("ComboBox30")->currentText(), QString("Nekropolis"));
+    }
+
+    // A war-machine box and a script's value for it write the same bytes: Duncan's ballista,
+    // stored as "True", keeps that spelling when ticked again, and becomes "false" when cleared.
+    void aWarMachineBoxWritesWhatTheCommandLineWrites_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("ticked again") << true << QByteArray("\t\t<Ballista>True</Ballista>");
+        QTest::newRow("cleared") << false << QByteArray("\t\t<Ballista>false</Ballista>");
+    }
+
+    void aWarMachineBoxWritesWhatTheCommandLineWrites()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QByteArray, line);
+        HeroWindow h;
+        h.load(0, "Duncan");
+        auto* ballista = h.at<QCheckBox>("CheckBox3");
+        ballista->setChecked(!ticked);
+        ballista->setChecked(ticked);
+        h.save();
+        const QString duncan = heroFile("Haven", "Duncan");
+        const QByteArray fromPage = h.saved(duncan);
+        QVERIFY2(fromPage.contains(line + "\r\n"), fromPage.constData());
+
+        TempFolder work;
+        QProcess cli;
+        cli.start(QStringLiteral(KELDORIAN_CLI),
+                  {"--program-folder", h.program.path(), "--work-folder", work.path(), "set", "hero",
+                   "Haven/Duncan.(AdvMapHeroShared).xdb", ticked ? "ballista=true" : "ballista=false"});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCOMPARE(work.read(duncan), fromPage);
     }
 
     void everySampleHeroIsSavedUnchanged()

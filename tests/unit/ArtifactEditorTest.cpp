@@ -2,10 +2,20 @@
 #include "core/app/AppState.h"
 #include "core/database/Database.h"
 #include "core/editors/ArtifactEditor.h"
+#include "core/editors/ArtifactTableEditor.h"
+#include "core/editors/BuildingEditor.h"
+#include "core/editors/CreatureEditor.h"
+#include "core/editors/HeroClassEditor.h"
+#include "core/editors/HeroEditor.h"
+#include "core/editors/RuneEditor.h"
+#include "core/editors/SpellEditor.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -139,6 +149,46 @@ TEST_F(ArtifactEditorTest, NamesTheSavedFileAfterTheListEntry)
     EXPECT_EQ(editor.name(), "Odd");
     editor.save(editor.values(), workFolder());
     EXPECT_TRUE(work.exists("GameMechanics/Artifact/Odd.xdb"));
+}
+
+// A save with no file loaded once wrote an empty ".xdb" into the artifact folder; every editor
+// now refuses it with the same message and writes nothing.
+TEST_F(ArtifactEditorTest, EveryEditorRefusesASaveWithNoFileLoaded)
+{
+    std::vector<std::unique_ptr<EditedFile>> files;
+    files.push_back(std::make_unique<ArtifactEditor>());
+    files.push_back(std::make_unique<CreatureEditor>());
+    files.push_back(std::make_unique<SpellEditor>());
+    files.push_back(std::make_unique<RuneEditor>());
+    files.push_back(std::make_unique<BuildingEditor>());
+    files.push_back(std::make_unique<HeroEditor>());
+    QStringList messages;
+    for (const auto& file : files) {
+        try {
+            file->save({}, workFolder());
+            ADD_FAILURE() << "saved with no file loaded";
+        } catch (const NothingWritten& refused) {
+            messages << refused.message();
+        }
+        EXPECT_THROW(file->destination(workFolder()), NothingWritten);
+    }
+    AppState state;
+    state.programFolder = program.path();
+    state.workFolder = workFolder();
+    ArtifactTableEditor artifacts;
+    HeroClassEditor classes;
+    for (CentralTable* table : {static_cast<CentralTable*>(&artifacts), static_cast<CentralTable*>(&classes)}) {
+        try {
+            table->save({}, state);
+            ADD_FAILURE() << "saved with no record loaded";
+        } catch (const NothingWritten& refused) {
+            messages << refused.message();
+        }
+    }
+    ASSERT_EQ(messages.size(), 8);
+    messages.removeDuplicates();
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(ArtifactListFolder, FollowsTheWorkMode)

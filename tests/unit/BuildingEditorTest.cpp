@@ -3,6 +3,7 @@
 #include "core/editors/BuildingEditor.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
@@ -51,10 +52,10 @@ protected:
 
 TEST(BuildingFolders, TwoTownsNameOneBuildingFolderTheirOwnWay)
 {
-    ASSERT_EQ(BuildingEditor::towns().size(), 7);
+    ASSERT_EQ(towns::rows(towns::Kind::Buildings).size(), 7);
     ASSERT_EQ(BuildingEditor::buildings().size(), 21);
     for (int town = 0; town < 7; ++town) {
-        SCOPED_TRACE(BuildingEditor::towns()[town].folder.toStdString());
+        SCOPED_TRACE(towns::rows(towns::Kind::Buildings)[town].folder.toStdString());
         EXPECT_EQ(BuildingEditor::buildingFolder(town, 10), town == 1 ? "MagicGuild" : "Magic_Guild");
         EXPECT_EQ(BuildingEditor::buildingFolder(town, 20), town == 0 ? "Town_Hall" : "TownHall");
         EXPECT_EQ(BuildingEditor::buildingFolder(town, 0), "Dwelling_1");
@@ -66,9 +67,9 @@ TEST(BuildingFolders, TwoTownsNameOneBuildingFolderTheirOwnWay)
     EXPECT_FALSE(BuildingEditor::isBuildingOf(0, "MagicGuild"));
     EXPECT_FALSE(BuildingEditor::isBuildingOf(0, "TownHall"));
     EXPECT_FALSE(BuildingEditor::isBuildingOf(2, "Town_Hall"));
-    EXPECT_EQ(BuildingEditor::towns()[2].caption, "Inferno ");
-    EXPECT_EQ(BuildingEditor::towns()[3].folder, "Necromancy");
-    EXPECT_EQ(BuildingEditor::towns()[6].folder, "Dwarves");
+    EXPECT_EQ(towns::rows(towns::Kind::Buildings)[2].caption, "Inferno ");
+    EXPECT_EQ(towns::rows(towns::Kind::Buildings)[3].folder, "Necromancy");
+    EXPECT_EQ(towns::rows(towns::Kind::Buildings)[6].folder, "Dwarves");
 }
 
 TEST(BuildingFolders, TheDwellingCreatureTableHasItsRowsInOrder)

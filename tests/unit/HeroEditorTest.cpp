@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
+#include "core/editors/Towns.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ const QString sample = QStringLiteral(KELDORIAN_SAMPLE);
 QList<QPair<QString, int>> sampleHeroes()
 {
     QList<QPair<QString, int>> out;
-    for (int row = 0; row < heroTownCount; ++row) {
-        const QString folder = QStringLiteral("MapObjects/") + heroTowns()[row].folder;
+    for (int row = 0; row < towns::rows(towns::Kind::Heroes).size(); ++row) {
+        const QString folder = QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes)[row].folder;
         for (const QString& name : QDir(sample + '/' + folder).entryList({"*.xdb"}, QDir::Files, QDir::Name))
             out.append({folder + '/' + name, row});
     }
@@ -95,7 +96,8 @@ struct Loaded {
 
     explicit Loaded(const QByteArray& bytes, const QString& name = "Duncan.(AdvMapHeroShared).xdb", int townRow = 0)
     {
-        const QString relative = QStringLiteral("MapObjects/") + heroTowns()[townRow].folder + '/' + name;
+        const QString relative =
+            QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes)[townRow].folder + '/' + name;
         program.write(relative, bytes);
         editor.load(program.file(relative), townRow);
     }
@@ -167,7 +169,7 @@ TEST(HeroEditor, SampleHeroesShowTheirValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         HeroEditor editor;
-        editor.load(sample + "/MapObjects/" + heroTowns()[c.town].folder + '/' + c.file, c.town);
+        editor.load(sample + "/MapObjects/" + towns::rows(towns::Kind::Heroes)[c.town].folder + '/' + c.file, c.town);
         const FieldValues shown = editor.values() + editor.readOnlyValues();
         for (const auto& [key, value] : c.expected)
             EXPECT_EQ(valueOf(shown, key), QByteArray(value)) << key;

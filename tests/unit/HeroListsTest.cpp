@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
+#include "core/editors/Towns.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ QList<QByteArray> linesOf(const HeroEditor& editor)
 HeroEditor loaded(const QString& town, const QString& name)
 {
     HeroEditor editor;
-    const std::optional<int> row = heroTownRowOf(town);
+    const std::optional<int> row = towns::rowOf(towns::Kind::Heroes, town);
     editor.load(sample + "/MapObjects/" + town + '/' + name + ".(AdvMapHeroShared).xdb", row.value_or(0));
     return editor;
 }

@@ -29,5 +29,6 @@ const FieldTable& ArtifactEditor::table()
 
 QString ArtifactEditor::destination(const QString& workFolder) const
 {
+    requireLoaded();
     return folders::workPath(workFolder, folders::join(relativeFolder(), name() + QStringLiteral(".xdb")));
 }

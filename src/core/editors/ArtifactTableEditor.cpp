@@ -84,10 +84,9 @@ EditorKind artifactRecordKind()
         return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()).isEmpty() ? ArtifactTableEditor::entries() : QStringList();
     };
     kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()); };
-    kind.open = [](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<ArtifactTableEditor>();
-        editor->open(state, entry);
-        return editor;
+    kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<ArtifactTableEditor&>(editor).open(state, entry);
     };
+    kind.open = entries::opening<ArtifactTableEditor>(kind);
     return kind;
 }

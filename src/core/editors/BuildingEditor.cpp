@@ -7,33 +7,22 @@
 #include "core/database/Database.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-QStringList folderNames(const QList<BuildingEditor::Row>& rows)
-{
-    QStringList names;
-    for (const BuildingEditor::Row& row : rows)
-        names << row.folder;
-    return names;
-}
-
 // The list folder of a town and building folder a script names; throws UsageError naming the
 // folders it takes.
 QString checkedListFolder(const QString& town, const QString& building)
 {
-    const std::optional<int> townRow = BuildingEditor::townRowOf(town);
-    if (!townRow) {
-        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.")
-                             .arg(town, folderNames(BuildingEditor::towns()).join(QStringLiteral(", "))));
-    }
-    if (!BuildingEditor::isBuildingOf(*townRow, building)) {
+    const int townRow = towns::rowNamed(towns::Kind::Buildings, town);
+    if (!BuildingEditor::isBuildingOf(townRow, building)) {
         QStringList names;
         for (int row = 0; row < BuildingEditor::buildings().size(); ++row)
-            names << BuildingEditor::buildingFolder(*townRow, row);
+            names << BuildingEditor::buildingFolder(townRow, row);
         throw UsageError(QStringLiteral("Unknown building \"%1\" of %2; buildings: %3.")
                              .arg(building, town, names.join(QStringLiteral(", "))));
     }
@@ -41,20 +30,6 @@ QString checkedListFolder(const QString& town, const QString& building)
 }
 
 } // namespace
-
-const QList<BuildingEditor::Row>& BuildingEditor::towns()
-{
-    static const QList<Row> rows{
-        {QStringLiteral("Przystań"), QStringLiteral("Haven")},
-        {QStringLiteral("Sylwan"), QStringLiteral("Preserve")},
-        {QStringLiteral("Inferno "), QStringLiteral("Inferno")},
-        {QStringLiteral("Necropolis"), QStringLiteral("Necromancy")},
-        {QStringLiteral("Loch"), QStringLiteral("Dungeon")},
-        {QStringLiteral("Akademia"), QStringLiteral("Academy")},
-        {QStringLiteral("Twierdza"), QStringLiteral("Dwarves")},
-    };
-    return rows;
-}
 
 const QList<BuildingEditor::Row>& BuildingEditor::buildings()
 {
@@ -90,22 +65,13 @@ QStringList BuildingEditor::buildingFolderNames()
 {
     QStringList names;
     for (int building = 0; building < buildings().size(); ++building) {
-        for (int town = 0; town < towns().size(); ++town) {
+        for (int town = 0; town < towns::rows(towns::Kind::Buildings).size(); ++town) {
             const QString folder = buildingFolder(town, building);
             if (!names.contains(folder))
                 names << folder;
         }
     }
     return names;
-}
-
-std::optional<int> BuildingEditor::townRowOf(const QString& townFolder)
-{
-    for (int row = 0; row < towns().size(); ++row) {
-        if (towns()[row].folder == townFolder)
-            return row;
-    }
-    return std::nullopt;
 }
 
 bool BuildingEditor::isBuildingOf(int townRow, const QString& building)
@@ -154,15 +120,13 @@ void BuildingEditor::edit(const FieldValues& values)
 
 QString BuildingEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz budowlę."),
-                                        QStringLiteral("Choose a building first.")));
+    requireLoaded();
     // The folders the building came from, whatever the selectors name now.
     const QFileInfo file(path());
     const QString loadedFrom = file.path();
     const QString building = file.dir().dirName();
     const QString town = QFileInfo(loadedFrom).dir().dirName();
-    const std::optional<int> townRow = townRowOf(town);
+    const std::optional<int> townRow = towns::rowOf(towns::Kind::Buildings, town);
     const QString relative = folders::join(folders::join(relativeFolder(), town), building);
     if (!townRow || !isBuildingOf(*townRow, building) || !loadedFrom.endsWith('/' + relative)) {
         throw NothingWritten(text::pick(QStringLiteral("Nie zapisano budowli: folder \"%1\", z którego ją wczytano, "
@@ -181,7 +145,7 @@ EditorKind buildingKind()
     kind.nameForm = QStringLiteral("TOWN/BUILDING/FILE");
     kind.example = QStringLiteral("Haven/Dwelling_1/Dwelling_1.xdb");
     kind.fields = &BuildingEditor::table();
-    kind.listOptions = {{QStringLiteral("town"), folderNames(BuildingEditor::towns())},
+    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Buildings)},
                         {QStringLiteral("building"), BuildingEditor::buildingFolderNames()}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         const QString folder = checkedListFolder(options.value(QStringLiteral("town")),
@@ -189,12 +153,12 @@ EditorKind buildingKind()
         // Not every town has every kind of building: a pair without its folder lists nothing.
         return state.source()->hasFolder(folder) ? entries::listed(state, folder) : QStringList();
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [townAndBuilding, name] = entries::split(entry, kind);
         const auto [town, building] = entries::split(townAndBuilding, kind);
-        auto editor = std::make_unique<BuildingEditor>();
-        editor->load(entries::document(state, folders::join(checkedListFolder(town, building), name)));
-        return editor;
+        dynamic_cast<BuildingEditor&>(editor).load(
+            entries::document(state, folders::join(checkedListFolder(town, building), name)));
     };
+    kind.open = entries::opening<BuildingEditor>(kind);
     return kind;
 }

@@ -15,9 +15,9 @@ public:
         QString caption;
         QString folder;
     };
-    static const QList<Row>& towns();
     // The building kinds; two of them are kept under another folder name in one town.
     static const QList<Row>& buildings();
+    // Rows of the buildings' town selector (see towns::rows).
     static constexpr int havenRow = 0;
     static constexpr int preserveRow = 1;
     static constexpr int magicGuildRow = 10;
@@ -27,7 +27,6 @@ public:
     static QString buildingFolder(int townRow, int buildingRow);
     // Every building folder name of any town, for help texts.
     static QStringList buildingFolderNames();
-    static std::optional<int> townRowOf(const QString& townFolder);
     // True when building is the folder of one of the town's building rows.
     static bool isBuildingOf(int townRow, const QString& building);
 

@@ -309,10 +309,7 @@ QString CentralTable::destination(const QString& workFolder) const
 
 QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
 {
-    if (!isLoaded()) {
-        throw NothingWritten(text::pick(QStringLiteral("Nie wybrano rekordu; nic nie zapisano."),
-                                        QStringLiteral("No record is loaded; nothing was written.")));
-    }
+    requireLoaded();
     const LineDocument before = document();
     const QString beforePath = path();
     const QString beforeEntry = entry_;

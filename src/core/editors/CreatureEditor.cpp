@@ -6,6 +6,7 @@
 #include "core/app/Text.h"
 #include "core/document/BlockList.h"
 #include "core/editors/SpellTables.h"
+#include "core/editors/Towns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,31 +48,6 @@ std::optional<BlockList> knownSpellsOf(const LineDocument& doc)
 
 } // namespace
 
-const std::array<CreatureEditor::Town, CreatureEditor::townCount>& CreatureEditor::towns()
-{
-    static const std::array<Town, townCount> table{{
-        {QStringLiteral("Przystań"), QStringLiteral("Haven"), QStringLiteral("ven")},
-        {QStringLiteral("Sylwan"), QStringLiteral("Preserve"), QStringLiteral("rve")},
-        {QStringLiteral("Inferno "), QStringLiteral("Inferno"), QStringLiteral("rno")},
-        {QStringLiteral("Necropolis"), QStringLiteral("Necropolis"), QStringLiteral("lis")},
-        {QStringLiteral("Loch"), QStringLiteral("Dungeon"), QStringLiteral("eon")},
-        {QStringLiteral("Akademia"), QStringLiteral("Academy"), QStringLiteral("emy")},
-        {QStringLiteral("Twierdza"), QStringLiteral("Dwarf"), QStringLiteral("arf")},
-        {QStringLiteral("Stworzenia Neutralne"), QStringLiteral("Neutrals"), QStringLiteral("als")},
-        {QStringLiteral("Fanatyczne Jednostki Przystani"), QStringLiteral("Haven/Renegates"), QStringLiteral("tes")},
-    }};
-    return table;
-}
-
-std::optional<int> CreatureEditor::townRowOf(const QString& folder)
-{
-    for (int row = 0; row < townCount; ++row) {
-        if (towns()[row].folder == folder)
-            return row;
-    }
-    return std::nullopt;
-}
-
 const ValueTable& CreatureEditor::firstElements()
 {
     static const ValueTable table{
@@ -92,7 +68,7 @@ const ValueTable& CreatureEditor::secondElements()
 
 QString CreatureEditor::listFolder(int townRow)
 {
-    return folders::join(relativeFolder(), towns().at(static_cast<size_t>(townRow)).folder);
+    return folders::join(relativeFolder(), towns::rows(towns::Kind::Creatures).at(townRow).folder);
 }
 
 std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder, int townRow)
@@ -100,12 +76,14 @@ std::optional<QString> CreatureEditor::destinationTown(const QString& listFolder
     QString folder = listFolder;
     while (folder.size() > 1 && folder.endsWith('/'))
         folder.chop(1);
-    for (int row = 0; row < townCount; ++row) {
-        if (!folder.endsWith(towns()[row].suffix, Qt::CaseSensitive))
+    // A town is told by the last three letters of its folder ("ven", "tes").
+    const QList<towns::Row>& rows = towns::rows(towns::Kind::Creatures);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!folder.endsWith(rows[row].folder.right(3), Qt::CaseSensitive))
             continue;
         if ((row == havenRow && townRow == renegatesRow) || (row == renegatesRow && townRow == havenRow))
             return std::nullopt;
-        return towns()[row].folder;
+        return rows[row].folder;
     }
     return std::nullopt;
 }
@@ -174,13 +152,6 @@ void CreatureEditor::load(LineDocument doc, int townRow)
     townRow_ = townRow;
     knownSpells_ = knownSpells;
     emptyForm_ = emptyForm;
-}
-
-void CreatureEditor::requireLoaded() const
-{
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
-                                        QStringLiteral("Choose a creature first.")));
 }
 
 QList<CreatureEditor::KnownSpell> CreatureEditor::knownSpells() const
@@ -274,9 +245,7 @@ void CreatureEditor::act(const QString& action, const QString& value)
 
 QString CreatureEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz stworzenie."),
-                                        QStringLiteral("Choose a creature first.")));
+    requireLoaded();
     const QString loadedFrom = QFileInfo(path()).path();
     const std::optional<QString> town = destinationTown(loadedFrom, townRow_);
     if (!town) {

@@ -2,7 +2,6 @@
 
 #include "core/editors/EditedFile.h"
 
-#include <array>
 #include <optional>
 
 struct AppState;
@@ -12,16 +11,9 @@ struct AppState;
 // distances after the spell-points line, which moves with every known spell.
 class CreatureEditor : public EditedFile {
 public:
-    struct Town {
-        QString caption;
-        QString folder; // relative to the creature folder, such as "Haven/Renegates"
-        QString suffix; // how a listed folder's path ends for this town
-    };
-    static constexpr int townCount = 9;
+    // Rows of the creatures' town selector (see towns::rows).
     static constexpr int havenRow = 0;
     static constexpr int renegatesRow = 8;
-    static const std::array<Town, townCount>& towns();
-    static std::optional<int> townRowOf(const QString& folder);
 
     // The same five elements; only the wind caption differs between the two selectors.
     static const ValueTable& firstElements();
@@ -74,8 +66,6 @@ public:
     QString destination(const QString& workFolder) const override;
 
 private:
-    void requireLoaded() const;
-
     int knownSpells_ = 0;
     std::optional<QByteArray> emptyForm_; // the known-spells line of a file loaded without spells
     int townRow_ = havenRow;

@@ -22,6 +22,14 @@ namespace {
 
 } // namespace
 
+void EditedFile::requireLoaded() const
+{
+    if (!isLoaded()) {
+        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz pozycję z listy; nic nie zapisano."),
+                                        QStringLiteral("Choose an entry from the list first; nothing was written.")));
+    }
+}
+
 QString EditedFile::name() const
 {
     const QString entry = QFileInfo(path_).fileName();
@@ -59,9 +67,10 @@ void EditedFile::edit(const FieldValues& values)
         if (line >= 0 && !fields::rewrite(copy.lineView(line), table_[i].tag, QByteArray()))
             failRewrite(copy, line, table_[i]);
     }
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, given] : values) {
         const Field& field = fields::find(table_, key);
         const int line = lineOf(key);
+        const QByteArray value = fields::written(field, given, line < 0 ? std::nullopt : fields::read(copy.lineView(line)));
         // A stored value the user left as it was goes back unchanged, even one out of form.
         if (line < 0 || value != fields::read(copy.lineView(line)))
             fields::checkSafe(field, value);
@@ -103,6 +112,7 @@ void EditedFile::close()
 
 QString EditedFile::target(const QString& workFolder, bool replace) const
 {
+    requireLoaded();
     // What the destination holds is checked and replaced without another run in between.
     std::unique_ptr<WorkFolderLock> lock;
     if (!workFolder.isEmpty())

@@ -38,6 +38,9 @@ public:
 
     const FieldTable& fields() const { return table_; }
     bool isLoaded() const { return !path_.isEmpty(); }
+    // The one guard of every editor's saves and edits: throws NothingWritten when no file is
+    // loaded.
+    void requireLoaded() const;
     const QString& path() const { return path_; }
     // The name the page shows: the file name less its extension.
     virtual QString name() const;

@@ -346,4 +346,17 @@ QString allowed(const Field& field)
     return {};
 }
 
+bool ticked(const Field& field, QByteArrayView stored)
+{
+    return field.anyCase ? QByteArrayView("true").compare(stored, Qt::CaseInsensitive) == 0 : stored == "true";
+}
+
+QByteArray written(const Field& field, const QByteArray& value, const std::optional<QByteArray>& stored)
+{
+    if (field.codec != Codec::Flag || !field.anyCase || !stored || (value != "true" && value != "false"))
+        return value;
+    const bool sameCase = QByteArrayView(value).compare(*stored, Qt::CaseInsensitive) == 0;
+    return sameCase ? *stored : value;
+}
+
 } // namespace fields

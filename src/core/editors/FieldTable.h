@@ -58,6 +58,9 @@ struct Field {
     int wholeUpTo = -1;    // 0 or more: the value is a whole number from 0 to this (a chance in percent)
     bool blankAllowed = false; // Rows: the empty value (no row) may be set as well
     NumberForm form = NumberForm::None;
+    // Flag: "true" in any letter case reads as ticked, and a value that says what the file
+    // says keeps the file's own spelling.
+    bool anyCase = false;
 };
 
 // Makers for the rows of a field table.
@@ -72,6 +75,12 @@ inline Field rowsField(const char* key, const char* tag, Place place, const Valu
 inline Field flagField(const char* key, const char* tag, Place place)
 {
     return {QString::fromLatin1(key), tag, std::move(place), Codec::Flag, nullptr, {}, false};
+}
+inline Field anyCaseFlagField(const char* key, const char* tag, Place place)
+{
+    Field field = flagField(key, tag, std::move(place));
+    field.anyCase = true;
+    return field;
 }
 // A number of the game's own, written as typed.
 inline Field numberField(const char* key, const char* tag, Place place, NumberForm form = NumberForm::Whole)
@@ -156,6 +165,12 @@ void checkSafe(const Field& field, const QByteArray& value);
 // Throws UsageError when value is not one a script may set: a row's identifier, "true" or
 // "false"; text and signed numbers take any safe value.
 void checkTyped(const Field& field, const QByteArray& value);
+
+// Whether a flag field's stored text reads as ticked.
+bool ticked(const Field& field, QByteArrayView stored);
+// What a field writes for value over the stored text: a flag that reads any case keeps the
+// stored spelling when value says the same; everything else writes value.
+QByteArray written(const Field& field, const QByteArray& value, const std::optional<QByteArray>& stored);
 // What a value may be, for help texts: "one of: A, B", "true or false", "a whole number",
 // "a whole number from 0 to 100", or empty.
 QString allowed(const Field& field);

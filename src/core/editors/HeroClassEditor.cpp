@@ -249,10 +249,9 @@ EditorKind heroClassKind()
         return CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty() ? HeroClassEditor::entries() : QStringList();
     };
     kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
-    kind.open = [](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<HeroClassEditor>();
-        editor->open(state, entry);
-        return editor;
+    kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<HeroClassEditor&>(editor).open(state, entry);
     };
+    kind.open = entries::opening<HeroClassEditor>(kind);
     return kind;
 }

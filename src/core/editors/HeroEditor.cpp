@@ -8,6 +8,7 @@
 #include "core/editors/HeroTables.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/SpellTables.h"
+#include "core/editors/Towns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,18 +80,6 @@ QString faceName(const QByteArray& line)
     return QString::fromUtf8(name);
 }
 
-int townRowNamed(const QString& folder)
-{
-    const std::optional<int> row = heroTownRowOf(folder);
-    if (!row) {
-        QStringList names;
-        for (const HeroTown& town : heroTowns())
-            names << town.folder;
-        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.").arg(folder, names.join(QStringLiteral(", "))));
-    }
-    return *row;
-}
-
 [[noreturn]] void notOneOf(const QString& action, const QString& what, const QString& value, const QStringList& rows)
 {
     throw UsageError(QStringLiteral("%1: \"%2\" is not %3; it is one of: %4.")
@@ -119,16 +108,17 @@ const FieldTable& HeroEditor::table()
         numberField("defence", "Defence", fromAnchor(offence, 1)),
         numberField("spell-power", "Spellpower", fromAnchor(offence, 2)),
         numberField("knowledge", "Knowledge", fromAnchor(offence, 3)),
-        flagField("ballista", "Ballista", fromAnchor(ballista, 0)),
-        flagField("first-aid-tent", "FirstAidTent", fromAnchor(ballista, 1)),
-        flagField("ammo-cart", "AmmoCart", fromAnchor(ballista, 2)),
+        // The game's hero files also spell them "True".
+        anyCaseFlagField("ballista", "Ballista", fromAnchor(ballista, 0)),
+        anyCaseFlagField("first-aid-tent", "FirstAidTent", fromAnchor(ballista, 1)),
+        anyCaseFlagField("ammo-cart", "AmmoCart", fromAnchor(ballista, 2)),
     };
     return fields;
 }
 
 QString HeroEditor::listFolder(int townRow)
 {
-    return QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow)).folder;
+    return QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes).at(townRow).folder;
 }
 
 void HeroEditor::load(LineDocument doc, int townRow)
@@ -160,13 +150,6 @@ QString HeroEditor::name() const
     const QString entry = QFileInfo(path()).fileName();
     const QString suffix = QString::fromLatin1(fileSuffix);
     return entry.endsWith(suffix) ? entry.chopped(suffix.size()) : EditedFile::name();
-}
-
-void HeroEditor::requireLoaded() const
-{
-    if (!isLoaded())
-        throw KeldorianError(text::pick(QStringLiteral("Najpierw wybierz bohatera."),
-                                        QStringLiteral("Choose a hero first.")));
 }
 
 QList<Entry> HeroEditor::entries(List list) const
@@ -334,8 +317,7 @@ FieldValues HeroEditor::readOnlyValues() const
 QString HeroEditor::destination(const QString& workFolder) const
 {
     requireLoaded();
-    const QString folder = QStringLiteral("MapObjects/") + heroTowns().at(static_cast<size_t>(townRow_)).folder;
-    return folders::workPath(workFolder, folders::join(folder, QFileInfo(path()).fileName()));
+    return folders::workPath(workFolder, folders::join(listFolder(townRow_), QFileInfo(path()).fileName()));
 }
 
 EditorKind heroKind()
@@ -346,19 +328,16 @@ EditorKind heroKind()
     kind.example = QStringLiteral("Haven/Duncan.(AdvMapHeroShared).xdb");
     kind.fields = &HeroEditor::table();
     kind.actions = HeroEditor::actionNames();
-    QStringList towns;
-    for (const HeroTown& town : heroTowns())
-        towns << town.folder;
-    kind.listOptions = {{QStringLiteral("town"), towns}};
+    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Heroes)}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, HeroEditor::listFolder(townRowNamed(options.value("town"))));
+        return entries::listed(state, HeroEditor::listFolder(towns::rowNamed(towns::Kind::Heroes, options.value("town"))));
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [town, name] = entries::split(entry, kind);
-        const int row = townRowNamed(town);
-        auto editor = std::make_unique<HeroEditor>();
-        editor->load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)), row);
-        return editor;
+        const int row = towns::rowNamed(towns::Kind::Heroes, town);
+        dynamic_cast<HeroEditor&>(editor).load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)),
+                                               row);
     };
+    kind.open = entries::opening<HeroEditor>(kind);
     return kind;
 }

@@ -67,7 +67,6 @@ public:
     QString destination(const QString& workFolder) const override;
 
 private:
-    void requireLoaded() const;
     // Takes doc after a change that moved the lines from `from` on by delta.
     void changeDocument(LineDocument doc, int from, int delta);
     // The list's block in the document, found once and kept up to date by add(), so that many

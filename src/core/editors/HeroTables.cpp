@@ -1,28 +1,5 @@
 #include "core/editors/HeroTables.h"
 
-const std::array<HeroTown, heroTownCount>& heroTowns()
-{
-    static const std::array<HeroTown, heroTownCount> towns{{
-        {QStringLiteral("Przystań"), QStringLiteral("Haven")},
-        {QStringLiteral("Sylwan"), QStringLiteral("Preserve")},
-        {QStringLiteral("Inferno "), QStringLiteral("Inferno")},
-        {QStringLiteral("Necropolis"), QStringLiteral("Necropolis")},
-        {QStringLiteral("Loch"), QStringLiteral("Dungeon")},
-        {QStringLiteral("Akademia"), QStringLiteral("Academy")},
-        {QStringLiteral("Twierdza"), QStringLiteral("Dwarves")},
-    }};
-    return towns;
-}
-
-std::optional<int> heroTownRowOf(const QString& folder)
-{
-    for (int row = 0; row < heroTownCount; ++row) {
-        if (heroTowns()[row].folder == folder)
-            return row;
-    }
-    return std::nullopt;
-}
-
 const ValueTable& heroClasses()
 {
     static const ValueTable table{

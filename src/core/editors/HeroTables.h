@@ -4,19 +4,10 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
-// The value tables of the hero editor: where heroes are kept, and the identifiers its
-// selectors stand for.
-
-struct HeroTown {
-    QString caption;
-    QString folder; // under MapObjects
-};
-inline constexpr int heroTownCount = 7;
-const std::array<HeroTown, heroTownCount>& heroTowns();
-std::optional<int> heroTownRowOf(const QString& folder);
+// The value tables of the hero editor: the identifiers its selectors stand for. Where heroes
+// are kept is in Towns.h.
 
 const ValueTable& heroClasses();
 const ValueTable& heroTownTypes();

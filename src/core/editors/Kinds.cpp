@@ -6,6 +6,7 @@
 #include "core/database/Database.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
+#include "core/editors/Towns.h"
 
 #include <QFileInfo>
 
@@ -33,30 +34,12 @@ EditorKind artifactKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, ArtifactEditor::relativeFolder());
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<ArtifactEditor>();
-        editor->load(entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
-        return editor;
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<ArtifactEditor&>(editor).load(
+            entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
     };
+    kind.open = entries::opening<ArtifactEditor>(kind);
     return kind;
-}
-
-QStringList creatureTowns()
-{
-    QStringList names;
-    for (const CreatureEditor::Town& town : CreatureEditor::towns())
-        names << town.folder;
-    return names;
-}
-
-int creatureTownRow(const QString& folder)
-{
-    const auto row = CreatureEditor::townRowOf(folder);
-    if (!row) {
-        throw UsageError(QStringLiteral("Unknown town \"%1\"; towns: %2.")
-                             .arg(folder, creatureTowns().join(QStringLiteral(", "))));
-    }
-    return *row;
 }
 
 EditorKind creatureKind()
@@ -67,17 +50,18 @@ EditorKind creatureKind()
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
     kind.fields = &CreatureEditor::table();
     kind.actions = CreatureEditor().actions();
-    kind.listOptions = {{QStringLiteral("town"), creatureTowns()}};
+    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Creatures)}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, CreatureEditor::listFolder(creatureTownRow(options.value("town"))));
+        const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
+        return entries::listed(state, CreatureEditor::listFolder(row));
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [town, name] = entries::split(entry, kind);
-        const int row = creatureTownRow(town);
-        auto editor = std::make_unique<CreatureEditor>();
-        editor->load(entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
-        return editor;
+        const int row = towns::rowNamed(towns::Kind::Creatures, town);
+        dynamic_cast<CreatureEditor&>(editor).load(
+            entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
     };
+    kind.open = entries::opening<CreatureEditor>(kind);
     return kind;
 }
 
@@ -130,6 +114,11 @@ QStringList listed(const AppState& state, const QString& folder)
 LineDocument document(const AppState& state, const QString& relative)
 {
     return state.source()->document(relative);
+}
+
+QString named(const QString& folderPart, const QString& file)
+{
+    return folderPart.isEmpty() ? file : folderPart + '/' + file;
 }
 
 } // namespace entries

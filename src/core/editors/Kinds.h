@@ -32,8 +32,10 @@ struct EditorKind {
     // Why the list shows nothing in state where it does (a central table in editor mode
     // without the work folder's table), or nothing; kinds whose empty list says enough lack it.
     std::function<QString(const AppState&)> emptyListNote;
-    // Opens an entry named as nameForm says, as the page loads it. Throws UsageError for a
-    // name not in that form.
+    // Loads an entry named as nameForm says into an editor of the kind: pages keep one editor
+    // and load each chosen entry into it. Throws UsageError for a name not in that form.
+    std::function<void(EditedFile& editor, const AppState&, const QString& entry)> load;
+    // A new editor of the kind with an entry loaded, as load loads it.
     std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;
 };
 
@@ -62,4 +64,18 @@ QStringList listed(const AppState& state, const QString& folder);
 // A file (relative to the game) as the state's work mode reads it: from the game's files in
 // creator mode, from the work folder in editor mode.
 LineDocument document(const AppState& state, const QString& relative);
+// An entry's name from the folder part a list shows (empty for a kind without one) and the
+// file's name.
+QString named(const QString& folderPart, const QString& file);
+
+// The open of a kind whose editor is Editor: a new one, loaded by the kind's load.
+template <typename Editor>
+auto opening(const EditorKind& kind)
+{
+    return [load = kind.load](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+        auto editor = std::make_unique<Editor>();
+        load(*editor, state, entry);
+        return editor;
+    };
+}
 } // namespace entries

@@ -2,7 +2,6 @@
 
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
-#include "core/app/Text.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 
@@ -69,8 +68,7 @@ QString RuneEditor::name() const
 
 QString RuneEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz runę."), QStringLiteral("Choose a rune first.")));
+    requireLoaded();
     return folders::workPath(workFolder, folders::join(relativeFolder(), QFileInfo(path()).fileName()));
 }
 
@@ -84,10 +82,10 @@ EditorKind runeKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, RuneEditor::relativeFolder());
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
-        auto editor = std::make_unique<RuneEditor>();
-        editor->load(entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
-        return editor;
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+        dynamic_cast<RuneEditor&>(editor).load(
+            entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
     };
+    kind.open = entries::opening<RuneEditor>(kind);
     return kind;
 }

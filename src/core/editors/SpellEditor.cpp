@@ -81,9 +81,7 @@ void SpellEditor::edit(const FieldValues& values)
 
 QString SpellEditor::destination(const QString& workFolder) const
 {
-    if (!isLoaded())
-        throw NothingWritten(text::pick(QStringLiteral("Najpierw wybierz zaklęcie."),
-                                        QStringLiteral("Choose a spell first.")));
+    requireLoaded();
     // The folder the spell came from, whatever the list shows now.
     const QString loadedFrom = QFileInfo(path()).path();
     for (const QString& listName : listNames()) {
@@ -109,11 +107,11 @@ EditorKind spellKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, SpellEditor::listFolder(options.value(QStringLiteral("school"))));
     };
-    kind.open = [kind](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
         const auto [school, name] = entries::split(entry, kind);
-        auto editor = std::make_unique<SpellEditor>();
-        editor->load(entries::document(state, folders::join(SpellEditor::listFolder(school), name)));
-        return editor;
+        dynamic_cast<SpellEditor&>(editor).load(
+            entries::document(state, folders::join(SpellEditor::listFolder(school), name)));
     };
+    kind.open = entries::opening<SpellEditor>(kind);
     return kind;
 }

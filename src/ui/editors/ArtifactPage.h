@@ -6,8 +6,6 @@
 
 struct AppState;
 class FileList;
-class QLabel;
-class QPushButton;
 
 // "Artefakty": one artifact file's class, price, value for the computer player and
 // merchant flag.
@@ -21,17 +19,12 @@ public:
     void showStartFolder() override;
     void applyWorkMode() override { showStartFolder(); }
 
-    void FileListBox1Click();
-    void Button3Click();
-
-protected:
-    void clearShownFile() override;
+    void FileListBox1Click() { loadChosen(); }
+    void Button3Click() { saveFields(); }
 
 private:
     AppState& state_;
     ArtifactEditor editor_;
     FieldBinder binder_{ArtifactEditor::table()};
     FileList* FileListBox1;
-    QLabel* Label3;
-    QPushButton* Button3;
 };

@@ -3,18 +3,17 @@
 #include "core/app/AppState.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
-#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -35,11 +34,12 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
 
-    ComboBox14 = makeSelector("ComboBox14", rowCaptions(BuildingEditor::towns()));
+    ComboBox14 = makeSelector("ComboBox14", towns::captions(towns::Kind::Buildings));
     ComboBox14->setCurrentIndex(0);
     ComboBox13 = makeSelector("ComboBox13", rowCaptions(BuildingEditor::buildings()));
     ComboBox13->setCurrentIndex(0);
-    FileListBox5 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox5");
+    const FileControls controls = makeFileControls("FileListBox5", "Label63", "Button8");
+    FileListBox5 = controls.list;
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label60", QStringLiteral("Miasto:")));
     listColumn->addWidget(ComboBox14);
@@ -52,8 +52,6 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     ComboBox13->setFixedWidth(FileListBox5->width());
     ComboBox14->setFixedWidth(FileListBox5->width());
 
-    Label63 = makeLabel("Label63", QString());
-    captions::markRuntimeText(Label63);
     auto* Edit49 = makeNumberEdit("Edit49", 64);
     ComboBox15 = makeSelector("ComboBox15", dwellingCreatures().captions());
     ComboBox15->setMinimumWidth(240);
@@ -74,7 +72,7 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("creature"), ComboBox15);
 
     auto* nameRow = new QFormLayout;
-    nameRow->addRow(makeLabel("Label62", QStringLiteral("Nazwa:")), Label63);
+    nameRow->addRow(makeLabel("Label62", QStringLiteral("Nazwa:")), controls.name);
     auto* levelRow = new QFormLayout;
     levelRow->addRow(makeLabel("Label72", QStringLiteral("Wymagany poziom miasta:")), Edit49);
 
@@ -91,25 +89,16 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     creatureLabel->setBuddy(ComboBox15);
     groupColumn->addWidget(ComboBox15, 0, Qt::AlignLeft);
 
-    Button8 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button8");
-    Button8->setEnabled(false);
-    auto* fieldColumn = new QVBoxLayout;
-    fieldColumn->addWidget(group);
-    fieldColumn->addWidget(Button8, 0, Qt::AlignRight);
-    fieldColumn->addWidget(makeStatusLine());
-    fieldColumn->addStretch();
-
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
-    page->addLayout(fieldColumn, 1);
+    page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(editor_, binder_, Button8, [this] { Button8Click(); });
+    setEditing(state_, editorKind(QStringLiteral("building")), editor_, binder_, controls,
+               [this] { FileListBox5Click(); }, [this] { Button8Click(); });
     watchSelector(ComboBox14);
     watchSelector(ComboBox13);
     connect(ComboBox14, &QComboBox::activated, this, shell::guarded(this, &BuildingPage::ComboBox14Change));
     connect(ComboBox13, &QComboBox::activated, this, shell::guarded(this, &BuildingPage::ComboBox13Change));
-    connect(FileListBox5, &FileList::entryChosen, this, shell::guarded(this, &BuildingPage::FileListBox5Click));
-    connect(Button8, &QPushButton::clicked, this, shell::guarded(this, &BuildingPage::Button8Click));
 }
 
 void BuildingPage::showStartFolder()
@@ -122,33 +111,20 @@ void BuildingPage::showStartFolder()
 void BuildingPage::showPairFolder()
 {
     const int town = ComboBox14->currentIndex();
+    const QString townFolder = towns::rows(towns::Kind::Buildings).value(town).folder;
+    const QString buildingFolder = BuildingEditor::buildingFolder(town, ComboBox13->currentIndex());
+    pair_ = townFolder + '/' + buildingFolder;
     // Not every town has every kind of building: a pair without its folder lists nothing.
-    pointList(FileListBox5, state_,
-              BuildingEditor::listFolder(BuildingEditor::towns().value(town).folder,
-                                         BuildingEditor::buildingFolder(town, ComboBox13->currentIndex())),
-              true);
+    pointList(FileListBox5, state_, BuildingEditor::listFolder(townFolder, buildingFolder), true);
 }
 
 void BuildingPage::FileListBox5Click()
 {
-    if (!loadSelected(FileListBox5, editor_, Button8,
-                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
+    if (!loadChosen(pair_))
         return;
-    Label63->setText(editor_.name());
-    binder_.show(editor_);
     showUnlisted(ComboBox15, editor_, QStringLiteral("creature"));
     // A building that recruits nothing shows "Brak" and keeps it.
     ComboBox15->setEnabled(!editor_.recruitsNothing());
-}
-
-void BuildingPage::Button8Click()
-{
-    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
-}
-
-void BuildingPage::clearShownFile()
-{
-    Label63->clear();
 }
 
 void BuildingPage::changePair(QComboBox* selector)

@@ -7,8 +7,6 @@
 struct AppState;
 class FileList;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 // "Budowle w Miastach": a town building's purchase cost, the town level it needs and, for a
 // dwelling, the creature it lets the player recruit. The town and building selectors choose
@@ -28,10 +26,7 @@ public:
     void ComboBox14Change() { changePair(ComboBox14); }
     void ComboBox13Change() { changePair(ComboBox13); }
     void FileListBox5Click();
-    void Button8Click();
-
-protected:
-    void clearShownFile() override;
+    void Button8Click() { saveFields(); }
 
 private:
     // A selector of the pair changed: the form empties once the user gives up its edits.
@@ -46,6 +41,5 @@ private:
     QComboBox* ComboBox14;
     QComboBox* ComboBox15;
     FileList* FileListBox5;
-    QLabel* Label63;
-    QPushButton* Button8;
+    QString pair_; // "TOWN/BUILDING" of the folder the list shows
 };

@@ -3,11 +3,11 @@
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/SpellListDialog.h"
-#include "ui/lang/CaptionLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,19 +47,15 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("TabSheet2"));
     spellDialog_ = std::make_unique<SpellListDialog>(editor_);
 
-    QStringList towns;
-    for (const CreatureEditor::Town& town : CreatureEditor::towns())
-        towns << town.caption;
-    ComboBox2 = makeSelector("ComboBox2", towns);
+    ComboBox2 = makeSelector("ComboBox2", towns::captions(towns::Kind::Creatures));
     ComboBox2->setCurrentIndex(0);
-    FileListBox2 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox2");
+    const FileControls controls = makeFileControls("FileListBox2", "Label10", "Button4");
+    FileListBox2 = controls.list;
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label33", QStringLiteral("Miasto:")));
     listColumn->addWidget(ComboBox2);
     listColumn->addWidget(FileListBox2);
 
-    Label10 = makeLabel("Label10", QString());
-    captions::markRuntimeText(Label10);
     Edit11 = makeEdit("Edit11");
     Edit22 = makeEdit("Edit22");
     auto* ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());
@@ -131,7 +127,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(makeLabel("Label9", QStringLiteral("Nazwa:")));
-    nameRow->addWidget(Label10, 1);
+    nameRow->addWidget(controls.name, 1);
 
     auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox2");
     auto* groupColumn = new QVBoxLayout(group);
@@ -144,14 +140,12 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     groupColumn->addStretch();
 
     Button5 = named(new QPushButton(QStringLiteral("Dodaj...")), "Button5");
-    Button4 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button4");
     Button5->setEnabled(false);
-    Button4->setEnabled(false);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(makeLabel("Label34", QStringLiteral("Zaklęcia:")));
     buttonRow->addWidget(Button5);
     buttonRow->addStretch();
-    buttonRow->addWidget(Button4);
+    buttonRow->addWidget(controls.save);
 
     auto* fieldColumn = new QVBoxLayout;
     fieldColumn->addWidget(group, 1);
@@ -174,13 +168,12 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("element-1"), ComboBox3);
     binder_.bind(QStringLiteral("element-2"), ComboBox4);
 
-    setEditing(editor_, binder_, Button4, [this] { Button4Click(); });
+    setEditing(state_, editorKind(QStringLiteral("creature")), editor_, binder_, controls,
+               [this] { FileListBox2Click(); }, [this] { Button4Click(); });
     watchSelector(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
-    connect(FileListBox2, &FileList::entryChosen, this, shell::guarded(this, &CreaturePage::FileListBox2Click));
     connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
     connect(Edit22, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit22Change));
-    connect(Button4, &QPushButton::clicked, this, shell::guarded(this, &CreaturePage::Button4Click));
     connect(Button5, &QPushButton::clicked, this, shell::guarded(this, &CreaturePage::Button5Click));
 }
 
@@ -202,13 +195,9 @@ void CreaturePage::ComboBox2Change()
 
 void CreaturePage::FileListBox2Click()
 {
-    if (!loadSelected(FileListBox2, editor_, Button4, [this](const QString& entry) {
-            editor_.load(entries::document(state_, entry), ComboBox2->currentIndex());
-        }))
+    if (!loadChosen(towns::folderNames(towns::Kind::Creatures).value(ComboBox2->currentIndex())))
         return;
     Button5->setEnabled(true);
-    Label10->setText(editor_.name());
-    binder_.show(editor_);
 }
 
 void CreaturePage::Edit11Change()
@@ -225,11 +214,6 @@ void CreaturePage::Edit22Change()
     Label21->setEnabled(enabled);
 }
 
-void CreaturePage::Button4Click()
-{
-    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
-}
-
 void CreaturePage::Button5Click()
 {
     spellDialog_->showCentred();
@@ -239,6 +223,5 @@ void CreaturePage::Button5Click()
 
 void CreaturePage::clearShownFile()
 {
-    Label10->clear();
     Button5->setEnabled(false);
 }

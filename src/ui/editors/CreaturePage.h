@@ -36,7 +36,7 @@ public:
     void FileListBox2Click();
     void Edit11Change();
     void Edit22Change();
-    void Button4Click();
+    void Button4Click() { saveFields(); }
     void Button5Click();
 
 protected:
@@ -51,11 +51,9 @@ private:
     std::unique_ptr<SpellListDialog> spellDialog_;
     QComboBox* ComboBox2;
     FileList* FileListBox2;
-    QLabel* Label10;
     QLabel* Label13;
     QLabel* Label21;
     QLineEdit* Edit11;
     QLineEdit* Edit22;
-    QPushButton* Button4;
     QPushButton* Button5;
 };

@@ -7,6 +7,7 @@
 #include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
+#include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
 #include "ui/lang/CaptionLoader.h"
 
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -92,8 +94,59 @@ void EditorPage::clearForm()
         save_->setEnabled(false);
     if (status_)
         status_->clear();
+    if (controls_.name)
+        controls_.name->clear();
     clearShownFile();
     noteEdits();
+}
+
+EditorPage::FileControls EditorPage::makeFileControls(const char* list, const char* name, const char* save)
+{
+    FileControls controls;
+    controls.list = named(new FileList({QStringLiteral("*.xdb")}), list);
+    controls.name = makeLabel(name, QString());
+    captions::markRuntimeText(controls.name);
+    controls.save = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), save);
+    controls.save->setEnabled(false);
+    return controls;
+}
+
+QVBoxLayout* EditorPage::makeFieldColumn(QWidget* group, QPushButton* save)
+{
+    auto* column = new QVBoxLayout;
+    column->addWidget(group);
+    column->addWidget(save, 0, Qt::AlignRight);
+    column->addWidget(makeStatusLine());
+    column->addStretch();
+    return column;
+}
+
+void EditorPage::setEditing(const AppState& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
+                            const FileControls& controls, const std::function<void()>& listClick,
+                            std::function<void()> saveClick)
+{
+    appState_ = &state;
+    kind_ = &kind;
+    controls_ = controls;
+    setEditing(file, binder, controls.save, saveClick);
+    connect(controls.list, &FileList::entryChosen, this, [this, listClick] { shell::guard(this, listClick); });
+    connect(controls.save, &QPushButton::clicked, this, [this, saveClick] { shell::guard(this, saveClick); });
+}
+
+bool EditorPage::loadChosen(const QString& folderPart)
+{
+    if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString& entry) {
+            kind_->load(*file_, *appState_, entries::named(folderPart, QFileInfo(entry).fileName()));
+        }))
+        return false;
+    controls_.name->setText(file_->name());
+    binder_->show(*file_);
+    return true;
+}
+
+void EditorPage::saveFields()
+{
+    reportSave([this](bool replace) { return file_->save(binder_->values(), appState_->workFolder, replace); });
 }
 
 QLabel* EditorPage::makeStatusLine()

@@ -7,11 +7,13 @@
 #include <functional>
 
 class EditedFile;
+struct EditorKind;
 class FieldBinder;
 class FileList;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // What the main window asks of every page, so it treats the pages alike.
 class WindowPage : public QWidget {
@@ -65,6 +67,30 @@ protected:
     // What the page edits: its editor, the binder of its fields, its save button and the
     // handler that button runs (also run by a "Save" answer).
     void setEditing(EditedFile& file, FieldBinder& binder, QPushButton* save, std::function<void()> saveClick);
+
+    // The controls of a page that edits one file of a list at a time, made under their
+    // objectNames: the list, the label that names the file shown, and the save button.
+    struct FileControls {
+        FileList* list = nullptr;
+        QLabel* name = nullptr;
+        QPushButton* save = nullptr;
+    };
+    static FileControls makeFileControls(const char* list, const char* name, const char* save);
+    // The column right of the list: the page's group, the save button under it on the right,
+    // and the status line.
+    QVBoxLayout* makeFieldColumn(QWidget* group, QPushButton* save);
+    // A page of one file at a time edits entries of kind with file and binder: a choice in the
+    // list runs listClick and the save button saveClick, the page's own handlers, which call
+    // loadChosen and saveFields.
+    void setEditing(const AppState& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
+                    const FileControls& controls, const std::function<void()>& listClick,
+                    std::function<void()> saveClick);
+    // Loads the list's chosen file through the kind, named folderPart/FILE as the kind names
+    // its entries (see loadSelected), then names it and shows its fields. False when the user
+    // kept the file shown.
+    bool loadChosen(const QString& folderPart = QString());
+    // Writes the bound fields into the work folder (see reportSave).
+    void saveFields();
     // Empties what the page shows of a file besides its bound fields (names, lists).
     virtual void clearShownFile() {}
 
@@ -99,6 +125,9 @@ private:
     bool askToLeave(const std::function<void()>& keep);
 
     QLabel* status_ = nullptr;
+    const AppState* appState_ = nullptr;
+    const EditorKind* kind_ = nullptr;
+    FileControls controls_;
     FileList* list_ = nullptr; // the list the file was loaded from
     EditedFile* file_ = nullptr;
     FieldBinder* binder_ = nullptr;

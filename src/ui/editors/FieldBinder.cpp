@@ -148,7 +148,7 @@ void FieldBinder::show(const EditedFile& file)
             break;
         }
         case Codec::Flag:
-            binding.flag->setChecked(stored == "true");
+            binding.flag->setChecked(fields::ticked(field, stored));
             break;
         case Codec::Signed: {
             const bool negative = stored.startsWith('-');

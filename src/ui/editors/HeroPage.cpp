@@ -4,6 +4,7 @@
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -11,6 +12,7 @@
 #include "ui/lang/CaptionLoader.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,21 +40,13 @@ QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
     return box;
 }
 
-bool ticked(const QByteArray& stored)
-{
-    return stored.compare("true", Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet11"));
 
-    QStringList towns;
-    for (const HeroTown& town : heroTowns())
-        towns << town.caption;
-    ComboBox25 = makeSelector("ComboBox25", towns);
+    ComboBox25 = makeSelector("ComboBox25", towns::captions(towns::Kind::Heroes));
     ComboBox25->setCurrentIndex(0);
     ComboBox25->setFixedWidth(listWidth);
     FileListBox6 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox6");
@@ -201,7 +195,6 @@ QWidget* HeroPage::makeMorePage()
         auto* check = named(new QCheckBox(QString::fromUtf8(box.caption)), box.name);
         machineRow->addWidget(check);
         binder_.bind(QString::fromLatin1(box.key), check);
-        flags_.insert(QString::fromLatin1(box.key), check);
     }
     machineRow->addStretch();
 
@@ -241,7 +234,8 @@ void HeroPage::FileListBox6Click()
 {
     try {
         if (!loadSelected(FileListBox6, editor_, Button16, [this](const QString& entry) {
-                editor_.load(entries::document(state_, entry), ComboBox25->currentIndex());
+                const QString town = towns::folderNames(towns::Kind::Heroes).value(ComboBox25->currentIndex());
+                editorKind(QStringLiteral("hero")).load(editor_, state_, entries::named(town, QFileInfo(entry).fileName()));
             }))
             return;
     } catch (...) {
@@ -252,19 +246,12 @@ void HeroPage::FileListBox6Click()
     Label136->setText(editor_.name());
     Label142->setText(editor_.heroName());
     binder_.show(editor_);
-    loadedFlags_.clear();
-    for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag) {
-        loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
-        flag.value()->setChecked(ticked(loadedFlags_.value(flag.key())));
-    }
     for (int g = 0; g < herolooks::groupCount; ++g) {
         loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         appearance_[g]->setCurrentIndex(loadedAppearance_[g].value_or(-1));
     }
     for (const List list : herofile::lists)
         showList(list);
-    // The war machines show as the file reads them: that is the form as loaded.
-    binder_.keepShown();
     noteEdits();
 }
 
@@ -286,7 +273,6 @@ void HeroPage::clearShownFile()
 {
     Label136->clear();
     Label142->clear();
-    loadedFlags_.clear();
     for (int g = 0; g < herolooks::groupCount; ++g) {
         loadedAppearance_[g].reset();
         appearance_[g]->setCurrentIndex(-1);
@@ -373,15 +359,7 @@ void HeroPage::Button16Click()
             if (row >= 0 && std::optional<int>(row) != loadedAppearance_[g])
                 editor_.setAppearance(herolooks::groups[g], row);
         }
-        FieldValues values = binder_.values();
-        for (auto& [key, value] : values) {
-            const auto flag = flags_.constFind(key);
-            if (flag != flags_.cend() && flag.value()->isChecked() == ticked(loadedFlags_.value(key)))
-                value = loadedFlags_.value(key);
-        }
-        const QString written = editor_.save(values, state_.workFolder, replace);
-        for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag)
-            loadedFlags_.insert(flag.key(), editor_.value(flag.key()));
+        const QString written = editor_.save(binder_.values(), state_.workFolder, replace);
         for (int g = 0; g < herolooks::groupCount; ++g)
             loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         return written;

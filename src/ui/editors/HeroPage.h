@@ -4,14 +4,12 @@
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 
-#include <QMap>
 
 #include <optional>
 
 struct AppState;
 class FileList;
 class HeroListBox;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -63,9 +61,6 @@ private:
     AppState& state_;
     HeroEditor editor_;
     FieldBinder binder_{HeroEditor::table()};
-    // The war machines as loaded: a box left as it was writes back the stored text ("True").
-    QMap<QString, QByteArray> loadedFlags_;
-    QMap<QString, QCheckBox*> flags_;
     QComboBox* ComboBox25;
     FileList* FileListBox6;
     QPushButton* Button16;

@@ -4,17 +4,14 @@
 #include "core/editors/MagicTables.h"
 #include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
-#include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
-#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 RunePage::RunePage(AppState& state, QWidget* parent)
@@ -22,14 +19,13 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
 
-    FileListBox4 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox4");
+    const FileControls controls = makeFileControls("FileListBox4", "Label47", "Button7");
+    FileListBox4 = controls.list;
     FileListBox4->setFixedWidth(210);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label45", QStringLiteral("Runa:")));
     listColumn->addWidget(FileListBox4);
 
-    Label47 = makeLabel("Label47", QString());
-    captions::markRuntimeText(Label47);
     ComboBox11 = makeSelector("ComboBox11", magicLevels().captions());
     auto* Edit33 = makeNumberEdit("Edit33", 64);
     ComboBox12 = makeSelector("ComboBox12", magicElements().captions());
@@ -41,7 +37,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->addRow(makeLabel("Label46", QStringLiteral("Nazwa:")), Label47);
+    form->addRow(makeLabel("Label46", QStringLiteral("Nazwa:")), controls.name);
     form->addRow(makeLabel("Label48", QStringLiteral("Poziom Runy:")), ComboBox11);
     form->addRow(makeLabel("Label49", QStringLiteral("Wymagany poziom bohatera:")), Edit33);
     form->addRow(makeLabel("Label50", QStringLiteral("Żywioł:")), ComboBox12);
@@ -66,21 +62,12 @@ RunePage::RunePage(AppState& state, QWidget* parent)
     groupColumn->addWidget(makeLabel("Label51", QStringLiteral("Koszt rzucenia:")));
     groupColumn->addLayout(costs);
 
-    Button7 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button7");
-    Button7->setEnabled(false);
-    auto* fieldColumn = new QVBoxLayout;
-    fieldColumn->addWidget(group);
-    fieldColumn->addWidget(Button7, 0, Qt::AlignRight);
-    fieldColumn->addWidget(makeStatusLine());
-    fieldColumn->addStretch();
-
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
-    page->addLayout(fieldColumn, 1);
+    page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(editor_, binder_, Button7, [this] { Button7Click(); });
-    connect(FileListBox4, &FileList::entryChosen, this, shell::guarded(this, &RunePage::FileListBox4Click));
-    connect(Button7, &QPushButton::clicked, this, shell::guarded(this, &RunePage::Button7Click));
+    setEditing(state_, editorKind(QStringLiteral("rune")), editor_, binder_, controls, [this] { FileListBox4Click(); },
+               [this] { Button7Click(); });
 }
 
 void RunePage::showStartFolder()
@@ -90,21 +77,8 @@ void RunePage::showStartFolder()
 
 void RunePage::FileListBox4Click()
 {
-    if (!loadSelected(FileListBox4, editor_, Button7,
-                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
+    if (!loadChosen())
         return;
-    Label47->setText(editor_.name());
-    binder_.show(editor_);
     showUnlisted(ComboBox11, editor_, QStringLiteral("level"));
     showUnlisted(ComboBox12, editor_, QStringLiteral("element"));
-}
-
-void RunePage::Button7Click()
-{
-    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
-}
-
-void RunePage::clearShownFile()
-{
-    Label47->clear();
 }

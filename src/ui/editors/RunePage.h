@@ -7,8 +7,6 @@
 struct AppState;
 class FileList;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 // "Magia Runiczna": a rune's level, required hero level, element, and its casting cost in the
 // seven resources and mana.
@@ -23,18 +21,13 @@ public:
     void applyWorkMode() override { showStartFolder(); }
 
     void FileListBox4Click();
-    void Button7Click();
-
-protected:
-    void clearShownFile() override;
+    void Button7Click() { saveFields(); }
 
 private:
     AppState& state_;
     RuneEditor editor_;
     FieldBinder binder_{RuneEditor::table()};
     FileList* FileListBox4;
-    QLabel* Label47;
     QComboBox* ComboBox11;
     QComboBox* ComboBox12;
-    QPushButton* Button7;
 };

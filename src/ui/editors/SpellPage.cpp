@@ -7,13 +7,11 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
-#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -33,7 +31,8 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     ComboBox5->setCurrentIndex(adventureRow);
     ComboBox6 = makeSelector("ComboBox6", SpellEditor::schools().captions());
     ComboBox6->setEnabled(false);
-    FileListBox3 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox3");
+    const FileControls controls = makeFileControls("FileListBox3", "Label37", "Button6");
+    FileListBox3 = controls.list;
     auto* schoolLabel = makeLabel("Label38", QStringLiteral("Magia (tylko zaklęcia Bitewne):"));
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label35", QStringLiteral("Typ zaklęcia:")));
@@ -42,8 +41,6 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     listColumn->addWidget(ComboBox6);
     listColumn->addWidget(FileListBox3);
 
-    Label37 = makeLabel("Label37", QString());
-    captions::markRuntimeText(Label37);
     ComboBox7 = makeSelector("ComboBox7", magicLevels().captions());
     ComboBox8 = makeSelector("ComboBox8", SpellEditor::schools().captions());
     auto* Edit31 = makeNumberEdit("Edit31", 64);
@@ -60,36 +57,27 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox3");
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->addRow(makeLabel("Label36", QStringLiteral("Nazwa:")), Label37);
+    form->addRow(makeLabel("Label36", QStringLiteral("Nazwa:")), controls.name);
     form->addRow(makeLabel("Label39", QStringLiteral("Poziom zaklęcia:")), ComboBox7);
     form->addRow(makeLabel("Label40", QStringLiteral("Rodzaj magii:")), ComboBox8);
     form->addRow(makeLabel("Label41", QStringLiteral("Wymagany poziom bohatera:")), Edit31);
     form->addRow(makeLabel("Label42", QStringLiteral("Koszt rzucenia (mana):")), Edit32);
     form->addRow(makeLabel("Label43", QStringLiteral("Żywioł:")), ComboBox9);
 
-    Button6 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button6");
-    Button6->setEnabled(false);
-    auto* fieldColumn = new QVBoxLayout;
-    fieldColumn->addWidget(group);
-    fieldColumn->addWidget(Button6, 0, Qt::AlignRight);
-    fieldColumn->addWidget(makeStatusLine());
-    fieldColumn->addStretch();
-
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
-    page->addLayout(fieldColumn, 1);
+    page->addLayout(makeFieldColumn(group, controls.save), 1);
     // As wide as the longest of the list column's captions.
     FileListBox3->setFixedWidth(qMax(190, schoolLabel->sizeHint().width()));
     ComboBox5->setFixedWidth(FileListBox3->width());
     ComboBox6->setFixedWidth(FileListBox3->width());
 
-    setEditing(editor_, binder_, Button6, [this] { Button6Click(); });
+    setEditing(state_, editorKind(QStringLiteral("spell")), editor_, binder_, controls, [this] { FileListBox3Click(); },
+               [this] { Button6Click(); });
     watchSelector(ComboBox5);
     watchSelector(ComboBox6);
     connect(ComboBox5, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox5Change));
     connect(ComboBox6, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox6Change));
-    connect(FileListBox3, &FileList::entryChosen, this, shell::guarded(this, &SpellPage::FileListBox3Click));
-    connect(Button6, &QPushButton::clicked, this, shell::guarded(this, &SpellPage::Button6Click));
 }
 
 void SpellPage::showStartFolder()
@@ -110,7 +98,7 @@ void SpellPage::ComboBox5Change()
     clearForm();
     setSelectorRow(ComboBox6, -1);
     ComboBox6->setEnabled(false);
-    pointList(FileListBox3, state_, SpellEditor::listFolder(SpellEditor::adventureListName()));
+    showList(SpellEditor::adventureListName());
 }
 
 void SpellPage::ComboBox6Change()
@@ -119,29 +107,22 @@ void SpellPage::ComboBox6Change()
     if (school < 0 || !leaveFor(ComboBox6))
         return;
     clearForm();
-    pointList(FileListBox3, state_, SpellEditor::listFolder(SpellEditor::schoolFolders().at(school)));
+    showList(SpellEditor::schoolFolders().at(school));
+}
+
+void SpellPage::showList(const QString& listName)
+{
+    listName_ = listName;
+    pointList(FileListBox3, state_, SpellEditor::listFolder(listName));
 }
 
 void SpellPage::FileListBox3Click()
 {
-    if (!loadSelected(FileListBox3, editor_, Button6,
-                      [this](const QString& entry) { editor_.load(entries::document(state_, entry)); }))
+    if (!loadChosen(listName_))
         return;
-    Label37->setText(editor_.name());
-    binder_.show(editor_);
     showUnlisted(ComboBox7, editor_, QStringLiteral("level"));
     showUnlisted(ComboBox8, editor_, QStringLiteral("school"));
     showUnlisted(ComboBox9, editor_, QStringLiteral("element"));
     // An adventure-map spell has no kind of magic to choose.
     ComboBox8->setEnabled(!editor_.isAdventureSpell());
-}
-
-void SpellPage::Button6Click()
-{
-    reportSave([this](bool replace) { return editor_.save(binder_.values(), state_.workFolder, replace); });
-}
-
-void SpellPage::clearShownFile()
-{
-    Label37->clear();
 }

@@ -7,8 +7,6 @@
 struct AppState;
 class FileList;
 class QComboBox;
-class QLabel;
-class QPushButton;
 
 // "Zaklęcia": an adventure-map or combat spell's level, kind of magic, required hero level,
 // casting cost and element. The type and school selectors choose what the list shows; a
@@ -27,12 +25,13 @@ public:
     void ComboBox5Change();
     void ComboBox6Change();
     void FileListBox3Click();
-    void Button6Click();
-
-protected:
-    void clearShownFile() override;
+    void Button6Click() { saveFields(); }
 
 private:
+    // Points the list at a spell list (adventure spells or a school) by the name the spell
+    // kind gives it.
+    void showList(const QString& listName);
+
     AppState& state_;
     SpellEditor editor_;
     FieldBinder binder_{SpellEditor::table()};
@@ -42,6 +41,5 @@ private:
     QComboBox* ComboBox8;
     QComboBox* ComboBox9;
     FileList* FileListBox3;
-    QLabel* Label37;
-    QPushButton* Button6;
+    QString listName_; // of the list shown
 };
