@@ -24,12 +24,12 @@ def read_table():
     files = {}
     problems = []
     last = None
-    with open(TABLE, encoding="utf-8", newline="") as table:
+    with open(TABLE, encoding="utf-8") as table:
         for number, row in enumerate(table.read().split("\n"), start=1):
             if not row or row.startswith("#"):
                 continue
             cells = row.split("\t")
-            if len(cells) != 4 or "\r" in row:
+            if len(cells) != 4:
                 problems.append("captions.tsv line %d: %d cells, 4 needed (file, control, Polish, English)"
                                 % (number, len(cells)))
                 continue

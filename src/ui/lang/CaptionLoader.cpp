@@ -124,7 +124,9 @@ QList<Line> parsed()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("The caption table is not built into the program.");
     QList<Line> lines;
-    for (const QByteArray& row : file.readAll().split('\n')) {
+    for (QByteArray row : file.readAll().split('\n')) {
+        if (row.endsWith('\r'))
+            row.chop(1); // a checkout with Windows line ends
         if (row.isEmpty() || row.startsWith('#'))
             continue;
         const QList<QByteArray> cells = row.split('\t');
