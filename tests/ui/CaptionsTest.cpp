@@ -135,33 +135,51 @@ QString captionOf(const QWidget* control)
     return QString();
 }
 
-QStringList numbered(const QString& prefix, int first, int last)
+// What a control shows for the caption-table lines that name it: a list its rows, a grid its
+// column titles, a menu its items, any other control its caption.
+QStringList shownBy(const QWidget* control)
 {
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << prefix + QString::number(n);
-    return names;
+    QStringList shown;
+    if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->itemText(row);
+    } else if (const auto* grid = qobject_cast<const QTableWidget*>(control)) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            shown << grid->horizontalHeaderItem(column)->text();
+    } else if (const auto* menu = qobject_cast<const QMenu*>(control)) {
+        for (const QAction* item : menu->actions())
+            shown << item->text();
+    } else {
+        shown << captionOf(control);
+    }
+    return shown;
 }
 
-// The caption files whose line k captions the control named names[k] ("" for an unused line).
-struct LineFile {
-    const char* file;
-    bool dialog;
-    QStringList names;
+// The caption table's lines of each control, file by file, in the table's order.
+struct Captioned {
+    QString file;
+    QString control;
+    QStringList polish;
+    QStringList english;
 };
 
-QList<LineFile> lineFiles()
+QList<Captioned> captionedControls()
 {
-    return {
-        {"Buttons_1.ini", false, QStringList{""} + numbered("Button", 2, 22) + QStringList{"Button1"}},
-        {"Buttons_2.ini", true, {"Button1", "RemoveSpellButton"}},
-        {"CheckBoxs.ini", false, numbered("CheckBox", 1, 5)},
-        {"Labels_1.ini", false, numbered("Label", 1, 166) + QStringList{"", "Label168"}},
-        {"Labels_2.ini", true, numbered("Label", 1, 4)},
-        {"GroupBoxes_1.ini", false, numbered("GroupBox", 1, 16)},
-        {"TabSheets_1.ini", false, numbered("TabSheet", 1, 14) + QStringList{"TabSheet16"}},
-        {"RadioButtons_1.ini", false, numbered("RadioButton", 1, 12)},
-    };
+    QList<Captioned> out;
+    for (const captions::Line& line : captions::table()) {
+        if (line.control.isEmpty())
+            continue;
+        auto same = std::find_if(out.begin(), out.end(), [&line](const Captioned& c) {
+            return c.file == line.file && c.control == line.control;
+        });
+        if (same == out.end()) {
+            out << Captioned{line.file, line.control, {}, {}};
+            same = out.end() - 1;
+        }
+        same->polish << line.polish;
+        same->english << line.english;
+    }
+    return out;
 }
 
 } // namespace
@@ -195,6 +213,39 @@ private:
 
     static QWidget* dialog(const WindowHarness& h) { return h.window->creaturePage()->spellDialog(); }
 
+    // Every control the caption table names shows the table's caption in the language shown.
+    static void compareWithTable(const WindowHarness& h, bool english)
+    {
+        for (const Captioned& captioned : captionedControls()) {
+            QStringList wanted = english ? captioned.english : captioned.polish;
+            const QString where = captioned.file + ": " + captioned.control;
+            QStringList shown;
+            if (captioned.control == QLatin1String("TForm2")) {
+                shown << dialog(h)->windowTitle();
+            } else if (captioned.control == QLatin1String("TForm3")) {
+                shown << aboutTitle(h);
+            } else {
+                const QWidget* window = captioned.file.endsWith("_2.ini") ? dialog(h) : h.window.get();
+                const auto* control = window->findChild<QWidget*>(captioned.control);
+                const bool blank = wanted.join(QString()).isEmpty();
+                if (!control || isRuntimeText(control)) {
+                    // A line for a label the pages fill, or a number no control carries.
+                    QVERIFY2(blank, qPrintable(where + ": a caption for no captioned control"));
+                    continue;
+                }
+                QVERIFY2(!english || !blank, qPrintable(where + ": no English caption"));
+                shown = shownBy(control);
+                if (qobject_cast<const QTableWidget*>(control)) {
+                    // A one-column grid shows the first title only.
+                    QVERIFY2(wanted.mid(shown.size()).join(QString()).isEmpty(), qPrintable(where));
+                    wanted = wanted.mid(0, shown.size());
+                }
+            }
+            QVERIFY2(shown == wanted, qPrintable(QStringLiteral("%1 shows \"%2\", the table says \"%3\"")
+                                                     .arg(where, shown.join("|"), wanted.join("|"))));
+        }
+    }
+
 private slots:
     void init() { text::setEnglish(false); }
     void cleanup() { text::setEnglish(false); }
@@ -224,23 +275,18 @@ private slots:
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
         QVERIFY(text::english());
 
-        for (const LineFile& plan : lineFiles()) {
-            const QStringList shown = lines(h, plan.file);
-            QCOMPARE(shown.size(), plan.names.size());
-            const QWidget* window = plan.dialog ? dialog(h) : h.window.get();
-            for (int k = 0; k < shown.size(); ++k) {
-                const QString where = QStringLiteral("%1 line %2").arg(plan.file).arg(k);
-                const auto* control = plan.names[k].isEmpty() ? nullptr : window->findChild<QWidget*>(plan.names[k]);
-                if (!shown[k].isEmpty()) {
-                    QVERIFY2(control, qPrintable(where + ": no control " + plan.names[k]));
-                    QVERIFY2(!isRuntimeText(control), qPrintable(where + ": a runtime label"));
-                    QCOMPARE(captionOf(control), shown[k]);
-                } else if (control && !isRuntimeText(control)) {
-                    QVERIFY2(plan.names[k] == QLatin1String("Label167"),
-                             qPrintable(where + ": empty for " + plan.names[k]));
-                }
+        // Each file is the table's English column, line by line.
+        for (const QString& file : captions::fileNames()) {
+            QStringList english;
+            for (const captions::Line& line : captions::table()) {
+                if (line.file == file)
+                    english << line.english;
             }
+            QCOMPARE(lines(h, file), english);
         }
+        compareWithTable(h, true);
+        if (QTest::currentTestFailed())
+            return;
 
         // Lists: exactly their rows, in place; the untranslated ones have no file.
         const auto checkLists = [&h](const QWidget* window, const QString& suffix, bool main) {
@@ -261,33 +307,15 @@ private slots:
         };
         checkLists(h.window.get(), "_1.ini", true);
         checkLists(dialog(h), "_2.ini", false);
+    }
 
-        // Grid titles, menu items and the two dialogs' titles.
-        const struct {
-            const char* file;
-            bool dialog;
-            const char* grid;
-        } grids[] = {{"ValueListEditor1_1.ini", false, "ValueListEditor1"},
-                     {"ValueListEditor2_1.ini", false, "ValueListEditor2"},
-                     {"ValueListEditor3_1.ini", false, "ValueListEditor3"},
-                     {"ValueListEditor1_2.ini", true, "ValueListEditor1"}};
-        for (const auto& grid : grids) {
-            const QStringList titles = lines(h, grid.file);
-            QCOMPARE(titles.size(), 2);
-            const QWidget* window = grid.dialog ? dialog(h) : h.window.get();
-            const auto* table = findControl<QTableWidget>(window, grid.grid);
-            for (int column = 0; column < table->columnCount(); ++column)
-                QCOMPARE(table->horizontalHeaderItem(column)->text(), titles[column]);
-        }
-        for (const char* name : {"PopupMenu1", "PopupMenu2"}) {
-            QStringList items;
-            for (const QAction* item : h.find<QMenu>(name)->actions())
-                items << item->text();
-            QCOMPARE(items, lines(h, QString::fromLatin1(name) + "_1.ini"));
-        }
-        const QStringList forms = lines(h, "Forms.ini");
-        QCOMPARE(dialog(h)->windowTitle(), forms[0]);
-        QCOMPARE(aboutTitle(h), forms[1]);
+    // The table's Polish column is what the window is built with, so its English lines
+    // translate the captions the user sees.
+    void theTableHoldsThePolishCaptions()
+    {
+        WindowHarness h;
+        QVERIFY(!text::english());
+        compareWithTable(h, false);
     }
 
     void everyLabelCarriesItsOwnNumber()

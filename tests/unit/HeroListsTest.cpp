@@ -1,6 +1,7 @@
 // The hero's skill, perk and spell lists: each edit changes only its entry's lines.
 
 #include "core/Error.h"
+#include "core/app/Text.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/Towns.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -184,6 +186,32 @@ TEST(HeroLists, HandEditsOfASkillAreCheckedButNotLimited)
     EXPECT_THROW(editor.setSkill(1, {"HERO_SKILL_LOGISTICS", "BASIC"}), UsageError);
     EXPECT_THROW(editor.setSkill(1, {"HERO_<SKILL>", "MASTERY_BASIC"}), UsageError);
     EXPECT_EQ(linesOf(editor), before);
+}
+
+// What the page's edits refuse is said in the window's language, each check alike.
+TEST(HeroLists, RefusedEditsSpeakTheLanguageOfTheRun)
+{
+    HeroEditor editor = loaded("Haven", "Duncan");
+    const auto refusal = [](const std::function<void()>& edit) {
+        try {
+            edit();
+        } catch (const UsageError& failure) {
+            return failure.message();
+        }
+        return QStringLiteral("(accepted)");
+    };
+    const struct {
+        bool english;
+        const char* mastery;
+        const char* row;
+    } languages[] = {{false, "nie jest poziomem", "Tabela nie ma wiersza 99."}, {true, "is not a mastery", "There is no row 99."}};
+    for (const auto& language : languages) {
+        text::setEnglish(language.english);
+        EXPECT_TRUE(refusal([&] { editor.add(List::Skills, {"HERO_SKILL_LUCK", "MASTERY_SUPREME"}); }).contains(language.mastery));
+        EXPECT_TRUE(refusal([&] { editor.setSkill(1, {"HERO_SKILL_LUCK", "BASIC"}); }).contains(language.mastery));
+        EXPECT_EQ(refusal([&] { editor.setAppearance(herolooks::groups[0], 99); }), QString::fromUtf8(language.row));
+    }
+    text::setEnglish(false);
 }
 
 TEST(HeroLists, ScriptActionsAddAndRemoveByIdentifier)

@@ -2,8 +2,16 @@
 
 #include <QString>
 
-// Every text shown at run time exists in Polish and in English; the interface
-// language of the run picks one.
+// Messages follow one rule:
+// - Every message the window can show exists in Polish and in English. pick() chooses
+//   between them where the message is made (thrown, shown or written to a status line),
+//   from the language of the run: the window's choice (Lang/lang.ini, "Apply\Zastosuj");
+//   the command line always runs in English.
+// - A message only the command line can reach (its options, keys, action values, entry and
+//   folder names) is written in English alone: a Polish half could never be shown.
+// - A text that reads the same in both languages is written once, not picked.
+// - The few notices that exist in Polish only are shown only in the Polish interface; the
+//   language page's notice carries both languages in one text.
 namespace text {
 
 void setEnglish(bool english);

@@ -126,7 +126,7 @@ QString GameDatabase::origin(const QString& relative) const
 
 QString GameDatabase::title() const
 {
-    return text::pick(QStringLiteral("%1 (%2)"), QStringLiteral("%1 (%2)"))
+    return QStringLiteral("%1 (%2)")
         .arg(QDir::toNativeSeparators(index_->folder()),
              index_->view() == GameView::Base
                  ? text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"))

@@ -37,8 +37,8 @@ QString CentralTable::sourcePath(const AppState& state) const
 void CentralTable::checkEntry(const QString& entry) const
 {
     if (!shape_.entries.contains(entry)) {
-        throw UsageError(text::pick(QStringLiteral("W tabeli %1 nie ma rekordu \"%2\"."),
-                                    QStringLiteral("%1 has no record \"%2\"; the list names them all."))
+        // The pages offer only the table's records: an unknown one comes from the command line.
+        throw UsageError(QStringLiteral("%1 has no record \"%2\"; the list names them all.")
                              .arg(QFileInfo(shape_.relativePath).fileName(), entry));
     }
 }

@@ -221,9 +221,7 @@ void CreatureEditor::act(const QString& action, const QString& value)
             if (known[i].spell == value.toUtf8())
                 return removeSpell(i);
         }
-        throw KeldorianError(text::pick(QStringLiteral("%1 nie zna zaklęcia \"%2\"; nic nie zapisano."),
-                                        QStringLiteral("%1 does not know the spell \"%2\"; nothing was written."))
-                                 .arg(name(), value));
+        throw KeldorianError(QStringLiteral("%1 does not know the spell \"%2\"; nothing was written.").arg(name(), value));
     }
     if (action != QStringLiteral("add-spell"))
         return EditedFile::act(action, value);

@@ -89,8 +89,7 @@ void EditedFile::edit(const FieldValues& values)
 
 void EditedFile::act(const QString& action, const QString&)
 {
-    throw UsageError(text::pick(QStringLiteral("Nieznany klucz \"%1\"; klucze: %2."),
-                                QStringLiteral("Unknown key \"%1\"; keys: %2."))
+    throw UsageError(QStringLiteral("Unknown key \"%1\"; keys: %2.")
                          .arg(action, (fields::keys(table_) + actions()).join(QStringLiteral(", "))));
 }
 

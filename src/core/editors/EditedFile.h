@@ -64,7 +64,8 @@ public:
     // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it
     // (or a value its kind refuses for this file).
     virtual void edit(const FieldValues& values);
-    // Edits of the kind's own that are not fields (such as teaching a creature a spell).
+    // Edits of the kind's own that are not fields (such as teaching a creature a spell). Only
+    // the command line acts by name, so what act() refuses is said in English alone.
     virtual QStringList actions() const { return {}; }
     virtual void act(const QString& action, const QString& value);
     // Entries of a shared file (a central table's records) pick theirs without losing the

@@ -63,9 +63,8 @@ const Field& find(const FieldTable& table, const QString& key)
         if (field.key == key)
             return field;
     }
-    throw UsageError(text::pick(QStringLiteral("Nieznany klucz \"%1\"; klucze: %2."),
-                                QStringLiteral("Unknown key \"%1\"; keys: %2."))
-                         .arg(key, keys(table).join(QStringLiteral(", "))));
+    // The window binds only keys of the table: an unknown one comes from the command line.
+    throw UsageError(QStringLiteral("Unknown key \"%1\"; keys: %2.").arg(key, keys(table).join(QStringLiteral(", "))));
 }
 
 QStringList keys(const FieldTable& table)
@@ -158,8 +157,7 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
                     lines << -1;
                     continue;
                 }
-                missingLine(doc, text::pick(QStringLiteral("\"%1\""), QStringLiteral("\"%1\""))
-                                     .arg(visible(field.place.text)));
+                missingLine(doc, QStringLiteral("\"%1\"").arg(visible(field.place.text)));
             }
             line = found + field.place.offset;
             break;

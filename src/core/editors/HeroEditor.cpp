@@ -86,6 +86,13 @@ QString faceName(const QByteArray& line)
                          .arg(action, value, what, rows.join(QStringLiteral(", "))));
 }
 
+[[noreturn]] void notAMastery(const QByteArray& mastery)
+{
+    throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest poziomem; poziomy: %2."),
+                                QStringLiteral("\"%1\" is not a mastery; the masteries are: %2."))
+                         .arg(QString::fromUtf8(mastery), skillMasteries().ids().join(", ")));
+}
+
 QByteArray joined(const QList<Entry>& entries, List list)
 {
     QList<QByteArray> texts;
@@ -168,8 +175,7 @@ void HeroEditor::add(List list, const Entry& entry)
     if (list == List::Skills) {
         const std::optional<int> mastery = skillMasteries().rowOf(entry.mastery);
         if (!mastery)
-            throw UsageError(QStringLiteral("\"%1\" is not a mastery; it is one of: %2.")
-                                 .arg(QString::fromUtf8(entry.mastery), skillMasteries().ids().join(", ")));
+            notAMastery(entry.mastery);
         if (limitedMastery(*row, *mastery) != *mastery) {
             throw UsageError(text::pick(QStringLiteral("%1 to zwykła umiejętność: poziom %2 przysługuje tylko "
                                                        "umiejętności rasowej."),
@@ -225,9 +231,7 @@ void HeroEditor::setSkill(int index, const Entry& entry)
                                     QStringLiteral("\"%1\" is not a skill; the skills are: %2."))
                              .arg(QString::fromUtf8(entry.id), heroSkills().ids().join(", ")));
     if (entry.mastery != was.mastery && !skillMasteries().rowOf(entry.mastery))
-        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest poziomem; poziomy: %2."),
-                                    QStringLiteral("\"%1\" is not a mastery; the masteries are: %2."))
-                             .arg(QString::fromUtf8(entry.mastery), skillMasteries().ids().join(", ")));
+        notAMastery(entry.mastery);
     LineDocument doc = document();
     herofile::rewriteSkill(doc, index, entry);
     changeDocument(std::move(doc), 0, 0);
@@ -244,7 +248,8 @@ void HeroEditor::setAppearance(Group group, int row)
 {
     requireLoaded();
     if (row < 0 || row >= herolooks::rowCount(group))
-        throw UsageError(QStringLiteral("There is no row %1.").arg(row));
+        throw UsageError(text::pick(QStringLiteral("Tabela nie ma wiersza %1."), QStringLiteral("There is no row %1."))
+                             .arg(row));
     LineDocument doc = document();
     const QList<int> at = appearanceLines(doc, group);
     const QList<QByteArray> lines = herolooks::lines(group, row);
@@ -294,9 +299,7 @@ void HeroEditor::act(const QString& action, const QString& value)
         if (present[i].id == id)
             return remove(which, i);
     }
-    throw KeldorianError(text::pick(QStringLiteral("%1: bohater nie ma pozycji \"%2\"; nic nie zapisano."),
-                                    QStringLiteral("%1: the hero has no entry \"%2\"; nothing was written."))
-                             .arg(action, value));
+    throw KeldorianError(QStringLiteral("%1: the hero has no entry \"%2\"; nothing was written.").arg(action, value));
 }
 
 FieldValues HeroEditor::readOnlyValues() const

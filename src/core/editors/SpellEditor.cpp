@@ -46,8 +46,8 @@ QString SpellEditor::listFolder(const QString& listName)
 {
     const std::optional<QString> relative = relativeFolder(listName);
     if (!relative) {
-        throw UsageError(text::pick(QStringLiteral("Nieznany folder zaklęć \"%1\"; foldery: %2."),
-                                    QStringLiteral("Unknown spell folder \"%1\"; folders: %2."))
+        // The pages name only folders of the list: an unknown one comes from the command line.
+        throw UsageError(QStringLiteral("Unknown spell folder \"%1\"; folders: %2.")
                              .arg(listName, listNames().join(QStringLiteral(", "))));
     }
     return *relative;

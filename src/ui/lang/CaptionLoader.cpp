@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,73 +21,30 @@
 namespace captions {
 namespace {
 
-enum class Window { Main, Dialog, About };
-enum class Role {
-    Lines,  // line k captions the control named names[k]; an empty name skips the line
-    Items,  // the lines are the rows of the list names[0]
-    Titles, // the lines are the column titles of the table names[0]
-    Menu,   // the lines caption the menu names[0]'s items in order
-    Forms,  // line 0 titles the dialog, line 1 the About box
-};
-
+// A caption file's lines in order, by the control each one captions.
 struct Plan {
     QString file;
-    Window window;
-    Role role;
-    QStringList names;
+    QStringList controls;
 };
-
-QStringList numbered(const QString& prefix, int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << prefix + QString::number(n);
-    return names;
-}
-
-// The main window's lists whose rows are captions. The skill levels (35) are identifiers
-// written to files and the record numbers (36, 37, 39) are numbers: neither is translated.
-const QList<int> translatedLists{1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31, 32, 33, 42};
 
 const QList<Plan>& plans()
 {
     static const QList<Plan> all = [] {
         QList<Plan> out;
-        out << Plan{"Buttons_1.ini", Window::Main, Role::Lines, QStringList{""} + numbered("Button", 2, 22) + QStringList{"Button1"}};
-        out << Plan{"Buttons_2.ini", Window::Dialog, Role::Lines, {"Button1", "RemoveSpellButton"}};
-        out << Plan{"CheckBoxs.ini", Window::Main, Role::Lines, numbered("CheckBox", 1, 5)};
-        for (int n : translatedLists)
-            out << Plan{QStringLiteral("ComboBox%1_1.ini").arg(n), Window::Main, Role::Items, {QStringLiteral("ComboBox%1").arg(n)}};
-        out << Plan{"ComboBox1_2.ini", Window::Dialog, Role::Items, {"ComboBox1"}};
-        out << Plan{"ComboBox2_2.ini", Window::Dialog, Role::Items, {"ComboBox2"}};
-        out << Plan{"Labels_1.ini", Window::Main, Role::Lines, numbered("Label", 1, 166) + QStringList{"", "Label168"}};
-        out << Plan{"Labels_2.ini", Window::Dialog, Role::Lines, numbered("Label", 1, 4)};
-        out << Plan{"PopupMenu1_1.ini", Window::Main, Role::Menu, {"PopupMenu1"}};
-        out << Plan{"PopupMenu2_1.ini", Window::Main, Role::Menu, {"PopupMenu2"}};
-        out << Plan{"GroupBoxes_1.ini", Window::Main, Role::Lines, numbered("GroupBox", 1, 16)};
-        out << Plan{"TabSheets_1.ini", Window::Main, Role::Lines, numbered("TabSheet", 1, 14) + QStringList{"TabSheet16"}};
-        out << Plan{"RadioButtons_1.ini", Window::Main, Role::Lines, numbered("RadioButton", 1, 12)};
-        for (int n = 1; n <= 3; ++n)
-            out << Plan{QStringLiteral("ValueListEditor%1_1.ini").arg(n), Window::Main, Role::Titles, {QStringLiteral("ValueListEditor%1").arg(n)}};
-        out << Plan{"ValueListEditor1_2.ini", Window::Dialog, Role::Titles, {"ValueListEditor1"}};
-        out << Plan{"Forms.ini", Window::Main, Role::Forms, {}};
+        for (const Line& line : table()) {
+            if (out.isEmpty() || out.last().file != line.file)
+                out << Plan{line.file, {}};
+            out.last().controls << line.control;
+        }
         return out;
     }();
     return all;
 }
 
-QWidget* windowOf(const Windows& windows, Window which)
+// A file named *_2.ini captions the spell-list dialog (form 2), every other the main window.
+QWidget* windowOf(const Windows& windows, const QString& file)
 {
-    switch (which) {
-    case Window::Main:
-        return windows.main;
-    case Window::Dialog:
-        return windows.dialog;
-    case Window::About:
-        return windows.about;
-    }
-    return nullptr;
+    return file.endsWith(QLatin1String("_2.ini")) ? windows.dialog : windows.main;
 }
 
 template <typename T>
@@ -95,30 +53,8 @@ T* control(QWidget* window, const QString& name)
     return window && !name.isEmpty() ? window->findChild<T*>(name) : nullptr;
 }
 
-// How many lines a file must have for the controls it feeds, or -1 when its list is absent.
-int linesNeeded(const Plan& plan, QWidget* window)
+void setCaption(QObject* found, const QString& caption)
 {
-    switch (plan.role) {
-    case Role::Lines:
-        return static_cast<int>(plan.names.size());
-    case Role::Items: {
-        const auto* list = control<QComboBox>(window, plan.names.first());
-        return list ? list->count() : -1;
-    }
-    case Role::Titles:
-    case Role::Forms:
-        return 2;
-    case Role::Menu: {
-        const auto* menu = control<QMenu>(window, plan.names.first());
-        return menu ? static_cast<int>(menu->actions().size()) : -1;
-    }
-    }
-    return -1;
-}
-
-void setCaption(QWidget* window, const QString& name, const QString& caption)
-{
-    QObject* found = control<QObject>(window, name);
     if (auto* label = qobject_cast<QLabel*>(found)) {
         if (!label->property("runtimeText").toBool())
             label->setText(caption);
@@ -137,43 +73,78 @@ void setCaption(QWidget* window, const QString& name, const QString& caption)
     }
 }
 
-void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
+// Gives one control the lines that name it: a list its rows, a grid its column titles, a
+// menu its items, a window its title, any other control its caption.
+void captionControl(const Windows& windows, QWidget* window, const QString& name, const QStringList& lines)
 {
-    QWidget* window = windowOf(windows, plan.window);
-    switch (plan.role) {
-    case Role::Lines:
-        for (qsizetype k = 0; k < lines.size(); ++k)
-            setCaption(window, plan.names[k], lines[k]);
-        break;
-    case Role::Items:
+    for (QWidget* form : {windows.dialog, windows.about}) {
+        if (form && form->objectName() == name) {
+            form->setWindowTitle(lines.first());
+            return;
+        }
+    }
+    QObject* found = control<QObject>(window, name);
+    if (auto* list = qobject_cast<QComboBox*>(found)) {
         // The same rows with new captions: the selected row, and what a save writes, stay.
-        if (auto* list = control<QComboBox>(window, plan.names.first())) {
-            const QSignalBlocker quiet(list);
-            for (int row = 0; row < list->count(); ++row)
-                list->setItemText(row, lines[row]);
-        }
-        break;
-    case Role::Titles:
-        if (auto* table = control<QTableWidget>(window, plan.names.first()))
-            table->setHorizontalHeaderLabels(lines);
-        break;
-    case Role::Menu:
-        if (auto* menu = control<QMenu>(window, plan.names.first())) {
-            const QList<QAction*> items = menu->actions();
-            for (qsizetype k = 0; k < items.size(); ++k)
-                items[k]->setText(lines[k]);
-        }
-        break;
-    case Role::Forms:
-        if (windows.dialog)
-            windows.dialog->setWindowTitle(lines[0]);
-        if (windows.about)
-            windows.about->setWindowTitle(lines[1]);
-        break;
+        const QSignalBlocker quiet(list);
+        for (int row = 0; row < list->count() && row < lines.size(); ++row)
+            list->setItemText(row, lines[row]);
+    } else if (auto* grid = qobject_cast<QTableWidget*>(found)) {
+        grid->setHorizontalHeaderLabels(lines);
+    } else if (auto* menu = qobject_cast<QMenu*>(found)) {
+        const QList<QAction*> items = menu->actions();
+        for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k)
+            items[k]->setText(lines[k]);
+    } else {
+        setCaption(found, lines.first());
     }
 }
 
+void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
+{
+    QWidget* window = windowOf(windows, plan.file);
+    QStringList done;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QString& name = plan.controls[k];
+        if (name.isEmpty() || done.contains(name))
+            continue;
+        done << name;
+        QStringList own;
+        for (qsizetype j = k; j < lines.size(); ++j) {
+            if (plan.controls[j] == name)
+                own << lines[j];
+        }
+        captionControl(windows, window, name, own);
+    }
+}
+
+QList<Line> parsed()
+{
+    QFile file(QStringLiteral(":/lang/captions.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("The caption table is not built into the program.");
+    QList<Line> lines;
+    for (QByteArray row : file.readAll().split('\n')) {
+        if (row.endsWith('\r'))
+            row.chop(1); // a checkout with Windows line ends
+        if (row.isEmpty() || row.startsWith('#'))
+            continue;
+        const QList<QByteArray> cells = row.split('\t');
+        if (cells.size() != 4)
+            qFatal("The caption table has a row of %d cells: %s", static_cast<int>(cells.size()), row.constData());
+        lines << Line{QString::fromUtf8(cells[0]), QString::fromUtf8(cells[1]), QString::fromUtf8(cells[2]),
+                      QString::fromUtf8(cells[3])};
+    }
+    return lines;
+}
+
 } // namespace
+
+const QList<Line>& table()
+{
+    static const QList<Line> lines = parsed();
+    return lines;
+}
 
 QString englishFolder(const QString& programFolder)
 {
@@ -203,8 +174,8 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
     for (const Plan& plan : plans()) {
         const QString path = folders::join(folder, plan.file);
         const LineDocument doc = LineDocument::load(path);
-        const int needed = linesNeeded(plan, windowOf(windows, plan.window));
-        if (needed >= 0 && doc.count() != needed) {
+        const int needed = static_cast<int>(plan.controls.size());
+        if (doc.count() != needed) {
             throw KeldorianError(text::pick(QStringLiteral("Plik napisów \"%1\" ma %2 wierszy, a potrzeba %3. Napisy "
                                                            "pozostają polskie."),
                                             QStringLiteral("The caption file \"%1\" has %2 lines where %3 are needed. "

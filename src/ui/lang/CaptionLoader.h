@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,20 @@ struct Windows {
     QWidget* dialog = nullptr; // the creature spell-list dialog
     QWidget* about = nullptr;
 };
+
+// One line of a caption file as the caption table (captions.tsv) holds it: the control it
+// captions, the Polish caption the window is built with and the English one of the file.
+// A list, a grid or a menu has a line per row, column or item, all naming it; a window's
+// name captions its title. An unused line names no control.
+struct Line {
+    QString file;
+    QString control;
+    QString polish;
+    QString english;
+};
+
+// Every line of every caption file, file by file in loading order.
+const QList<Line>& table();
 
 // The folder the caption files come from: the program folder's Lang/ENG, else the one
 // installed with the program.
