@@ -233,6 +233,10 @@ int run(QStringList args)
         }
         const GameView view = withMods || conflicts ? GameView::Played : GameView::Base;
         state.database = std::make_shared<GameDatabase>(state.programFolder, view);
+        // Freeing a large game's index path by path would cost a tenth of the run; the
+        // process's end frees it at once.
+        static const auto* keptToTheEnd = new std::shared_ptr<const Database>(state.database);
+        Q_UNUSED(keptToTheEnd);
         for (const QString& note : state.database->notes())
             std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
     }
