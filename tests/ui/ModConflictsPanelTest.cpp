@@ -186,6 +186,8 @@ private slots:
         find<QPushButton>("Button19")->click();
         for (const bool english : {false, true}) {
             text::setEnglish(english);
+            // Re-read, so that the selection made again fills the panel in this language.
+            find<QPushButton>("Button22")->click();
             selectMod("ActiveMod.h5m");
             auto* contested = paths()->topLevelItem(0);
             if (contested->childCount() > 0)

@@ -65,10 +65,9 @@ ModConflictsPanel::ModConflictsPanel(QWidget* parent) : QGroupBox(parent)
     paths_->setColumnCount(3);
     paths_->setRootIsDecorated(true);
     paths_->setUniformRowHeights(true);
-    paths_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    paths_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    paths_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    paths_->header()->setStretchLastSection(false);
+    // A path is read whole; a narrow panel scrolls sideways instead.
+    paths_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    paths_->header()->setStretchLastSection(true);
     copies_ = named(new QTreeWidget, "conflictCopies");
     copies_->setColumnCount(2);
     copies_->setRootIsDecorated(false);
@@ -120,8 +119,7 @@ void ModConflictsPanel::showEvent(QShowEvent* event)
 {
     QGroupBox::showEvent(event);
     // The interface language may have changed while the page was hidden.
-    retitle();
-    if (!modPath_.isEmpty())
+    if (text::english() != english_)
         shell::guard(this, [this] { showMod(gameFolder_, modPath_); });
 }
 
@@ -133,6 +131,8 @@ void ModConflictsPanel::forget()
 
 void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPath)
 {
+    english_ = text::english();
+    retitle();
     paths_->clear();
     copies_->clear();
     overrides_->clear();

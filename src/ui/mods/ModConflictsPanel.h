@@ -52,6 +52,7 @@ private:
     QString gameFolder_;
     QString modPath_;
     int source_ = -1;
+    bool english_ = false; // the language the panel was last filled in
     std::unique_ptr<GameIndex> index_;
     std::unique_ptr<Conflicts> conflicts_;
 };
