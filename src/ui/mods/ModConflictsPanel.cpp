@@ -105,14 +105,19 @@ ModConflictsPanel::~ModConflictsPanel() = default;
 
 void ModConflictsPanel::retitle()
 {
-    // Every text here is set at run time, so the language of the moment shows.
-    setTitle(text::pick(QStringLiteral("Konflikty wybranego MODa"), QStringLiteral("Conflicts of the selected MOD")));
-    paths_->setHeaderLabels({text::pick(QStringLiteral("Ścieżka"), QStringLiteral("Path")),
-                             text::pick(QStringLiteral("Wygrywa"), QStringLiteral("Winner")),
-                             text::pick(QStringLiteral("Przyczyna"), QStringLiteral("Reason"))});
-    copies_->setHeaderLabels({text::pick(QStringLiteral("Źródło"), QStringLiteral("Source")),
-                              text::pick(QStringLiteral("Data wpisu"), QStringLiteral("Entry date"))});
-    copy_->setText(text::pick(QStringLiteral("Kopiuj listę"), QStringLiteral("Copy list")));
+    caption(text::english());
+}
+
+void ModConflictsPanel::caption(bool english)
+{
+    const auto pick = [english](const QString& polish, const QString& inEnglish) { return english ? inEnglish : polish; };
+    setTitle(pick(QStringLiteral("Konflikty wybranego MODa"), QStringLiteral("Conflicts of the selected MOD")));
+    paths_->setHeaderLabels({pick(QStringLiteral("Ścieżka"), QStringLiteral("Path")),
+                             pick(QStringLiteral("Wygrywa"), QStringLiteral("Winner")),
+                             pick(QStringLiteral("Przyczyna"), QStringLiteral("Reason"))});
+    copies_->setHeaderLabels({pick(QStringLiteral("Źródło"), QStringLiteral("Source")),
+                              pick(QStringLiteral("Data wpisu"), QStringLiteral("Entry date"))});
+    copy_->setText(pick(QStringLiteral("Kopiuj listę"), QStringLiteral("Copy list")));
 }
 
 void ModConflictsPanel::showEvent(QShowEvent* event)

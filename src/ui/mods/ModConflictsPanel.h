@@ -31,6 +31,8 @@ public:
     // What "Copy list" puts on the clipboard.
     QString listText() const;
     void copyList() const;
+    // The panel's own captions, set with the English caption files (which do not name them).
+    void caption(bool english);
 
 protected:
     void showEvent(QShowEvent* event) override;
