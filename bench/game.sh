@@ -3,7 +3,10 @@
 #   a. opening a synthetic game of about 60,000 members (data/*.pak) and listing
 #      one folder (`list artifact`) against `unzip -Z1` listing the same archives;
 #   b. a batch of 100 artifact edits read from the game's archives against the
-#      same batch read from the same files extracted into a folder.
+#      same batch read from the same files extracted into a folder;
+#   c. the conflicts of the game as it is played, with ten mods of 300 files
+#      in Maps/ (target: within one second), against `unzip -Z1` of every
+#      archive of the game.
 # Target: within 1.5 times. The game is written once by make-game-bench.py into
 # $BENCH_GAME (default build-bench/game). Not a test.
 #
@@ -25,6 +28,9 @@ if [ ! -f "$place/game/bin/H5_Game.exe" ]; then
     echo "writing the synthetic game into $place (a minute or two)"
     python3 "$root/bench/make-game-bench.py" "$place/game" "$place/extracted"
 fi
+if [ ! -f "$place/game/Maps/Mod10.h5m" ]; then
+    python3 "$root/bench/make-game-bench.py" --mods "$place/game"
+fi
 game=$place/game
 extracted=$place/extracted
 scratch=$(mktemp -d)
@@ -40,6 +46,8 @@ pairs = [
      "unzip -Z1 of the same archives", ["unzip", "-Z1", "$game/data/*.pak"]),
     ("100 edits read from the game", ["$cli", "--game", "$game", "--work-folder", scratch + "/b", "batch", "$extracted/batch.txt"],
      "100 edits read from the folder", ["$cli", "--program-folder", "$extracted", "--work-folder", scratch + "/c", "batch", "$extracted/batch.txt"]),
+    ("conflicts with ten mods", ["$cli", "--game", "$game", "--work-folder", scratch + "/d", "conflicts"],
+     "unzip -Z1 of every archive", ["sh", "-c", "unzip -Z1 '$game/data/*.pak' && unzip -Z1 '$game/Maps/*.h5m'"]),
 ]
 def wall(command):
     start = time.monotonic()

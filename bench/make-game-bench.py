@@ -8,8 +8,12 @@ artifact files extracted into a program folder for the comparison.
   data/texts.pak     15,000 short texts (deflated)
   data/textures.pak   5,000 textures of 16 to 64 KiB (stored: they do not pack)
   data/patch.pak        500 newer copies of data.pak's files
+  Maps/Mod01..10.h5m    ten active mods of 300 files each, dated 2008 to 2017: most
+                        override data.pak's files (several mods the same ones), some
+                        with data.pak's own bytes, some add files of their own
 
 usage: make-game-bench.py GAME_FOLDER EXTRACTED_FOLDER
+       make-game-bench.py --mods GAME_FOLDER   (adds only the mods to a game written before)
 """
 import os
 import random
@@ -55,15 +59,9 @@ def write(path, members, method):
             archive.writestr(info, data)
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    game, extracted = sys.argv[1], sys.argv[2]
+def data_members():
+    """data.pak's members, the same on every call."""
     rng = random.Random(17)
-    os.makedirs(os.path.join(game, "bin"), exist_ok=True)
-    with open(os.path.join(game, "bin", "H5_Game.exe"), "wb") as exe:
-        exe.write(b"MZ placeholder")
-
     data = []
     for index in range(ARTIFACTS):
         data.append(("GameMechanics/Artifact/Artifact%03d.xdb" % index, ERA, artifact(index)))
@@ -73,6 +71,36 @@ def main():
     while len(data) < 40000:
         index = len(data)
         data.append(("%s/Object%05d.xdb" % (folders[index % len(folders)], index), ERA, xml(rng, index)))
+    return data, rng
+
+
+def write_mods(game, data):
+    rng = random.Random(23)
+    # The mods draw from one pool of popular files, so that they contest each other too.
+    pool = [member for member in data[ARTIFACTS:ARTIFACTS + 3000]]
+    for number in range(1, 11):
+        date = (2007 + number, 5, 1, 12, 0, 0)
+        members = []
+        for name, _, body in rng.sample(pool, 250):
+            same = rng.random() < 0.1
+            members.append((name, date, body if same else body + b"\r\n<!-- mod %d -->" % number))
+        for k in range(50):
+            members.append(("GameMechanics/Mod%02d/Own%03d.xdb" % (number, k), date, xml(rng, k)))
+        write(os.path.join(game, "Maps", "Mod%02d.h5m" % number), members, zipfile.ZIP_DEFLATED)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--mods":
+        write_mods(sys.argv[2], data_members()[0])
+        return
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    game, extracted = sys.argv[1], sys.argv[2]
+    os.makedirs(os.path.join(game, "bin"), exist_ok=True)
+    with open(os.path.join(game, "bin", "H5_Game.exe"), "wb") as exe:
+        exe.write(b"MZ placeholder")
+
+    data, rng = data_members()
     write(os.path.join(game, "data", "data.pak"), data, zipfile.ZIP_DEFLATED)
 
     texts = [("Text/Game/T%03d/Text%05d.txt" % (k % 300, k), ERA,
@@ -85,6 +113,7 @@ def main():
 
     patch = [(name, PATCH, body + b"\r\n") for name, _, body in data[ARTIFACTS:ARTIFACTS + 500]]
     write(os.path.join(game, "data", "patch.pak"), patch, zipfile.ZIP_DEFLATED)
+    write_mods(game, data)
 
     for name, _, body in data[:ARTIFACTS]:
         path = os.path.join(extracted, name)

@@ -8,9 +8,12 @@ The game folder it writes holds what the editor reads from an installed game:
   data/patch.pak             dated 2007-03-20: overrides an artifact, a creature and a rune,
                              with paths in another case and "\\" between folders; and one
                              artifact dated 1980-01-01 (the zip epoch), which the game ignores
-  Maps/ActiveMod.h5m         an active mod, dated 2008-05-01: a creature and a new artifact
+  Maps/ActiveMod.h5m         an active mod, dated 2008-05-01: a creature, a new artifact and an
+                             artifact with the base game's own bytes (no real conflict)
   Maps/OldMod.h5m.bak        a disabled mod: never read
-  UserMODs/FutureMod.h5u     dated 2030-01-01, as published mods do so that they always win
+  UserMODs/FutureMod.h5u     dated 2030-01-01, as published mods do so that they always win:
+                             an artifact, and the creature of ActiveMod.h5m, which so
+                             overrides the base game and is overridden at once
 
 Every value is made up; none comes from the game.
 usage: scripts/make-game.py TARGET_FOLDER
@@ -89,6 +92,7 @@ def main():
         (peasant, MOD, changed(peasant, b"<AttackSkill>1<", b"<AttackSkill>3<")),
         ("GameMechanics/Artifact/ModdedCharm.xdb", MOD,
          changed("GameMechanics/Artifact/WandOfSparks.xdb", b"<CostOfGold>", b"<CostOfGold>7")),
+        ("GameMechanics/Artifact/WandOfSparks.xdb", MOD, read("GameMechanics/Artifact/WandOfSparks.xdb")),
     ])
     write_archive(os.path.join(target, "Maps", "OldMod.h5m.bak"), [
         (bowman, FUTURE, changed(bowman, b"<AttackSkill>4<", b"<AttackSkill>99<")),
@@ -96,6 +100,7 @@ def main():
     boots = "GameMechanics/Artifact/BootsOfTheRoad.xdb"
     write_archive(os.path.join(target, "UserMODs", "FutureMod.h5u"), [
         (boots, FUTURE, changed(boots, b"<CostOfGold>1500<", b"<CostOfGold>3000<")),
+        (peasant, FUTURE, changed(peasant, b"<AttackSkill>1<", b"<AttackSkill>5<")),
     ])
     print(target)
 

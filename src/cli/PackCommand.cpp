@@ -5,6 +5,7 @@
 #include "core/app/Folders.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
+#include "core/mods/PackingWarnings.h"
 
 #include <QDir>
 #include <cstdio>
@@ -23,5 +24,8 @@ QString packMod(const AppState& state, const QString& modName, const QString& ta
         throw KeldorianError(result.message);
     if (result.outcome == ModPacking::Outcome::PackedWithWarning)
         std::fprintf(stderr, "keldorian-cli: warning: %s\n", result.message.toLocal8Bit().constData());
+    const PackingWarnings warnings = packing::warnings(packing::knownGame(state), state.workFolder, result.archivePath);
+    if (!warnings.isEmpty())
+        std::fprintf(stderr, "keldorian-cli: warning: %s\n", warnings.message().toLocal8Bit().constData());
     return result.archivePath;
 }

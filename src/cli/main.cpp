@@ -1,5 +1,6 @@
 // keldorian-cli: the editor's core for scripts and batch edits.
 
+#include "cli/ConflictsCommand.h"
 #include "cli/EditScript.h"
 #include "cli/PackCommand.h"
 #include "core/Error.h"
@@ -36,6 +37,7 @@ QByteArray usageText()
         "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE... [--replace]\n"
         "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
+        "       keldorian-cli --game DIR [--work-folder DIR] conflicts [--json]\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
         "         --game DIR           (an installed game, the folder holding bin/H5_Game.exe, read in\n"
@@ -51,6 +53,12 @@ QByteArray usageText()
         "edited is never replaced silently: set and batch refuse it (exit 1, nothing written) unless\n"
         "--editor-mode continues the edited copy or --replace starts again from the game's file.\n"
         "For a central table (artifact-record, hero-class) only edits the write would undo count.\n"
+        "conflicts lists every path that more than one archive of the game as it is played holds\n"
+        "(data/*.pak, Maps/*.h5m, UserMODs/*.h5u; with --work-folder also the work folder, as the mod\n"
+        "about to be packed): the path, then each source with its entry date, the winner first, then\n"
+        "the reason (newer date; same date, where the game's pick is not reliable; a copy dated\n"
+        "1980-01-01, which the game ignores). Paths whose copies hold identical bytes come last.\n"
+        "--json adds each source's counts of paths it overrides and is overridden in.\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
@@ -209,21 +217,37 @@ int run(QStringList args)
         throw UsageError(QStringLiteral("--with-mods needs --game DIR."));
     state.programFolder = QDir(game.value_or(program.value_or(QDir::currentPath()))).absolutePath();
     state.databaseFolder = state.inProgram(QStringLiteral("GameMechanics"));
+    const auto work = takeOption(args, QStringLiteral("--work-folder"));
+    state.workFolder = work ? folders::withTrailingSlash(QDir(*work).absolutePath()) : folders::defaultWorkFolder();
+    if (takeFlag(args, QStringLiteral("--editor-mode")))
+        state.workMode = WorkMode::Editor;
+    const QString command = takeWord(args, "command");
+    // Conflicts are those of the game as it is played, mods included.
+    const bool conflicts = command == "conflicts";
+    if (conflicts && !game)
+        throw UsageError(QStringLiteral("conflicts needs --game DIR."));
     if (game) {
         if (!GameIndex::isGame(state.programFolder)) {
             throw KeldorianError(QStringLiteral("\"%1\" is not an installed game: it has no bin/H5_Game.exe.")
                                      .arg(QDir::toNativeSeparators(state.programFolder)));
         }
-        state.database = std::make_shared<GameDatabase>(state.programFolder, withMods ? GameView::Played : GameView::Base);
+        const GameView view = withMods || conflicts ? GameView::Played : GameView::Base;
+        state.database = std::make_shared<GameDatabase>(state.programFolder, view);
+        // Freeing a large game's index path by path would cost a tenth of the run; the
+        // process's end frees it at once.
+        static const auto* keptToTheEnd = new std::shared_ptr<const Database>(state.database);
+        Q_UNUSED(keptToTheEnd);
         for (const QString& note : state.database->notes())
             std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
     }
-    const auto work = takeOption(args, QStringLiteral("--work-folder"));
-    state.workFolder = work ? folders::withTrailingSlash(QDir(*work).absolutePath()) : folders::defaultWorkFolder();
-    if (takeFlag(args, QStringLiteral("--editor-mode")))
-        state.workMode = WorkMode::Editor;
 
-    const QString command = takeWord(args, "command");
+    if (conflicts) {
+        const bool json = takeFlag(args, QStringLiteral("--json"));
+        noneLeft(args);
+        const auto& index = static_cast<const GameDatabase&>(*state.database).index();
+        out(conflictsReport(index, work ? state.workFolder : QString(), json));
+        return 0;
+    }
     if (command == "list") {
         const EditorKind& kind = editorKind(takeWord(args, "kind"));
         const QMap<QString, QString> options = listOptions(kind, args);

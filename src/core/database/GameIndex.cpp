@@ -46,12 +46,48 @@ QString childFolder(const QString& folder, const QString& name)
 }
 
 // A member path that would land outside the folder it is read into.
-bool unsafePath(const QString& path)
+bool unsafePath(QStringView path)
 {
-    if (path.startsWith('/') || (path.size() >= 2 && path[1] == ':'))
+    if (path.startsWith(u'/') || (path.size() >= 2 && path[1] == u':'))
         return true;
-    const QStringList parts = path.split('/');
-    return parts.contains(QStringLiteral(".."));
+    for (qsizetype start = 0; start <= path.size();) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (end - start == 2 && path[start] == u'.' && path[start + 1] == u'.')
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// key() of a member name whose "\" are already "/", written into buffer: no allocation for
+// the common all-ASCII name.
+QStringView keyInto(const QString& name, QString& buffer)
+{
+    buffer.resize(name.size());
+    char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+    const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80) {
+            buffer = GameIndex::key(name);
+            return buffer;
+        }
+        out[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    QStringView key(buffer);
+    while (key.startsWith(u'/'))
+        key = key.mid(1);
+    while (key.endsWith(u'/'))
+        key.chop(1);
+    return key;
+}
+
+// A QString over view's characters for looking up a hash: it must not be stored.
+QString probe(QStringView view)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(view.data()), view.size());
 }
 
 // Seconds since 1970 of the first moment after the zip epoch's day, in local time as zip
@@ -158,6 +194,9 @@ void GameIndex::readArchive(const GameArchive& archive)
     int epoch = 0;
     static const qint64 epochEnds = afterEpochDay();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    paths_.reserve(paths_.size() + count);
+    byKey_.reserve(byKey_.size() + count);
+    QString keyBuffer;
     for (zip_int64_t entry = 0; entry < count; ++entry) {
         zip_stat_t stat;
         if (zip_stat_index(zip, static_cast<zip_uint64_t>(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
@@ -185,21 +224,23 @@ void GameIndex::readArchive(const GameArchive& archive)
         member.epoch = member.time < epochEnds;
         epoch += member.epoch;
 
-        const QString pathKey = key(name);
-        auto found = byKey_.constFind(pathKey);
+        // Keys are looked up in place and copied only for a new path or folder.
+        const QStringView pathKey = keyInto(name, keyBuffer);
+        auto found = byKey_.constFind(probe(pathKey));
         if (found == byKey_.cend()) {
-            found = byKey_.insert(pathKey, static_cast<int>(paths_.size()));
+            found = byKey_.insert(pathKey.toString(), static_cast<int>(paths_.size()));
             paths_.append(GamePath{});
-            const qsizetype slash = pathKey.lastIndexOf('/');
-            const QString folderKey = slash < 0 ? QString() : pathKey.left(slash);
-            QList<int>& files = byFolder_[folderKey];
-            if (files.isEmpty()) {
-                for (qsizetype at = slash; at > 0; at = pathKey.lastIndexOf('/', at - 1))
-                    folders_.insert(pathKey.left(at));
+            const qsizetype slash = pathKey.lastIndexOf(u'/');
+            const QStringView folderKey = slash < 0 ? QStringView() : pathKey.left(slash);
+            auto files = byFolder_.find(probe(folderKey));
+            if (files == byFolder_.end()) {
+                files = byFolder_.insert(folderKey.toString(), {});
+                for (qsizetype at = slash; at > 0; at = pathKey.lastIndexOf(u'/', at - 1))
+                    folders_.insert(pathKey.left(at).toString());
             }
-            files.append(*found);
+            files->append(*found);
         }
-        paths_[*found].members.append(member);
+        paths_[*found].members.append(std::move(member));
     }
     if (unsafe > namedUnsafe) {
         problems_ << text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów wskazujących poza folder gry: %2."),

@@ -45,6 +45,10 @@ struct GamePath {
     const GameMember* winning() const { return winner < 0 ? nullptr : &members[winner]; }
 };
 
+// Both move as plain bytes: the index's lists grow without copying every path.
+Q_DECLARE_TYPEINFO(GameMember, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(GamePath, Q_RELOCATABLE_TYPE);
+
 // The index of an installed game's archives, read from their central directories once; a
 // member's bytes are read on demand. A damaged, truncated, unreadable or non-zip archive is
 // skipped, as is a member whose path is absolute or climbs out with "..": notes() says so.

@@ -23,6 +23,7 @@
 #include "ui/editors/SpellListDialog.h"
 #include "ui/editors/SpellPage.h"
 #include "ui/mods/ModMakerPage.h"
+#include "ui/mods/ModConflictsPanel.h"
 #include "ui/mods/ModManagerPage.h"
 #include "ui/lang/CaptionLoader.h"
 #include "ui/lang/LanguagePage.h"
@@ -323,6 +324,7 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
     for (int index = 0; index < PageControl1->count(); ++index)
         showUnsavedMark(index);
     captionDatabaseControls(true);
+    modManagerPage_->conflictsPanel()->caption(true);
 }
 
 void MainWindow::captionDatabaseControls(bool english)

@@ -4,6 +4,7 @@
 #include "core/app/Text.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
+#include "core/mods/PackingWarnings.h"
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -160,8 +161,17 @@ void ModMakerPage::Button10Click()
     packing_->start();
 }
 
-void ModMakerPage::packingEnded(const ModPacking::Result& result)
+void ModMakerPage::packingEnded(ModPacking::Result result)
 {
+    // The archive is written either way; what will lose in the game is a warning.
+    if (result.ok()) {
+        const PackingWarnings warnings =
+            packing::warnings(packing::knownGame(state_), state_.workFolder, result.archivePath);
+        if (!warnings.isEmpty()) {
+            result.outcome = ModPacking::Outcome::PackedWithWarning;
+            result.message += QStringLiteral("\n\n") + warnings.message();
+        }
+    }
     Button10->setEnabled(true);
     if (focusWasOnButton_ && holdsFocus(Edit50))
         Button10->setFocus(Qt::OtherFocusReason);

@@ -33,7 +33,8 @@ public:
     void Button10Click();
 
 private:
-    void packingEnded(const ModPacking::Result& result);
+    // Tells how packing ended, with what the archive will meet in the known game.
+    void packingEnded(ModPacking::Result result);
 
     AppState& state_;
     QLineEdit* Edit50;

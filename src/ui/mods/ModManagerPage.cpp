@@ -12,6 +12,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
+#include "ui/mods/ModConflictsPanel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -26,6 +27,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
@@ -137,9 +139,21 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     launchRow->addLayout(choices, 1);
     launchRow->addWidget(Button20, 0, Qt::AlignBottom);
 
+    // The conflicts of the selected mod under the lists; the user sets the share of each.
+    conflicts_ = new ModConflictsPanel;
+    auto* listsBox = new QWidget;
+    listsBox->setLayout(lists);
+    lists->setContentsMargins(0, 0, 0, 0);
+    auto* listsAndConflicts = named(new QSplitter(Qt::Vertical), "conflictsSplitter");
+    listsAndConflicts->addWidget(listsBox);
+    listsAndConflicts->addWidget(conflicts_);
+    listsAndConflicts->setStretchFactor(0, 2);
+    listsAndConflicts->setStretchFactor(1, 3);
+    listsAndConflicts->setChildrenCollapsible(false);
+
     auto* group = new QVBoxLayout(GroupBox16);
     group->addLayout(folderRow);
-    group->addLayout(lists, 1);
+    group->addWidget(listsAndConflicts, 1);
     group->addSpacing(6);
     group->addLayout(launchRow);
 
@@ -310,6 +324,12 @@ void ModManagerPage::showSelections()
 {
     showSelectionOf(FileListBox7, Button18, Label165);
     showSelectionOf(FileListBox8, Button17, Label166);
+    showConflictsOfSelection();
+}
+
+void ModManagerPage::showConflictsOfSelection()
+{
+    conflicts_->showMod(state_.gameFolder, FileListBox7->selectedPath());
 }
 
 void ModManagerPage::reread(const QList<FileList*>& lists, const QString& choose)
@@ -318,6 +338,8 @@ void ModManagerPage::reread(const QList<FileList*>& lists, const QString& choose
         list->refresh();
         list->selectPath(choose);
     }
+    // The archives the game reads may have changed.
+    conflicts_->forget();
     showSelections();
 }
 
@@ -325,6 +347,7 @@ void ModManagerPage::FileListBox7Click()
 {
     FileListBox7->selectFirstIfNone();
     showSelectionOf(FileListBox7, Button18, Label165);
+    showConflictsOfSelection();
 }
 
 void ModManagerPage::FileListBox8Click()

@@ -5,6 +5,7 @@
 
 struct AppState;
 class FileList;
+class ModConflictsPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -24,6 +25,7 @@ public:
 
     FileList* activeList() const { return FileListBox7; }
     FileList* disabledList() const { return FileListBox8; }
+    ModConflictsPanel* conflictsPanel() const { return conflicts_; }
 
     // Start-up: the game folder read from conf.ini, used without looking for
     // the game itself and without writing conf.ini again.
@@ -65,6 +67,8 @@ private:
     // The move button and the size label of a list follow its selection.
     void showSelectionOf(FileList* list, QPushButton* moveOut, QLabel* sizeLabel);
     void showSelections();
+    // The conflicts panel follows the active list's selection.
+    void showConflictsOfSelection();
     // Re-reads the lists an action changed, which drops their selection; the
     // entry at choose, when one of them shows it, is chosen again.
     void reread(const QList<FileList*>& lists, const QString& choose = QString());
@@ -89,4 +93,5 @@ private:
     QRadioButton* RadioButton12;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
+    ModConflictsPanel* conflicts_;
 };

@@ -1,0 +1,246 @@
+#include "core/database/Conflicts.h"
+
+#include "core/Error.h"
+#include "core/app/Text.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Copies of equal size and checksum are compared byte for byte up to this size; larger ones
+// are taken as equal on size and checksum alone.
+constexpr qint64 comparedBytes = 256 * 1024;
+
+struct WorkFile {
+    QString relative;
+    QString path;
+    qint64 time = 0;
+    qint64 size = 0;
+};
+
+// The files the packer would pack, by key.
+QHash<QString, WorkFile> workFiles(const QString& workFolder)
+{
+    QHash<QString, WorkFile> out;
+    if (workFolder.isEmpty())
+        return out;
+    const QDir work(workFolder);
+    for (const char* tree : {"GameMechanics", "MapObjects"}) {
+        QDirIterator it(work.filePath(QLatin1String(tree)), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            WorkFile file;
+            file.relative = work.relativeFilePath(info.filePath());
+            file.path = info.filePath();
+            file.time = info.lastModified().toSecsSinceEpoch();
+            file.size = info.size();
+            out.insert(GameIndex::key(file.relative), file);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool Conflict::involves(int source) const
+{
+    return std::any_of(copies.cbegin(), copies.cend(), [source](const ConflictCopy& copy) { return copy.source == source; });
+}
+
+Conflicts::Conflicts(const GameIndex& index, const QString& workFolder) : index_(index)
+{
+    for (const GameArchive& archive : index.archives()) {
+        sources_ << archive.name;
+        sourcePaths_ << archive.path;
+    }
+    const QHash<QString, WorkFile> work = workFiles(workFolder);
+    if (!workFolder.isEmpty()) {
+        workSource_ = static_cast<int>(sources_.size());
+        sources_ << text::pick(QStringLiteral("folder roboczy"), QStringLiteral("work folder"));
+        sourcePaths_ << workFolder;
+    }
+
+    const auto bytesOf = [&](const ConflictCopy& copy) -> QByteArray {
+        if (copy.member)
+            return index_.read(*copy.member);
+        QFile file(work.value(GameIndex::key(copy.entryName)).path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw KeldorianError(file.errorString());
+        return file.readAll();
+    };
+    // Equal bytes; a copy that cannot be read counts as different.
+    const auto same = [&](const ConflictCopy& a, const ConflictCopy& b) {
+        if (a.size != b.size)
+            return false;
+        if (a.member && b.member && a.member->crc != b.member->crc)
+            return false;
+        if (a.member && b.member && a.size > comparedBytes)
+            return true;
+        try {
+            return bytesOf(a) == bytesOf(b);
+        } catch (const KeldorianError&) {
+            return false;
+        }
+    };
+
+    for (const GamePath& path : index.paths()) {
+        const WorkFile* file = nullptr;
+        if (!work.isEmpty()) {
+            const auto found = work.constFind(GameIndex::key(path.members.first().entryName));
+            if (found != work.cend())
+                file = &*found;
+        }
+        if (path.members.size() + (file ? 1 : 0) < 2)
+            continue;
+        Conflict conflict;
+        for (const GameMember& member : path.members) {
+            conflict.copies << ConflictCopy{member.archive, member.entryName, member.time, member.epoch, member.size,
+                                            &member};
+        }
+        if (file) {
+            // Packed, the file keeps its modification date, which is never the epoch's.
+            conflict.copies << ConflictCopy{workSource_, file->relative, file->time, false, file->size, nullptr};
+        }
+        // The newest date wins; of equal dates the first met, as the game reads them.
+        int winner = -1;
+        for (int i = 0; i < conflict.copies.size(); ++i) {
+            const ConflictCopy& copy = conflict.copies[i];
+            if (!copy.epoch && (winner < 0 || copy.time > conflict.copies[winner].time))
+                winner = i;
+        }
+        conflict.hasWinner = winner >= 0;
+        if (winner > 0)
+            conflict.copies.move(winner, 0);
+        std::stable_sort(conflict.copies.begin() + 1, conflict.copies.end(),
+                         [](const ConflictCopy& a, const ConflictCopy& b) { return a.time > b.time; });
+        // Named as the archive met first names it, mostly the base game.
+        conflict.path = path.members.first().entryName;
+
+        if (!conflict.hasWinner) {
+            conflict.reason = ConflictReason::Epoch;
+            contested_ << conflict;
+            continue;
+        }
+        bool epochCopies = false;
+        bool differs = false;
+        bool tie = false;
+        for (int i = 1; i < conflict.copies.size(); ++i) {
+            const ConflictCopy& copy = conflict.copies[i];
+            if (copy.epoch) {
+                epochCopies = true;
+            } else if (!same(conflict.winner(), copy)) {
+                differs = true;
+                tie = tie || copy.time == conflict.winner().time;
+            }
+        }
+        if (!differs && !epochCopies) {
+            conflict.reason = ConflictReason::Identical;
+            identical_ << conflict;
+            continue;
+        }
+        conflict.reason = tie ? ConflictReason::Tie : differs ? ConflictReason::Newer : ConflictReason::Epoch;
+        contested_ << conflict;
+    }
+    const auto byPath = [](const Conflict& a, const Conflict& b) {
+        return a.path.compare(b.path, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(contested_.begin(), contested_.end(), byPath);
+    std::sort(identical_.begin(), identical_.end(), byPath);
+}
+
+QList<SourceCount> Conflicts::counted(int source, bool wins) const
+{
+    QList<int> paths(sources_.size(), 0);
+    for (const Conflict& conflict : contested_) {
+        if (!conflict.hasWinner)
+            continue;
+        const int winner = conflict.winner().source;
+        if (wins && winner != source)
+            continue;
+        if (!wins && !conflict.involves(source))
+            continue;
+        QList<bool> counted(sources_.size(), false);
+        for (int i = 1; i < conflict.copies.size(); ++i) {
+            const int other = conflict.copies[i].source;
+            if (wins && other != source && !counted[other]) {
+                counted[other] = true;
+                ++paths[other];
+            } else if (!wins && other == source && winner != source && !counted[winner]) {
+                counted[winner] = true;
+                ++paths[winner];
+            }
+        }
+    }
+    QList<SourceCount> out;
+    for (int other = 0; other < paths.size(); ++other) {
+        if (paths[other] > 0)
+            out << SourceCount{other, paths[other]};
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SourceCount& a, const SourceCount& b) { return a.paths > b.paths; });
+    return out;
+}
+
+QList<SourceCount> Conflicts::overrides(int source) const
+{
+    return counted(source, true);
+}
+
+QList<SourceCount> Conflicts::overriddenBy(int source) const
+{
+    return counted(source, false);
+}
+
+int Conflicts::sourceNamed(const QString& nameOrPath) const
+{
+    const QString wanted = QDir::fromNativeSeparators(nameOrPath);
+    for (int i = 0; i < sources_.size(); ++i) {
+        if (sources_[i].compare(wanted, Qt::CaseInsensitive) == 0
+            || QFileInfo(sourcePaths_[i]) == QFileInfo(wanted))
+            return i;
+    }
+    return -1;
+}
+
+QString Conflicts::reasonText(ConflictReason reason)
+{
+    switch (reason) {
+    case ConflictReason::Newer:
+        return text::pick(QStringLiteral("nowsza data"), QStringLiteral("newer date"));
+    case ConflictReason::Tie:
+        return text::pick(QStringLiteral("ta sama data: wybór gry jest niepewny"),
+                          QStringLiteral("same date: the game's pick is not reliable"));
+    case ConflictReason::Epoch:
+        return text::pick(QStringLiteral("data 1980-01-01: gra pomija tę kopię"),
+                          QStringLiteral("dated 1980-01-01: the game ignores that copy"));
+    case ConflictReason::Identical:
+        return text::pick(QStringLiteral("te same bajty: to nie jest prawdziwy konflikt"),
+                          QStringLiteral("identical bytes: no real conflict"));
+    }
+    return {};
+}
+
+QString Conflicts::dateText(const ConflictCopy& copy)
+{
+    const QString date = QDateTime::fromSecsSinceEpoch(copy.time).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return copy.epoch ? date + text::pick(QStringLiteral(" (pomijana)"), QStringLiteral(" (ignored)")) : date;
+}
+
+QString Conflicts::line(const Conflict& conflict) const
+{
+    QStringList parts{conflict.path};
+    for (const ConflictCopy& copy : conflict.copies)
+        parts << sources_[copy.source] + ' ' + dateText(copy);
+    QString reason = reasonText(conflict.reason);
+    if (!conflict.hasWinner)
+        reason = text::pick(QStringLiteral("każda kopia ma datę 1980-01-01: gra nie czyta żadnej"),
+                            QStringLiteral("every copy is dated 1980-01-01: the game reads none"));
+    parts << reason;
+    return parts.join('\t');
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+
+// What a packed mod will meet in the installed game: the files an installed archive would
+// still override, and the files that hold the base game's own bytes (packed for nothing).
+struct PackingWarnings {
+    QStringList overridden; // "path: archive date"
+    QStringList unchanged;  // paths
+    bool isEmpty() const { return overridden.isEmpty() && unchanged.isEmpty(); }
+    // For the user: both lists, a few names each and the count of the rest.
+    QString message() const;
+};
+
+namespace packing {
+
+// The installed game the mod is packed for: the game the database reads, else the mod
+// manager's game folder; empty when neither is known.
+QString knownGame(const AppState& state);
+
+// The work folder's GameMechanics and MapObjects files against the game as it is played.
+// archivePath, the archive being written (or replaced), is left out: it is the mod itself.
+PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath);
+
+} // namespace packing

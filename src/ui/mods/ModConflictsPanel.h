@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include <memory>
+
+class Conflicts;
+class GameIndex;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct Conflict;
+
+// The conflicts of the mod selected on "MODManager": the sources it overrides and those that
+// override it, with counts, and its contested paths with the winner marked; the paths whose
+// copies hold identical bytes are listed apart. The game's archives are read when a mod is
+// first shown and again after forget().
+class ModConflictsPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit ModConflictsPanel(QWidget* parent = nullptr);
+    ~ModConflictsPanel() override;
+
+    // Shows the conflicts of the mod at modPath (an archive of gameFolder); an empty path
+    // clears the panel.
+    void showMod(const QString& gameFolder, const QString& modPath);
+    // The game's archives changed (a mod enabled, disabled, installed, renamed or deleted).
+    void forget();
+    // What "Copy list" puts on the clipboard.
+    QString listText() const;
+    void copyList() const;
+    // The panel's own captions, set with the English caption files (which do not name them).
+    void caption(bool english);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void retitle();
+    void showPath(QTreeWidgetItem* item);
+    // Where a contested path selected in the list shows what differs between its copies:
+    // for now every source that holds it, with its entry date, the winner marked.
+    void showPathDifferences(const Conflict& conflict);
+    const Conflict* conflictOf(const QTreeWidgetItem* item) const;
+
+    QLabel* status_;
+    QLabel* overrides_;
+    QLabel* overriddenBy_;
+    QTreeWidget* paths_;
+    QTreeWidget* copies_;
+    QPushButton* copy_;
+    QString gameFolder_;
+    QString modPath_;
+    int source_ = -1;
+    bool english_ = false; // the language the panel was last filled in
+    std::unique_ptr<GameIndex> index_;
+    std::unique_ptr<Conflicts> conflicts_;
+};

@@ -1,0 +1,100 @@
+#include "cli/CliRun.h"
+#include "support/TempFolder.h"
+#include "support/ZipWriter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+ZipMember member(const QByteArray& name, const QByteArray& data, int year)
+{
+    ZipMember out{name, data};
+    out.year = year;
+    out.month = 3;
+    out.day = 4;
+    out.hour = 5;
+    out.minute = 6;
+    return out;
+}
+
+// A base game, a map mod over it and a user mod over both, with one path of equal bytes.
+class ConflictsCli : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.write("bin/H5_Game.exe", "placeholder");
+        writeZip(game.file("data/data.pak"), {member("GameMechanics/A.xdb", "base a", 2006),
+                                              member("GameMechanics/B.xdb", "base b", 2006),
+                                              member("GameMechanics/Same.xdb", "same", 2006)});
+        writeZip(game.file("Maps/middle.h5m"), {member("GameMechanics/A.xdb", "middle a", 2008),
+                                                member("GameMechanics/B.xdb", "middle b", 2008),
+                                                member("GameMechanics/Same.xdb", "same", 2008)});
+        writeZip(game.file("UserMODs/late.h5u"), {member("GameMechanics/B.xdb", "late b", 2030)});
+    }
+    CliResult cli(const QStringList& arguments) const
+    {
+        return runCli(QStringList{"--game", game.path()} + arguments, environmentWithHome(home.path()));
+    }
+
+    TempFolder game;
+    TempFolder home;
+};
+
+TEST_F(ConflictsCli, PrintsOneLinePerContestedPathWinnerFirstThenTheReason)
+{
+    const CliResult run = cli({"conflicts"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "GameMechanics/A.xdb\tMaps/middle.h5m 2008-03-04 05:06\tdata/data.pak 2006-03-04 05:06\tnewer date\n"
+                       "GameMechanics/B.xdb\tUserMODs/late.h5u 2030-03-04 05:06\tMaps/middle.h5m 2008-03-04 05:06\t"
+                       "data/data.pak 2006-03-04 05:06\tnewer date\n"
+                       "GameMechanics/Same.xdb\tMaps/middle.h5m 2008-03-04 05:06\tdata/data.pak 2006-03-04 05:06\t"
+                       "identical bytes: no real conflict\n");
+    // The same with --with-mods, which conflicts always reads.
+    EXPECT_EQ(cli({"--with-mods", "conflicts"}).out, run.out);
+}
+
+TEST_F(ConflictsCli, JsonGivesEachSourcesCountsAndThePaths)
+{
+    const CliResult run = cli({"conflicts", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QJsonObject middle;
+    for (const QJsonValue source : report["sources"].toArray()) {
+        if (source["name"].toString() == "Maps/middle.h5m")
+            middle = source.toObject();
+    }
+    EXPECT_EQ(middle["overrides"].toArray(), (QJsonArray{QJsonObject{{"source", "data/data.pak"}, {"paths", 1}}}));
+    EXPECT_EQ(middle["overriddenBy"].toArray(), (QJsonArray{QJsonObject{{"source", "UserMODs/late.h5u"}, {"paths", 1}}}));
+    const QJsonArray conflicts = report["conflicts"].toArray();
+    ASSERT_EQ(conflicts.size(), 2);
+    EXPECT_EQ(conflicts[1]["path"].toString(), "GameMechanics/B.xdb");
+    EXPECT_EQ(conflicts[1]["reason"].toString(), "newer");
+    EXPECT_EQ(conflicts[1]["copies"][0]["source"].toString(), "UserMODs/late.h5u");
+    EXPECT_TRUE(conflicts[1]["copies"][0]["winner"].toBool());
+    EXPECT_FALSE(conflicts[1]["copies"][1]["winner"].toBool());
+    ASSERT_EQ(report["identical"].toArray().size(), 1);
+    EXPECT_EQ(report["identical"][0]["reason"].toString(), "identical");
+}
+
+TEST_F(ConflictsCli, TheWorkFolderTakesPartOnlyWhenGiven)
+{
+    const TempFolder work;
+    work.write("GameMechanics/Same.xdb", "edited");
+    const CliResult without = cli({"conflicts"});
+    const CliResult with = cli({"--work-folder", work.path(), "conflicts"});
+    ASSERT_EQ(with.exitCode, 0) << with.err.toStdString();
+    EXPECT_FALSE(without.out.contains("work folder"));
+    EXPECT_TRUE(with.out.contains("GameMechanics/Same.xdb\twork folder ")) << with.out.toStdString();
+}
+
+TEST_F(ConflictsCli, RefusesWithoutAGame)
+{
+    const CliResult run = runCli({"--program-folder", game.path(), "conflicts"}, environmentWithHome(home.path()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("conflicts needs --game DIR")) << run.err.toStdString();
+}
+
+} // namespace

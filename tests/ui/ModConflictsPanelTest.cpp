@@ -1,0 +1,202 @@
+#include "core/app/Text.h"
+#include "support/Desktop.h"
+#include "support/FindControl.h"
+#include "support/SampleProgram.h"
+#include "support/WidgetTests.h"
+#include "support/ZipWriter.h"
+#include "ui/app/FileList.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Shell.h"
+#include "ui/mods/ModConflictsPanel.h"
+#include "ui/mods/ModManagerPage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+ZipMember member(const QByteArray& name, const QByteArray& data, int year)
+{
+    ZipMember out{name, data};
+    out.year = year;
+    return out;
+}
+
+QStringList texts(const QTreeWidgetItem* parent, int column)
+{
+    QStringList out;
+    for (int row = 0; row < parent->childCount(); ++row)
+        out << parent->child(row)->text(column);
+    return out;
+}
+
+} // namespace
+
+// The conflicts panel of "MODManager": a map mod over the base game, overridden in turn by a
+// user mod, with one path whose bytes are the same.
+class ModConflictsPanelTest : public QObject {
+    Q_OBJECT
+
+private:
+    template <typename T>
+    T* find(const char* name) const { return findControl<T>(window.get(), name); }
+    FileList* active() const { return find<FileList>("FileListBox7"); }
+    QTreeWidget* paths() const { return find<QTreeWidget>("conflictPaths"); }
+    QTreeWidget* copies() const { return find<QTreeWidget>("conflictCopies"); }
+
+    void selectMod(const QString& name)
+    {
+        active()->setCurrentRow(entriesOf(active()).indexOf(name));
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+    }
+    static QStringList entriesOf(const FileList* list)
+    {
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    }
+    // Saved where KELDORIAN_SHOTS points, for a person to look at; nothing otherwise.
+    void screenshot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
+        if (folder.isEmpty())
+            return;
+        window->resize(1200, 820);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->grab().save(folder + '/' + name + ".png");
+    }
+
+    std::unique_ptr<SampleProgram> program;
+    std::unique_ptr<TempFolder> game;
+    std::unique_ptr<MainWindow> window;
+    Desktop desktop;
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<SampleProgram>();
+        game = std::make_unique<TempFolder>();
+        game->write("bin/H5_Game.exe", "MZ");
+        writeZip(game->file("data/data.pak"), {member("GameMechanics/A.xdb", "base a", 2006),
+                                               member("GameMechanics/B.xdb", "base b", 2006),
+                                               member("GameMechanics/Same.xdb", "same", 2006)});
+        writeZip(game->file("Maps/Middle.h5m"), {member("GameMechanics/A.xdb", "middle a", 2008),
+                                                 member("GameMechanics/B.xdb", "middle b", 2008),
+                                                 member("GameMechanics/Same.xdb", "same", 2008)});
+        writeZip(game->file("Maps/Alone.h5m"), {member("GameMechanics/Own.xdb", "own", 2008)});
+        writeZip(game->file("UserMODs/Late.h5u"), {member("GameMechanics/B.xdb", "late b", 2030)});
+        desktop = Desktop();
+        desktop.install();
+        window = std::make_unique<MainWindow>();
+        window->startUp();
+        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        desktop.folders = {game->path() + '/'};
+        find<QPushButton>("Button19")->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        shell::hooks() = shell::Hooks();
+        text::setEnglish(false);
+        program.reset();
+        game.reset();
+    }
+
+    void aSelectedModShowsWhatItOverridesAndWhatOverridesIt()
+    {
+        selectMod("Middle.h5m");
+        QCOMPARE(find<QLabel>("conflictOverrides")->text(), QStringLiteral("Nadpisuje: data/data.pak (1)"));
+        QCOMPARE(find<QLabel>("conflictOverriddenBy")->text(), QStringLiteral("Nadpisywany przez: UserMODs/Late.h5u (1)"));
+        QCOMPARE(paths()->topLevelItemCount(), 2);
+        const QTreeWidgetItem* contested = paths()->topLevelItem(0);
+        QCOMPARE(contested->text(0), QStringLiteral("Sporne ścieżki: 2"));
+        QCOMPARE(texts(contested, 0), (QStringList{"GameMechanics/A.xdb", "GameMechanics/B.xdb"}));
+        QVERIFY(contested->child(0)->text(1).startsWith("Maps/Middle.h5m 2008-"));
+        QVERIFY(contested->child(1)->text(1).startsWith("UserMODs/Late.h5u 2030-"));
+        const QTreeWidgetItem* identical = paths()->topLevelItem(1);
+        QCOMPARE(texts(identical, 0), QStringList{"GameMechanics/Same.xdb"});
+        screenshot("conflicts-pl");
+
+        // A path shows every source holding it, the winner first and marked.
+        paths()->setCurrentItem(contested->child(1));
+        QCOMPARE(copies()->topLevelItemCount(), 3);
+        QCOMPARE(copies()->topLevelItem(0)->text(0), QStringLiteral("UserMODs/Late.h5u"));
+        QVERIFY(copies()->topLevelItem(0)->text(1).endsWith("(wygrywa)"));
+        QCOMPARE(copies()->topLevelItem(1)->text(0), QStringLiteral("Maps/Middle.h5m"));
+        QVERIFY(!copies()->topLevelItem(1)->text(1).contains("wygrywa"));
+
+        // The list can be copied.
+        find<QPushButton>("copyConflicts")->click();
+        const QStringList copied = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(copied.mid(0, 3), (QStringList{"Maps/Middle.h5m", "Nadpisuje: data/data.pak (1)",
+                                               "Nadpisywany przez: UserMODs/Late.h5u (1)"}));
+        QVERIFY(copied.at(4).startsWith("GameMechanics/B.xdb\tUserMODs/Late.h5u 2030-"));
+        QVERIFY(copied.at(5).startsWith("GameMechanics/Same.xdb\tMaps/Middle.h5m 2008-"));
+    }
+
+    void theEnglishInterfaceShowsEnglishTexts()
+    {
+        text::setEnglish(true);
+        selectMod("Middle.h5m");
+        QCOMPARE(find<QGroupBox>("conflictsPanel")->title(), QStringLiteral("Conflicts of the selected MOD"));
+        QCOMPARE(find<QLabel>("conflictOverrides")->text(), QStringLiteral("Overrides: data/data.pak (1)"));
+        QCOMPARE(paths()->topLevelItem(0)->text(0), QStringLiteral("Contested paths: 2"));
+        QCOMPARE(paths()->topLevelItem(0)->child(0)->text(2), QStringLiteral("newer date"));
+        QCOMPARE(paths()->headerItem()->text(1), QStringLiteral("Winner"));
+        screenshot("conflicts-en");
+    }
+
+    void aModWithoutConflictsAndAChangedGameAreShownAsTheyAre()
+    {
+        selectMod("Alone.h5m");
+        QCOMPARE(find<QLabel>("conflictOverrides")->text(), QStringLiteral("Nadpisuje: nic"));
+        QCOMPARE(paths()->topLevelItem(0)->childCount(), 0);
+
+        // Disabling the user mod changes what Middle loses, once the lists are read again.
+        QVERIFY(QFile::rename(game->file("UserMODs/Late.h5u"), game->file("UserMODs/Late.off")));
+        find<QPushButton>("Button22")->click();
+        selectMod("Middle.h5m");
+        QCOMPARE(find<QLabel>("conflictOverriddenBy")->text(), QStringLiteral("Nadpisywany przez: nic"));
+        QCOMPARE(find<QLabel>("conflictOverrides")->text(), QStringLiteral("Nadpisuje: data/data.pak (2)"));
+
+        // No selection: the panel says what to do.
+        active()->clearSelection();
+        QVERIFY(find<QLabel>("conflictStatus")->text().startsWith("Wybierz aktywny MOD"));
+        QCOMPARE(paths()->topLevelItemCount(), 0);
+    }
+
+    // For a look at the game of scripts/make-game.py: KELDORIAN_GAME names it, KELDORIAN_SHOTS
+    // the folder for the pictures in both languages.
+    void lookAtAGame()
+    {
+        const QString folder = qEnvironmentVariable("KELDORIAN_GAME");
+        if (folder.isEmpty() || qEnvironmentVariable("KELDORIAN_SHOTS").isEmpty())
+            QSKIP("KELDORIAN_GAME and KELDORIAN_SHOTS name no game and no folder for pictures");
+        desktop.folders = {folder};
+        find<QPushButton>("Button19")->click();
+        for (const bool english : {false, true}) {
+            text::setEnglish(english);
+            // Re-read, so that the selection made again fills the panel in this language.
+            find<QPushButton>("Button22")->click();
+            selectMod("ActiveMod.h5m");
+            auto* contested = paths()->topLevelItem(0);
+            if (contested->childCount() > 0)
+                paths()->setCurrentItem(contested->child(0));
+            paths()->topLevelItem(1)->setExpanded(true);
+            screenshot(english ? "look-conflicts-en" : "look-conflicts-pl");
+        }
+    }
+};
+
+KELDORIAN_WIDGET_TEST(ModConflictsPanelTest)
+#include "ModConflictsPanelTest.moc"

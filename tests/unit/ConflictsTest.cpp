@@ -1,0 +1,190 @@
+#include "core/app/Text.h"
+#include "core/database/Conflicts.h"
+#include "support/TempFolder.h"
+#include "support/ZipWriter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray sword = "GameMechanics/Artifact/Sword.xdb";
+const QByteArray shield = "GameMechanics/Artifact/Shield.xdb";
+
+ZipMember member(const QByteArray& name, const QByteArray& data, int year, int month = 6, int day = 1)
+{
+    ZipMember out{name, data};
+    out.year = year;
+    out.month = month;
+    out.day = day;
+    return out;
+}
+
+// A game folder with bin/H5_Game.exe and the archives a test gives.
+struct Game {
+    TempFolder folder;
+    explicit Game(const QMap<QString, QList<ZipMember>>& archives)
+    {
+        folder.write("bin/H5_Game.exe", "placeholder");
+        for (auto it = archives.cbegin(); it != archives.cend(); ++it)
+            writeZip(folder.file(it.key()), it.value());
+    }
+    GameIndex played() const { return GameIndex(folder.path(), GameView::Played); }
+};
+
+// "source date" of each copy, the winner first.
+QStringList copies(const Conflicts& conflicts, const Conflict& conflict)
+{
+    QStringList out;
+    for (const ConflictCopy& copy : conflict.copies)
+        out << conflicts.sources()[copy.source] + ' ' + QDateTime::fromSecsSinceEpoch(copy.time).toString("yyyy");
+    return out;
+}
+
+QStringList counts(const Conflicts& conflicts, const QList<SourceCount>& list)
+{
+    QStringList out;
+    for (const SourceCount& count : list)
+        out << conflicts.sources()[count.source] + ':' + QString::number(count.paths);
+    return out;
+}
+
+struct ReasonCase {
+    const char* what;
+    QMap<QString, QList<ZipMember>> archives;
+    ConflictReason reason;
+    QStringList copies; // winner first
+};
+
+TEST(Conflicts, EveryContestedPathHasItsWinnerAndReason)
+{
+    const QList<ReasonCase> cases{
+        {"the newer date wins, whatever the archive's name",
+         {{"data/a.pak", {member(sword, "new", 2007)}}, {"data/b.pak", {member(sword, "old", 2006)}}},
+         ConflictReason::Newer, {"data/a.pak 2007", "data/b.pak 2006"}},
+        {"a mod dated in the future beats the base game",
+         {{"data/data.pak", {member(sword, "base", 2006)}}, {"UserMODs/m.h5u", {member(sword, "mod", 2030)}}},
+         ConflictReason::Newer, {"UserMODs/m.h5u 2030", "data/data.pak 2006"}},
+        {"equal dates and different bytes: a tie, the first met wins",
+         {{"data/a.pak", {member(sword, "first", 2006)}}, {"Maps/b.h5m", {member(sword, "second", 2006)}}},
+         ConflictReason::Tie, {"data/a.pak 2006", "Maps/b.h5m 2006"}},
+        {"a copy dated at the zip epoch is ignored by the game",
+         {{"data/a.pak", {member(sword, "base", 2006)}}, {"Maps/b.h5m", {member(sword, "mod", 1980, 1, 1)}}},
+         ConflictReason::Epoch, {"data/a.pak 2006", "Maps/b.h5m 1980"}},
+        {"an epoch copy wins nothing even when it is the only other",
+         {{"Maps/b.h5m", {member(sword, "mod", 1980, 1, 1)}}, {"data/a.pak", {member(sword, "base", 2004)}}},
+         ConflictReason::Epoch, {"data/a.pak 2004", "Maps/b.h5m 1980"}},
+        {"case and separators do not make two paths",
+         {{"data/a.pak", {member(sword, "base", 2006)}},
+          {"data/b.pak", {member("gamemechanics\\ARTIFACT\\sword.XDB", "patch", 2007)}}},
+         ConflictReason::Newer, {"data/b.pak 2007", "data/a.pak 2006"}},
+        {"identical bytes at different dates are no real conflict",
+         {{"data/a.pak", {member(sword, "same", 2006)}}, {"Maps/b.h5m", {member(sword, "same", 2008)}}},
+         ConflictReason::Identical, {"Maps/b.h5m 2008", "data/a.pak 2006"}},
+        {"a tie of identical bytes does not matter",
+         {{"data/a.pak", {member(sword, "same", 2006)}}, {"data/b.pak", {member(sword, "same", 2006)}}},
+         ConflictReason::Identical, {"data/a.pak 2006", "data/b.pak 2006"}},
+        {"same size, other bytes: a real conflict",
+         {{"data/a.pak", {member(sword, "abcd", 2006)}}, {"data/b.pak", {member(sword, "abce", 2007)}}},
+         ConflictReason::Newer, {"data/b.pak 2007", "data/a.pak 2006"}},
+    };
+    for (const ReasonCase& c : cases) {
+        const Game game(c.archives);
+        const GameIndex index = game.played();
+        const Conflicts conflicts(index);
+        const bool identical = c.reason == ConflictReason::Identical;
+        const QList<Conflict>& listed = identical ? conflicts.identical() : conflicts.contested();
+        EXPECT_TRUE((identical ? conflicts.contested() : conflicts.identical()).isEmpty()) << c.what;
+        ASSERT_EQ(listed.size(), 1) << c.what;
+        EXPECT_EQ(listed[0].reason, c.reason) << c.what;
+        EXPECT_EQ(copies(conflicts, listed[0]), c.copies) << c.what;
+    }
+}
+
+TEST(Conflicts, EveryCopyDatedAtTheEpochLeavesNoWinner)
+{
+    const Game game({{"data/a.pak", {member(sword, "a", 1980, 1, 1)}}, {"data/b.pak", {member(sword, "b", 1980, 1, 1)}}});
+    const GameIndex index = game.played();
+    const Conflicts conflicts(index);
+    ASSERT_EQ(conflicts.contested().size(), 1);
+    EXPECT_FALSE(conflicts.contested()[0].hasWinner);
+    EXPECT_TRUE(conflicts.overrides(0).isEmpty());
+    EXPECT_TRUE(conflicts.overriddenBy(0).isEmpty());
+}
+
+TEST(Conflicts, AModCanOverrideAndBeOverriddenAtOnce)
+{
+    const Game game({
+        {"data/data.pak", {member(sword, "base sword", 2006), member(shield, "base shield", 2006),
+                           member("GameMechanics/Alone.xdb", "only here", 2006)}},
+        {"Maps/middle.h5m", {member(sword, "middle sword", 2008), member(shield, "middle shield", 2008)}},
+        {"UserMODs/late.h5u", {member(shield, "late shield", 2010)}},
+        // Disabled: never read.
+        {"Maps/off.h5m.bak", {member(sword, "off", 2040)}},
+    });
+    const GameIndex index = game.played();
+    const Conflicts conflicts(index);
+    const int middle = conflicts.sourceNamed("Maps/middle.h5m");
+    const int late = conflicts.sourceNamed("userMODs/LATE.h5u");
+    const int data = conflicts.sourceNamed(game.folder.file("data/data.pak"));
+    ASSERT_GE(middle, 0);
+    ASSERT_GE(late, 0);
+    ASSERT_GE(data, 0);
+    EXPECT_EQ(conflicts.sourceNamed("Maps/off.h5m.bak"), -1);
+
+    EXPECT_EQ(counts(conflicts, conflicts.overrides(middle)), QStringList{"data/data.pak:1"});
+    EXPECT_EQ(counts(conflicts, conflicts.overriddenBy(middle)), QStringList{"UserMODs/late.h5u:1"});
+    EXPECT_EQ(counts(conflicts, conflicts.overrides(late)), (QStringList{"data/data.pak:1", "Maps/middle.h5m:1"}));
+    EXPECT_TRUE(conflicts.overriddenBy(late).isEmpty());
+    EXPECT_TRUE(conflicts.overrides(data).isEmpty());
+    EXPECT_EQ(counts(conflicts, conflicts.overriddenBy(data)), (QStringList{"Maps/middle.h5m:1", "UserMODs/late.h5u:1"}));
+
+    ASSERT_EQ(conflicts.contested().size(), 2);
+    EXPECT_EQ(copies(conflicts, conflicts.contested()[0]),
+              (QStringList{"UserMODs/late.h5u 2010", "Maps/middle.h5m 2008", "data/data.pak 2006"}));
+    EXPECT_EQ(copies(conflicts, conflicts.contested()[1]), (QStringList{"Maps/middle.h5m 2008", "data/data.pak 2006"}));
+}
+
+TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
+{
+    const Game game({
+        {"data/data.pak", {member(sword, "base sword", 2006), member(shield, "base shield", 2006),
+                           member("GameMechanics/Same.xdb", "same bytes", 2006)}},
+        {"UserMODs/future.h5u", {member(shield, "future shield", 2040)}},
+    });
+    const TempFolder work;
+    work.write(QString::fromUtf8(sword), "edited sword");
+    work.write(QString::fromUtf8(shield), "edited shield");
+    work.write("GameMechanics/Same.xdb", "same bytes");
+    work.write("GameMechanics/New.xdb", "only in the work folder");
+    work.write("Elsewhere/Sword.xdb", "not packed");
+    const GameIndex index = game.played();
+    const Conflicts conflicts(index, work.path());
+    const int own = conflicts.workFolderSource();
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(counts(conflicts, conflicts.overrides(own)), QStringList{"data/data.pak:1"});
+    EXPECT_EQ(counts(conflicts, conflicts.overriddenBy(own)), QStringList{"UserMODs/future.h5u:1"});
+    ASSERT_EQ(conflicts.identical().size(), 1);
+    EXPECT_EQ(conflicts.identical()[0].path, "GameMechanics/Same.xdb");
+    ASSERT_EQ(conflicts.contested().size(), 2);
+    EXPECT_EQ(conflicts.contested()[1].path, "GameMechanics/Artifact/Sword.xdb");
+    EXPECT_EQ(conflicts.contested()[1].winner().source, own);
+}
+
+TEST(Conflicts, LinesNameThePathEachSourceAndDateWinnerFirstThenTheReason)
+{
+    text::setEnglish(true);
+    ZipMember base = member(sword, "base", 2006);
+    base.hour = 12;
+    ZipMember mod = member(sword, "mod", 2030, 2, 3);
+    mod.hour = 4;
+    mod.minute = 5;
+    const Game game({{"data/data.pak", {base}}, {"Maps/m.h5m", {mod}}});
+    const GameIndex index = game.played();
+    const Conflicts conflicts(index);
+    ASSERT_EQ(conflicts.contested().size(), 1);
+    EXPECT_EQ(conflicts.line(conflicts.contested()[0]),
+              "GameMechanics/Artifact/Sword.xdb\tMaps/m.h5m 2030-02-03 04:05\tdata/data.pak 2006-06-01 12:00\tnewer date");
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "core/app/Text.h"
+#include "core/mods/PackingWarnings.h"
+#include "support/TempFolder.h"
+#include "support/ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ZipMember member(const QByteArray& name, const QByteArray& data, int year)
+{
+    ZipMember out{name, data};
+    out.year = year;
+    return out;
+}
+
+// A base game, a patch, a mod dated far ahead and the mod's own older copy, against a work
+// folder edited today.
+struct PackedWork : testing::Test {
+    TempFolder game;
+    TempFolder work;
+    void SetUp() override
+    {
+        text::setEnglish(true);
+        game.write("bin/H5_Game.exe", "placeholder");
+        writeZip(game.file("data/data.pak"), {member("GameMechanics/Edited.xdb", "base", 2006),
+                                              member("GameMechanics/Unchanged.xdb", "base bytes", 2006),
+                                              member("GameMechanics/Patched.xdb", "base", 2006),
+                                              member("GameMechanics/Future.xdb", "base", 2006)});
+        writeZip(game.file("data/patch.pak"), {member("GameMechanics/Patched.xdb", "patch", 2007)});
+        writeZip(game.file("UserMODs/future.h5u"), {member("GameMechanics/Future.xdb", "future", 2040)});
+        // The archive the packing replaces: its dates do not count against the new one.
+        writeZip(game.file("Maps/MyMOD.h5m"), {member("GameMechanics/Edited.xdb", "old mine", 2039)});
+        work.write("GameMechanics/Edited.xdb", "edited");
+        work.write("GameMechanics/Unchanged.xdb", "base bytes");
+        // data.pak's old bytes: the base game loads the patch's, so this one changes something.
+        work.write("GameMechanics/Patched.xdb", "base");
+        work.write("GameMechanics/Future.xdb", "edited");
+        work.write("GameMechanics/New.xdb", "new");
+    }
+};
+
+TEST_F(PackedWork, NamesTheFilesAnInstalledArchiveStillOverridesAndThoseOfTheBaseGamesBytes)
+{
+    const PackingWarnings warnings = packing::warnings(game.path(), work.path() + "/", game.file("Maps/MyMOD.h5m"));
+    ASSERT_EQ(warnings.overridden.size(), 1);
+    EXPECT_TRUE(warnings.overridden[0].startsWith("GameMechanics/Future.xdb: UserMODs/future.h5u 2040-"))
+        << warnings.overridden[0].toStdString();
+    EXPECT_EQ(warnings.unchanged, QStringList{"GameMechanics/Unchanged.xdb"});
+    EXPECT_TRUE(warnings.message().contains("GameMechanics/Future.xdb"));
+    EXPECT_TRUE(warnings.message().contains("packed for nothing"));
+}
+
+TEST_F(PackedWork, AnotherArchiveOfTheSameGameCountsAgainstTheMod)
+{
+    const PackingWarnings warnings = packing::warnings(game.path(), work.path() + "/", game.file("Maps/Other.h5m"));
+    EXPECT_EQ(warnings.overridden.size(), 2);
+    EXPECT_TRUE(warnings.overridden.join('|').contains("GameMechanics/Edited.xdb: Maps/MyMOD.h5m 2039-"));
+}
+
+TEST_F(PackedWork, NoGameNoWarnings)
+{
+    EXPECT_TRUE(packing::warnings(QString(), work.path() + "/", QString()).isEmpty());
+}
+
+} // namespace
