@@ -36,6 +36,7 @@ const QStringList expectedStarts{
     "rune RuneOfCharge.(Spell).xdb mana: ",
     "building Haven/Dwelling_1/PeasantHut.xdb wood: ",
     "hero-class HERO_CLASS_KNIGHT leadership: ",
+    "hero-class HERO_CLASS_KNIGHT skill-sum: 100 -> 99", // what the kind shows besides its fields
     "hero Haven/Duncan.(AdvMapHeroShared).xdb skills: - HERO_SKILL_WAR_MACHINES:MASTERY_ADVANCED",
     "hero Haven/Duncan.(AdvMapHeroShared).xdb perks: + HERO_SKILL_SCOUTING",
     "changed Text/Notes.txt",
@@ -119,6 +120,8 @@ TEST_F(DiffCli, BatchCarriesTheModsValuesOverByteForByte)
     // What batch cannot edit stays a comment that says so.
     EXPECT_TRUE(diff.out.contains("# changed Text/Notes.txt: not an edit of batch\n")) << diff.out.toStdString();
     EXPECT_TRUE(diff.out.contains("# added Text/New.txt: not an edit of batch\n")) << diff.out.toStdString();
+    EXPECT_TRUE(diff.out.contains("# hero-class HERO_CLASS_KNIGHT skill-sum: 100 -> 99 (shown only, not an edit)\n"))
+        << diff.out.toStdString();
 
     scripts.write("carried.txt", diff.out.toUtf8());
     const CliResult carried = cli({"batch", scripts.file("carried.txt")}, again);
@@ -130,7 +133,7 @@ TEST_F(DiffCli, BatchCarriesTheModsValuesOverByteForByte)
         EXPECT_EQ(again.read(relative), work.read(relative)) << relative.toStdString();
         ++compared;
     }
-    EXPECT_EQ(compared, 8);
+    EXPECT_EQ(compared, 9);
 }
 
 TEST_F(DiffCli, AgainstAnotherModListsWhatTheModLacks)

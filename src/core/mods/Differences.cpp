@@ -372,10 +372,10 @@ QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after)
         if (i < n && j < m && a[head + i] == b[head + j]) {
             ++i;
             ++j;
-        } else if (j < m && (i == n || at(i, j + 1) >= at(i + 1, j))) {
-            added(j++);
+        } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
+            removed(i++); // a replaced line shows what it was first
         } else {
-            removed(i++);
+            added(j++);
         }
     }
     return out;
