@@ -153,6 +153,15 @@ TEST_F(DiffCli, AgainstAnotherModListsWhatTheModLacks)
     EXPECT_FALSE(cli({"diff", "Maps/Mod.h5m"}, again).out.contains("missing"));
 }
 
+TEST_F(DiffCli, AWorkFolderIsASourceAsAnArchiveIs)
+{
+    makeMod(modPath(), "artifact SwordOfRuin.xdb price=1234\nrune RuneOfCharge.(Spell).xdb mana=2\n");
+    const CliResult folder = cli({"diff", work.path()}, again);
+    ASSERT_EQ(folder.exitCode, 0) << folder.err.toStdString();
+    EXPECT_EQ(folder.out, "artifact SwordOfRuin.xdb price: 9500 -> 1234\nrune RuneOfCharge.(Spell).xdb mana: 0 -> 2\n");
+    EXPECT_EQ(cli({"diff", modPath()}, again).out, folder.out);
+}
+
 TEST_F(DiffCli, JsonGivesTheSameAsData)
 {
     makeMod(modPath(), "creature Haven/Peasant.xdb attack=7 add-spell=SPELL_CURSE:MASTERY_BASIC\n", textChanges());
