@@ -200,6 +200,18 @@ TEST_F(DiffCli, APatchOfTheBaseGameIsComparedWithTheGameBeneathIt)
     EXPECT_EQ(diff.out, "changed Text/Notes.txt\n  - 3: third\n  + 3: third, patched\n");
 }
 
+TEST_F(DiffCli, SaysWhatTheArchiveSkipsAndLeavesOutWhatTheGameIgnores)
+{
+    ZipMember epoch{"Text/Notes.txt", "first\nignored\n", 1980, 1, 1, 0, 0};
+    ZipMember unsafe{"../outside.txt", "x\n"};
+    writeZip(game.file("Maps/Odd.h5m"), {epoch, unsafe});
+    const CliResult diff = cli({"diff", "Maps/Odd.h5m"}, again);
+    ASSERT_EQ(diff.exitCode, 0) << diff.err.toStdString();
+    EXPECT_EQ(diff.out, "");
+    EXPECT_TRUE(diff.err.contains("note: Maps/Odd.h5m: member \"../outside.txt\" points outside")) << diff.err.toStdString();
+    EXPECT_TRUE(diff.err.contains("note: Maps/Odd.h5m: members dated 1980-01-01")) << diff.err.toStdString();
+}
+
 TEST_F(DiffCli, RefusesWhatItCannotCompare)
 {
     scripts.write("notes.txt", "not a mod\n");

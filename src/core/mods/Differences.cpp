@@ -386,6 +386,10 @@ Differences compare(const DiffSource& against, const DiffSource& source)
     Differences out;
     out.source = source.name;
     out.against = against.name;
+    // What an archive's reading skipped or ignored (the base game's own notes go with its opening).
+    out.notes << source.database->notes();
+    if (!against.whole)
+        out.notes << against.database->notes();
     for (const QString& path : source.files) {
         FileDifference file;
         file.path = path;
