@@ -1,6 +1,7 @@
 // keldorian-cli: the editor's core for scripts and batch edits.
 
 #include "cli/ConflictsCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/EditScript.h"
 #include "cli/PackCommand.h"
 #include "core/Error.h"
@@ -10,6 +11,7 @@
 #include "core/app/Version.h"
 #include "core/database/GameDatabase.h"
 #include "core/editors/Kinds.h"
+#include "core/mods/Differences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +40,7 @@ QByteArray usageText()
         "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
         "       keldorian-cli --game DIR [--work-folder DIR] conflicts [--json]\n"
+        "       keldorian-cli --game DIR diff SOURCE [--against SOURCE] [--json | --batch]\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
         "         --game DIR           (an installed game, the folder holding bin/H5_Game.exe, read in\n"
@@ -59,6 +62,14 @@ QByteArray usageText()
         "the reason (newer date; same date, where the game's pick is not reliable; a copy dated\n"
         "1980-01-01, which the game ignores). Paths whose copies hold identical bytes come last.\n"
         "--json adds each source's counts of paths it overrides and is overridden in.\n"
+        "diff compares a SOURCE (a mod archive .h5m, .h5u or .pak, or a folder such as a work folder;\n"
+        "a path of its own or one under the game folder) with the base game (less SOURCE when it is a\n"
+        ".pak of the game's data folder), or with --against SOURCE:\n"
+        "`KIND NAME KEY: OLD -> NEW` for every field that differs, `KIND NAME LIST: + ENTRY` and\n"
+        "`- ENTRY` for list entries, `changed PATH` with the changed lines of other files, and\n"
+        "`binary`, `added` and `missing` PATH (missing only against a source other than the game).\n"
+        "--json prints the same as data; --batch prints edit lines for batch, so that\n"
+        "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base.\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
@@ -95,7 +106,7 @@ void out(const QByteArray& bytes)
 bool takesValue(const QString& arg)
 {
     static const QStringList options = [] {
-        QStringList names{"--program-folder", "--work-folder", "--name", "--target"};
+        QStringList names{"--program-folder", "--work-folder", "--name", "--target", "--against"};
         for (const EditorKind& kind : editorKinds()) {
             for (const ListOption& option : kind.listOptions)
                 names << "--" + option.name;
@@ -288,6 +299,25 @@ int run(QStringList args)
         checkWorkFolder(state);
         for (const QString& written : editscript::apply(state, edits, replace))
             out(QDir::toNativeSeparators(written).toUtf8() + '\n');
+        return 0;
+    }
+    if (command == "diff") {
+        if (!game)
+            throw UsageError(QStringLiteral("diff needs --game DIR: it compares with the game's archives."));
+        const auto against = takeOption(args, QStringLiteral("--against"));
+        const bool json = takeFlag(args, QStringLiteral("--json"));
+        const bool batch = takeFlag(args, QStringLiteral("--batch"));
+        if (json && batch)
+            throw UsageError(QStringLiteral("Give either --json or --batch, not both."));
+        const QString sourceName = takeWord(args, "source");
+        noneLeft(args);
+        const DiffSource source = differences::open(state.programFolder, sourceName);
+        const DiffSource base = against ? differences::open(state.programFolder, *against)
+                                        : differences::baseGame(state.programFolder, source.path);
+        const Differences found = differences::compare(base, source);
+        for (const QString& note : found.notes)
+            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+        out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found));
         return 0;
     }
     if (command == "pack") {

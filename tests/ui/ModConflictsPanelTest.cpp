@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -134,6 +135,11 @@ private slots:
         QVERIFY(copies()->topLevelItem(0)->text(1).endsWith("(wygrywa)"));
         QCOMPARE(copies()->topLevelItem(1)->text(0), QStringLiteral("Maps/Middle.h5m"));
         QVERIFY(!copies()->topLevelItem(1)->text(1).contains("wygrywa"));
+        // Under them, what differs between the copies: a file of no editor's kind by its lines.
+        const auto* differences = find<QWidget>("conflictDifferences");
+        QVERIFY(differences->isVisibleTo(window.get()));
+        const QString lines = find<QPlainTextEdit>("FieldDifferenceLines")->toPlainText();
+        QVERIFY2(lines.contains("late b") && lines.contains("middle b"), qPrintable(lines));
 
         // The list can be copied.
         find<QPushButton>("copyConflicts")->click();

@@ -139,6 +139,20 @@ GameIndex::GameIndex(const QString& gameFolder, GameView view) : folder_(gameFol
     resolve();
 }
 
+GameIndex::GameIndex(const QString& gameFolder, const QList<GameArchive>& archives)
+    : folder_(gameFolder), view_(GameView::Base)
+{
+    while (folder_.size() > 1 && folder_.endsWith('/'))
+        folder_.chop(1);
+    for (const GameArchive& archive : archives) {
+        if (archive.kind != GameArchive::Data)
+            view_ = GameView::Played;
+        archives_ << archive;
+        readArchive(archive);
+    }
+    resolve();
+}
+
 GameIndex::~GameIndex() = default;
 
 bool GameIndex::isGame(const QString& folder)

@@ -55,6 +55,8 @@ Q_DECLARE_TYPEINFO(GamePath, Q_RELOCATABLE_TYPE);
 class GameIndex {
 public:
     GameIndex(const QString& gameFolder, GameView view);
+    // The given archives alone, in order, under the same rules: one mod read as a database.
+    GameIndex(const QString& gameFolder, const QList<GameArchive>& archives);
     ~GameIndex();
     GameIndex(const GameIndex&) = delete;
     GameIndex& operator=(const GameIndex&) = delete;

@@ -58,6 +58,9 @@ class EditorPage : public WindowPage {
 public:
     using WindowPage::WindowPage;
     QLabel* statusLine() const { return status_; }
+    // The page's editor and the binder of its fields, or null before setEditing.
+    const EditedFile* editedFile() const { return file_; }
+    const FieldBinder* fieldBinder() const { return binder_; }
 
     bool hasUnsavedEdits() const override;
     bool settleUnsavedEdits() override;

@@ -214,6 +214,15 @@ QString FieldBinder::labelOf(const Binding& binding) const
     return caption.isEmpty() ? binding.field->key : caption;
 }
 
+QString FieldBinder::caption(const QString& key) const
+{
+    for (const Binding& binding : bindings_) {
+        if (binding.field->key == key)
+            return labelOf(binding);
+    }
+    return {};
+}
+
 FieldValues FieldBinder::values() const
 {
     FieldValues out;

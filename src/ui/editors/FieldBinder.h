@@ -43,6 +43,9 @@ public:
     // kept last (after a save).
     bool changedSinceShown() const;
     void keepShown();
+    // The caption of the label standing for key's control, without its colon (the key when it
+    // has no label); empty when key has no control.
+    QString caption(const QString& key) const;
     // Runs on every change of a bound control, by the user or by the page.
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
 

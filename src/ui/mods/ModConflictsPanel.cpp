@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
+#include "ui/mods/FieldDifferenceView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,10 +75,19 @@ ModConflictsPanel::ModConflictsPanel(QWidget* parent) : QGroupBox(parent)
     copies_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     copy_ = named(new QPushButton, "copyConflicts");
     copy_->setEnabled(false);
+    differences_ = named(new FieldDifferenceView, "conflictDifferences");
+    differences_->hide();
 
+    // The selected path's copies, and under them what differs between them, field by field.
+    auto* pathSplit = new QSplitter(Qt::Vertical);
+    pathSplit->addWidget(copies_);
+    pathSplit->addWidget(differences_);
+    pathSplit->setStretchFactor(0, 2);
+    pathSplit->setStretchFactor(1, 3);
+    pathSplit->setChildrenCollapsible(false);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(paths_);
-    split->addWidget(copies_);
+    split->addWidget(pathSplit);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
@@ -140,6 +150,7 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
     retitle();
     paths_->clear();
     copies_->clear();
+    differences_->hide();
     overrides_->clear();
     overriddenBy_->clear();
     copy_->setEnabled(false);
@@ -243,6 +254,7 @@ const Conflict* ModConflictsPanel::conflictOf(const QTreeWidgetItem* item) const
 void ModConflictsPanel::showPath(QTreeWidgetItem* item)
 {
     copies_->clear();
+    differences_->hide();
     if (const Conflict* conflict = conflictOf(item))
         showPathDifferences(*conflict);
 }
@@ -267,6 +279,10 @@ void ModConflictsPanel::showPathDifferences(const Conflict& conflict)
         if (copy.source == source_)
             row->setBackground(0, palette().alternateBase());
     }
+    // Captioned as the editor pages caption their fields at this moment, in either language.
+    differences_->setCaptions(FieldDifferenceView::captionsOf(window()));
+    differences_->showPath(*index_, conflict.path);
+    differences_->show();
 }
 
 QString ModConflictsPanel::listText() const

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Conflicts;
+class FieldDifferenceView;
 class GameIndex;
 class QLabel;
 class QPushButton;
@@ -40,8 +41,8 @@ protected:
 private:
     void retitle();
     void showPath(QTreeWidgetItem* item);
-    // Where a contested path selected in the list shows what differs between its copies:
-    // for now every source that holds it, with its entry date, the winner marked.
+    // A path selected in the list shows every source that holds it, with its entry date, the
+    // winner marked, and what differs between their copies, field by field.
     void showPathDifferences(const Conflict& conflict);
     const Conflict* conflictOf(const QTreeWidgetItem* item) const;
 
@@ -51,6 +52,7 @@ private:
     QTreeWidget* paths_;
     QTreeWidget* copies_;
     QPushButton* copy_;
+    FieldDifferenceView* differences_;
     QString gameFolder_;
     QString modPath_;
     int source_ = -1;

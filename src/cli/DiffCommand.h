@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+struct Differences;
+
+namespace diffreport {
+
+// One line a difference: `KIND NAME KEY: OLD -> NEW`, a list entry as `KIND NAME LIST: + ENTRY`
+// or `- ENTRY`, a changed text file as `changed PATH` with its lines under it (`  - N: TEXT`,
+// `  + N: TEXT`), and `binary`, `added` or `missing` PATH.
+QByteArray text(const Differences& differences);
+// The same as one JSON object.
+QByteArray json(const Differences& differences);
+// Edit lines that batch takes, one per entry, carrying the source's values over; what batch
+// cannot edit stays as a comment saying so.
+QByteArray batch(const Differences& differences);
+
+} // namespace diffreport

@@ -1,0 +1,445 @@
+#include "core/mods/Differences.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Folders.h"
+#include "core/app/Text.h"
+#include "core/database/GameDatabase.h"
+#include "core/editors/CreatureEditor.h"
+#include "core/editors/HeroEditor.h"
+#include "core/editors/Kinds.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace differences {
+namespace {
+
+// One file standing alone as a database, so that the kinds' own lists and loads say which
+// entries it holds, and whether a kind tried to read it.
+class OneFileDatabase : public Database {
+public:
+    OneFileDatabase(const QString& relative, const QByteArray& bytes) : relative_(relative), bytes_(bytes)
+    {
+        const qsizetype slash = relative.lastIndexOf('/');
+        folder_ = GameIndex::key(relative.left(std::max<qsizetype>(slash, 0)));
+        name_ = relative.mid(slash + 1);
+    }
+
+    QStringList list(const QString& folder, const QStringList& masks) const override
+    {
+        if (!hasFolder(folder))
+            throw KeldorianError(QStringLiteral("No folder \"%1\".").arg(folder));
+        if (GameIndex::key(folder) == folder_ && QDir::match(masks, name_))
+            return {name_};
+        return {};
+    }
+    bool hasFolder(const QString& folder) const override
+    {
+        const QString key = GameIndex::key(folder);
+        return key.isEmpty() || folder_ == key || folder_.startsWith(key + '/');
+    }
+    bool hasFile(const QString& relative) const override
+    {
+        return GameIndex::key(relative) == GameIndex::key(relative_);
+    }
+    QByteArray read(const QString& relative) const override
+    {
+        if (!hasFile(relative))
+            throw KeldorianError(QStringLiteral("No file \"%1\".").arg(relative));
+        wasRead_ = true;
+        return bytes_;
+    }
+    QString location(const QString& relative) const override { return relative; }
+    QString title() const override { return relative_; }
+
+    bool wasRead() const { return wasRead_; }
+    void forgetRead() { wasRead_ = false; }
+
+private:
+    QString relative_;
+    QString folder_;
+    QString name_;
+    QByteArray bytes_;
+    mutable bool wasRead_ = false;
+};
+
+// The lists of the kinds that have them: each entry as the list's add action takes it.
+QList<QPair<QString, QList<QByteArray>>> listsOf(const EditedFile& file)
+{
+    QList<QPair<QString, QList<QByteArray>>> lists;
+    if (const auto* creature = dynamic_cast<const CreatureEditor*>(&file)) {
+        QList<QByteArray> spells;
+        for (const CreatureEditor::KnownSpell& spell : creature->knownSpells())
+            spells << spell.spell + ':' + spell.mastery;
+        lists.append({QStringLiteral("spells"), spells});
+    }
+    if (const auto* hero = dynamic_cast<const HeroEditor*>(&file)) {
+        const QStringList names{QStringLiteral("skills"), QStringLiteral("perks"), QStringLiteral("spells")};
+        for (int i = 0; i < names.size(); ++i) {
+            const herofile::List list = herofile::lists[i];
+            QList<QByteArray> entries;
+            for (const herofile::Entry& entry : hero->entries(list))
+                entries << (list == herofile::List::Skills ? entry.id + ':' + entry.mastery : entry.id);
+            lists.append({names[i], entries});
+        }
+    }
+    return lists;
+}
+
+EntryValues valuesOf(const EditorKind& kind, const QString& entry, const EditedFile& file)
+{
+    EntryValues out{&kind, entry, file.values(), listsOf(file)};
+    for (const auto& [key, value] : file.readOnlyValues()) {
+        const bool aList = std::any_of(out.lists.cbegin(), out.lists.cend(),
+                                       [&key](const auto& list) { return list.first == key; });
+        if (!aList)
+            out.values.append({key, value});
+    }
+    return out;
+}
+
+// Every entry name a kind lists in state, for every choice of its list options: the options'
+// values then the listed name, "/" between them, as show and set take it.
+QStringList listedEntries(const EditorKind& kind, const AppState& state)
+{
+    QList<QPair<QString, QMap<QString, QString>>> choices{{QString(), {}}};
+    for (const ListOption& option : kind.listOptions) {
+        QList<QPair<QString, QMap<QString, QString>>> wider;
+        for (const auto& [prefix, options] : choices) {
+            for (const QString& value : option.values) {
+                QMap<QString, QString> more = options;
+                more.insert(option.name, value);
+                wider.append({prefix + value + '/', more});
+            }
+        }
+        choices = wider;
+    }
+    QStringList entries;
+    for (const auto& [prefix, options] : choices) {
+        try {
+            for (const QString& name : kind.list(state, options))
+                entries << prefix + name;
+        } catch (const KeldorianError&) {
+            // The file lies in none of this choice's folders.
+        }
+    }
+    return entries;
+}
+
+std::optional<QByteArray> valueOf(const FieldValues& values, const QString& key)
+{
+    for (const auto& [name, value] : values) {
+        if (name == key)
+            return value;
+    }
+    return std::nullopt;
+}
+
+QList<QByteArray> listOf(const EntryValues& values, const QString& list)
+{
+    for (const auto& [name, entries] : values.lists) {
+        if (name == list)
+            return entries;
+    }
+    return {};
+}
+
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QString relativeIn(const QString& folder, const QString& path)
+{
+    return QDir(folder).relativeFilePath(path);
+}
+
+// The comparison reads a file only through its source; a file that cannot be read is noted.
+std::optional<QByteArray> readOf(const DiffSource& source, const QString& path, QStringList& notes)
+{
+    try {
+        return source.database->read(path);
+    } catch (const KeldorianError& failure) {
+        notes << failure.message();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+DiffSource baseGame(const QString& gameFolder, const QString& except)
+{
+    auto index = std::make_shared<const GameIndex>(gameFolder, GameView::Base);
+    const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).canonicalFilePath();
+    QList<GameArchive> kept;
+    for (const GameArchive& archive : index->archives()) {
+        if (skipped.isEmpty() || QFileInfo(archive.path).canonicalFilePath() != skipped)
+            kept << archive;
+    }
+    if (kept.size() != index->archives().size())
+        index = std::make_shared<const GameIndex>(gameFolder, kept);
+    DiffSource source;
+    source.name = text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
+    source.database = std::make_shared<GameDatabase>(index);
+    source.whole = true;
+    return source;
+}
+
+DiffSource open(const QString& gameFolder, const QString& argument)
+{
+    QFileInfo info(argument);
+    if (!info.exists() && QDir::isRelativePath(argument))
+        info = QFileInfo(folders::join(gameFolder, argument));
+    if (!info.exists()) {
+        throw KeldorianError(text::pick(QStringLiteral("Nie ma pliku ani folderu \"%1\"."),
+                                        QStringLiteral("There is no file or folder \"%1\"."))
+                                 .arg(QDir::toNativeSeparators(argument)));
+    }
+    DiffSource source;
+    source.name = QDir::toNativeSeparators(argument);
+    source.path = info.absoluteFilePath();
+    if (info.isDir()) {
+        const QString root = info.absoluteFilePath();
+        source.database = std::make_shared<FolderDatabase>(root);
+        QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            source.files << relativeIn(root, walk.next());
+        return source;
+    }
+    const QString suffix = info.suffix().toLower();
+    if (suffix != QLatin1String("h5m") && suffix != QLatin1String("h5u") && suffix != QLatin1String("pak")) {
+        throw KeldorianError(text::pick(QStringLiteral("\"%1\" nie jest archiwum moda (.h5m, .h5u, .pak) ani folderem."),
+                                        QStringLiteral("\"%1\" is neither a mod archive (.h5m, .h5u, .pak) nor a folder."))
+                                 .arg(QDir::toNativeSeparators(argument)));
+    }
+    GameArchive archive;
+    archive.path = info.absoluteFilePath();
+    const QString inGame = relativeIn(gameFolder, archive.path);
+    archive.name = inGame.startsWith(QLatin1String("..")) ? info.fileName() : inGame;
+    archive.kind = suffix == QLatin1String("pak")   ? GameArchive::Data
+                   : suffix == QLatin1String("h5m") ? GameArchive::Map
+                                                    : GameArchive::UserMod;
+    auto index = std::make_shared<const GameIndex>(gameFolder, QList<GameArchive>{archive});
+    if (!index->problems().isEmpty() && index->paths().isEmpty())
+        throw KeldorianError(index->problems().join('\n'));
+    for (const GamePath& path : index->paths()) {
+        // The game ignores an epoch-dated member, and so does the comparison.
+        if (const GameMember* member = path.winning())
+            source.files << member->entryName;
+    }
+    source.database = std::make_shared<GameDatabase>(index);
+    return source;
+}
+
+QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes)
+{
+    const auto file = std::make_shared<OneFileDatabase>(path, bytes);
+    AppState state;
+    state.database = file;
+    QList<EntryValues> out;
+    const auto note = [&](const QString& message) {
+        if (notes)
+            *notes << message;
+    };
+    for (const EditorKind& kind : editorKinds()) {
+        const QStringList names = listedEntries(kind, state);
+        if (names.isEmpty())
+            continue;
+        if (kind.sharedFile) {
+            // A table's records share the file: it is read once, each record focused in turn.
+            file->forgetRead();
+            std::unique_ptr<EditedFile> table;
+            try {
+                table = kind.open(state, names.first());
+            } catch (const KeldorianError& failure) {
+                if (file->wasRead())
+                    note(QStringLiteral("%1: %2").arg(path, failure.message()));
+                continue;
+            }
+            for (const QString& name : names) {
+                try {
+                    table->focus(name);
+                    out << valuesOf(kind, name, *table);
+                } catch (const KeldorianError& failure) {
+                    note(QStringLiteral("%1 %2: %3").arg(kind.name, name, failure.message()));
+                }
+            }
+            continue;
+        }
+        for (const QString& name : names) {
+            try {
+                out << valuesOf(kind, name, *kind.open(state, name));
+            } catch (const KeldorianError& failure) {
+                note(QStringLiteral("%1 %2: %3").arg(kind.name, name, failure.message()));
+            }
+        }
+    }
+    return out;
+}
+
+FileDifference compareEntry(const EntryValues& before, const EntryValues& after)
+{
+    FileDifference out;
+    out.change = FileDifference::Change::Fields;
+    out.kind = after.kind;
+    out.entry = after.entry;
+    QStringList keys;
+    for (const auto& [key, value] : after.values)
+        keys << key;
+    for (const auto& [key, value] : before.values) {
+        if (!keys.contains(key))
+            keys << key;
+    }
+    for (const QString& key : keys) {
+        const auto was = valueOf(before.values, key);
+        const auto now = valueOf(after.values, key);
+        if (was != now)
+            out.fields.append({key, was, now});
+    }
+    QStringList lists;
+    for (const auto& list : after.lists + before.lists) {
+        if (!lists.contains(list.first))
+            lists << list.first;
+    }
+    for (const QString& list : lists) {
+        const QList<QByteArray> was = listOf(before, list);
+        const QList<QByteArray> now = listOf(after, list);
+        // Removals first: a skill whose mastery changed is removed, then added anew.
+        for (const QByteArray& entry : was) {
+            if (!now.contains(entry))
+                out.lists.append({list, entry, false});
+        }
+        for (const QByteArray& entry : now) {
+            if (!was.contains(entry))
+                out.lists.append({list, entry, true});
+        }
+    }
+    return out;
+}
+
+bool isBinary(const QByteArray& bytes)
+{
+    return bytes.contains('\0');
+}
+
+QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> a = splitLines(before);
+    const QList<QByteArray> b = splitLines(after);
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const qsizetype n = a.size() - head - tail;
+    const qsizetype m = b.size() - head - tail;
+    QList<LineChange> out;
+    const auto removed = [&](qsizetype i) { out.append({int(head + i + 1), 0, a[head + i]}); };
+    const auto added = [&](qsizetype j) { out.append({0, int(head + j + 1), b[head + j]}); };
+    // A longest common subsequence of the lines between the common ends; a middle too large
+    // for it is shown replaced whole.
+    constexpr qsizetype maxCells = 4'000'000;
+    if (n == 0 || m == 0 || (n + 1) * (m + 1) > maxCells) {
+        for (qsizetype i = 0; i < n; ++i)
+            removed(i);
+        for (qsizetype j = 0; j < m; ++j)
+            added(j);
+        return out;
+    }
+    std::vector<int> common(static_cast<size_t>((n + 1) * (m + 1)), 0);
+    const auto at = [&](qsizetype i, qsizetype j) -> int& { return common[static_cast<size_t>(i * (m + 1) + j)]; };
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        for (qsizetype j = m - 1; j >= 0; --j)
+            at(i, j) = a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    }
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[head + i] == b[head + j]) {
+            ++i;
+            ++j;
+        } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
+            removed(i++); // a replaced line shows what it was first
+        } else {
+            added(j++);
+        }
+    }
+    return out;
+}
+
+Differences compare(const DiffSource& against, const DiffSource& source)
+{
+    Differences out;
+    out.source = source.name;
+    out.against = against.name;
+    // What an archive's reading skipped or ignored (the base game's own notes go with its opening).
+    out.notes << source.database->notes();
+    if (!against.whole)
+        out.notes << against.database->notes();
+    for (const QString& path : source.files) {
+        FileDifference file;
+        file.path = path;
+        if (!against.database->hasFile(path)) {
+            file.change = FileDifference::Change::Added;
+            out.files << file;
+            continue;
+        }
+        const auto was = readOf(against, path, out.notes);
+        const auto now = readOf(source, path, out.notes);
+        if (!was || !now || *was == *now)
+            continue;
+        if (isBinary(*was) || isBinary(*now)) {
+            file.change = FileDifference::Change::Binary;
+            out.files << file;
+            continue;
+        }
+        const QList<EntryValues> before = entriesOf(path, *was, &out.notes);
+        const QList<EntryValues> after = entriesOf(path, *now, &out.notes);
+        bool fieldsDiffer = false;
+        for (const EntryValues& entry : after) {
+            const auto same = std::find_if(before.cbegin(), before.cend(), [&entry](const EntryValues& other) {
+                return other.kind == entry.kind && other.entry == entry.entry;
+            });
+            if (same == before.cend())
+                continue;
+            FileDifference fields = compareEntry(*same, entry);
+            if (fields.fields.isEmpty() && fields.lists.isEmpty())
+                continue;
+            fields.path = path;
+            out.files << fields;
+            fieldsDiffer = true;
+        }
+        // A file whose fields are all alike changed elsewhere: its lines say where.
+        if (!fieldsDiffer) {
+            file.change = FileDifference::Change::Lines;
+            file.lines = lineChanges(*was, *now);
+            out.files << file;
+        }
+    }
+    if (!against.whole) {
+        for (const QString& path : against.files) {
+            if (!source.database->hasFile(path))
+                out.files.append({FileDifference::Change::Missing, path, nullptr, {}, {}, {}, {}});
+        }
+    }
+    std::stable_sort(out.files.begin(), out.files.end(), [](const FileDifference& a, const FileDifference& b) {
+        return GameIndex::key(a.path) < GameIndex::key(b.path);
+    });
+    return out;
+}
+
+} // namespace differences

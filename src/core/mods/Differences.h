@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/database/Database.h"
+#include "core/editors/FieldTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+struct EditorKind;
+class GameIndex;
+
+// One side of a comparison: the base game, a mod archive (.h5m, .h5u, .pak) or a work folder.
+struct DiffSource {
+    QString name; // how reports name it: "base game", an archive's or folder's path
+    QString path; // the archive's or folder's absolute path; empty for the base game
+    std::shared_ptr<const Database> database;
+    QStringList files; // every file it holds, relative to the game
+    // The whole game: a file it holds and a mod lacks is one the mod leaves as it is.
+    bool whole = false;
+};
+
+// One entry of an editor's kind as one file holds it (a central table holds many).
+struct EntryValues {
+    const EditorKind* kind = nullptr;
+    QString entry; // as show and set name it
+    FieldValues values; // its fields, then what the kind shows besides them
+    // Its lists (a creature's spells, a hero's skills, perks and spells): each entry as the
+    // list's add action takes it ("SPELL:MASTERY").
+    QList<QPair<QString, QList<QByteArray>>> lists;
+};
+
+struct FieldChange {
+    QString key;
+    std::optional<QByteArray> before; // nothing: that file lacks the field
+    std::optional<QByteArray> after;
+};
+
+struct ListChange {
+    QString list; // "spells"
+    QByteArray entry; // as the list's add action takes it
+    bool added = false;
+};
+
+// One line of a line difference; a line the source has and the other lacks has before 0.
+struct LineChange {
+    int before = 0; // 1-based line in the file compared against, 0 for an added line
+    int after = 0;  // 1-based line in the source, 0 for a removed line
+    QByteArray text;
+};
+
+struct FileDifference {
+    enum class Change { Fields, Lines, Binary, Added, Missing };
+    Change change = Change::Lines;
+    QString path; // relative to the game
+    // Fields: the entry whose values differ.
+    const EditorKind* kind = nullptr;
+    QString entry;
+    QList<FieldChange> fields;
+    QList<ListChange> lists;
+    QList<LineChange> lines; // Lines
+};
+
+struct Differences {
+    QString source;
+    QString against;
+    QList<FileDifference> files;
+    QStringList notes; // what could not be compared, and why
+};
+
+namespace differences {
+
+// The base game, every data/*.pak of gameFolder, less the archive at except when it is one
+// of them (a patch is compared with the game beneath it).
+DiffSource baseGame(const QString& gameFolder, const QString& except = {});
+// A mod archive (.h5m, .h5u, .pak) or a folder, named by a path of its own or one relative to
+// the game folder. Throws KeldorianError when it is neither.
+DiffSource open(const QString& gameFolder, const QString& argument);
+
+// The entries of the editors' kinds that the file at path holds, read from bytes as the
+// editors read them; empty for a file of no kind. A file of a kind that the kind cannot read
+// adds a note.
+QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes = nullptr);
+
+// The field keys of two readings of one entry whose values differ, and the list entries
+// added or removed.
+FileDifference compareEntry(const EntryValues& before, const EntryValues& after);
+
+// The lines of after that are not in before and those of before not in after, in file order.
+QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after);
+bool isBinary(const QByteArray& bytes);
+
+// What source changes against against: per field for the editors' kinds, per line for other
+// text files; the files it adds, and those it lacks unless against is the whole game.
+Differences compare(const DiffSource& against, const DiffSource& source);
+
+} // namespace differences

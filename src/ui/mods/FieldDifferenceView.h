@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class GameIndex;
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+struct EditorKind;
+
+// One path's copies side by side: each archive's that holds it, the base game's first, the
+// one the game loads marked. A file of an editor's kind shows one row per field whose values
+// differ, captioned as the editors caption it; any other file shows its changed lines.
+class FieldDifferenceView : public QWidget {
+    Q_OBJECT
+
+public:
+    // A field's caption as the editors show it in the interface language; the key when none.
+    using Captions = std::function<QString(const EditorKind& kind, const QString& key)>;
+
+    explicit FieldDifferenceView(QWidget* parent = nullptr);
+
+    void setCaptions(Captions captions) { captions_ = std::move(captions); }
+    // The captions of the editor pages under window, as they read now.
+    static Captions captionsOf(const QWidget* window);
+
+    // Shows the copies of path (relative to the game) that the index's archives hold.
+    void showPath(const GameIndex& index, const QString& path);
+
+private:
+    Captions captions_;
+    QLabel* title_ = nullptr;
+    QLabel* note_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QPlainTextEdit* lines_ = nullptr;
+};

@@ -1,0 +1,145 @@
+#include "core/app/Text.h"
+#include "core/database/GameIndex.h"
+#include "support/WidgetTests.h"
+#include "support/WindowHarness.h"
+#include "support/ZipWriter.h"
+#include "ui/mods/FieldDifferenceView.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
+
+QByteArray peasantWith(const char* attack, bool curse = false)
+{
+    QByteArray bytes = sampleFile(peasant).replace("<AttackSkill>1<", QByteArray("<AttackSkill>") + attack + '<');
+    if (curse) {
+        bytes.replace("\t<KnownSpells/>\r\n", "\t<KnownSpells>\r\n\t\t<Item>\r\n\t\t\t<Spell>SPELL_CURSE</Spell>\r\n"
+                                              "\t\t\t<Mastery>MASTERY_BASIC</Mastery>\r\n\t\t</Item>\r\n\t</KnownSpells>\r\n");
+    }
+    return bytes;
+}
+
+// The sample game with a text file, a mod in Maps/ changing both, and a newer one in
+// UserMODs/ that overrides it.
+QString writeGame(const TempFolder& game)
+{
+    writeSampleGame(game.path());
+    writeZip(game.file("data/texts.pak"), {{"Text/Notes.txt", "first\nsecond\nthird\n"}});
+    ZipMember modPeasant{peasant.toUtf8(), peasantWith("5")};
+    ZipMember modNotes{"Text/Notes.txt", "first\nSECOND\nthird\n"};
+    modPeasant.year = modNotes.year = 2008;
+    writeZip(game.file("Maps/Mod.h5m"), {modPeasant, modNotes});
+    ZipMember newer{peasant.toUtf8(), peasantWith("9", true)};
+    newer.year = 2009;
+    writeZip(game.file("UserMODs/Newer.h5u"), {newer});
+    return game.path();
+}
+
+QStringList column(const QTableWidget* table, int c)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->item(r, c)->text();
+    return out;
+}
+
+QStringList rowCaptions(const QTableWidget* table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->verticalHeaderItem(r)->text();
+    return out;
+}
+
+// The view grabbed into the folder KELDORIAN_SHOTS names, when it names one.
+void shoot(FieldDifferenceView& view, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
+    if (folder.isEmpty())
+        return;
+    view.resize(900, 420);
+    view.show();
+    QCoreApplication::processEvents();
+    view.grab().save(folder + '/' + name + ".png");
+}
+
+} // namespace
+
+class FieldDifferenceViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { text::setEnglish(false); }
+
+    void showsTheDifferingFieldsOfEveryCopyWithTheEditorsCaptions()
+    {
+        WindowHarness h;
+        const TempFolder game;
+        const GameIndex index(writeGame(game), GameView::Played);
+        FieldDifferenceView view;
+        view.setCaptions(FieldDifferenceView::captionsOf(h.window.get()));
+        view.showPath(index, peasant);
+
+        const auto* table = view.findChild<QTableWidget*>("FieldDifferenceTable");
+        QVERIFY(table->isVisibleTo(&view));
+        QVERIFY(!view.findChild<QPlainTextEdit*>("FieldDifferenceLines")->isVisibleTo(&view));
+        QCOMPARE(table->columnCount(), 3);
+        QVERIFY(table->horizontalHeaderItem(0)->text().startsWith("data/data.pak\n2006-10-13"));
+        QVERIFY(table->horizontalHeaderItem(1)->text().startsWith("Maps/Mod.h5m\n2008-10-13"));
+        // The newest copy is the one the game loads.
+        QVERIFY(table->horizontalHeaderItem(2)->text().startsWith("UserMODs/Newer.h5u\n2009-10-13"));
+        QVERIFY(table->horizontalHeaderItem(2)->text().endsWith("✔ wczytuje ją gra"));
+        QVERIFY(!table->horizontalHeaderItem(1)->text().contains("✔"));
+        QVERIFY(table->horizontalHeaderItem(2)->font().bold());
+        // Only what differs: the attack, and the spell the newest copy teaches.
+        QCOMPARE(rowCaptions(table), (QStringList{"Atak", "Zaklęcia"}));
+        QCOMPARE(column(table, 0), (QStringList{"1", "(brak)"}));
+        QCOMPARE(column(table, 1), (QStringList{"5", "(brak)"}));
+        QCOMPARE(column(table, 2), (QStringList{"9", "SPELL_CURSE:MASTERY_BASIC"}));
+        shoot(view, "field-difference-polish");
+
+        // In English, the captions and the marks are English.
+        h.choose(h.find<QComboBox>("ComboBox41"), 1);
+        h.find<QPushButton>("Button23")->click();
+        QVERIFY(text::english());
+        view.showPath(index, peasant);
+        QCOMPARE(rowCaptions(table), (QStringList{"Attack", "Spells"}));
+        QCOMPARE(column(table, 0), (QStringList{"1", "(none)"}));
+        QVERIFY(table->horizontalHeaderItem(2)->text().endsWith("✔ the game loads it"));
+        shoot(view, "field-difference-english");
+    }
+
+    void showsOtherFilesAsChangedLinesAndSaysWhatItCannotCompare()
+    {
+        const TempFolder game;
+        const GameIndex index(writeGame(game), GameView::Played);
+        FieldDifferenceView view;
+        view.showPath(index, "text/notes.TXT");
+        const auto* lines = view.findChild<QPlainTextEdit*>("FieldDifferenceLines");
+        QVERIFY(lines->isVisibleTo(&view));
+        QVERIFY(!view.findChild<QTableWidget*>("FieldDifferenceTable")->isVisibleTo(&view));
+        QVERIFY2(lines->toPlainText().contains("  - 2: second\n  + 2: SECOND\n"), qPrintable(lines->toPlainText()));
+        QVERIFY(lines->toPlainText().startsWith("Maps/Mod.h5m, 2008-10-13"));
+        // The path as the archives spell it, whatever case it was asked in.
+        QCOMPARE(view.findChild<QLabel*>("FieldDifferenceTitle")->text(), QStringLiteral("Text/Notes.txt"));
+        shoot(view, "field-difference-lines");
+
+        const auto* note = view.findChild<QLabel*>("FieldDifferenceNote");
+        view.showPath(index, "GameMechanics/Artifact/SwordOfRuin.xdb");
+        QCOMPARE(note->text(), QStringLiteral("Tylko jedno archiwum ma ten plik."));
+        view.showPath(index, "Absent.txt");
+        QCOMPARE(note->text(), QStringLiteral("Żadne archiwum nie ma tego pliku."));
+        QVERIFY(!lines->isVisibleTo(&view));
+    }
+};
+
+KELDORIAN_WIDGET_TEST(FieldDifferenceViewTest)
+#include "FieldDifferenceViewTest.moc"

@@ -1,0 +1,83 @@
+#include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
+#include "core/mods/Differences.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray shown(const QList<LineChange>& changes)
+{
+    QByteArray out;
+    for (const LineChange& change : changes)
+        out += (change.after ? "+" + QByteArray::number(change.after) : "-" + QByteArray::number(change.before)) + ' '
+               + change.text + ';';
+    return out;
+}
+
+TEST(LineChanges, NameEachLineByItsPlaceInItsOwnFile)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* changes;
+    };
+    const QList<Case> cases{
+        {"a\nb\nc\n", "a\nb\nc\n", ""},
+        {"a\nb\nc\n", "a\nB\nc\n", "-2 b;+2 B;"},
+        {"a\nc\n", "a\nb\nc\n", "+2 b;"},
+        {"a\nb\nc\n", "a\nc\n", "-2 b;"},
+        {"x\na\nb\n", "a\nb\ny\n", "-1 x;+3 y;"},
+        {"a\r\nb\r\n", "a\nb\n", ""}, // line breaks of either system are alike
+        {"", "a\n", "+1 a;"},
+        {"a\nb\nc\nd\n", "d\nc\nb\na\n", "-1 a;-2 b;-3 c;+2 c;+3 b;+4 a;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(differences::lineChanges(c.before, c.after)), c.changes) << c.before << "|" << c.after;
+}
+
+TEST(EntriesOf, AFileOfAKindGivesItsEntriesAndOtherFilesNone)
+{
+    const QString creature = "GameMechanics/Creature/Creatures/Haven/Peasant.xdb";
+    const QList<EntryValues> peasant = differences::entriesOf(creature, sampleFile(creature));
+    ASSERT_EQ(peasant.size(), 1);
+    EXPECT_EQ(peasant[0].kind->name, "creature");
+    EXPECT_EQ(peasant[0].entry, "Haven/Peasant.xdb");
+    EXPECT_EQ(peasant[0].lists.size(), 1);
+
+    // A central table holds every record.
+    const QString table = "GameMechanics/RefTables/Artifacts.xdb";
+    const QList<EntryValues> records = differences::entriesOf(table, sampleFile(table));
+    EXPECT_EQ(records.size(), editorKind("artifact-record").list({}, {}).size());
+
+    // A file in no kind's folder, or a kind's file that is not one, is none; the latter says so.
+    QStringList notes;
+    EXPECT_TRUE(differences::entriesOf("Text/Notes.txt", "a\n", &notes).isEmpty());
+    EXPECT_TRUE(notes.isEmpty());
+    EXPECT_TRUE(differences::entriesOf(creature, "<Creature/>\n", &notes).isEmpty());
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith("creature Haven/Peasant.xdb: ")) << notes[0].toStdString();
+}
+
+TEST(CompareEntry, ReportsChangedFieldsAndListEntriesAddedAndRemoved)
+{
+    EntryValues before{nullptr, "Haven/Duncan", {{"class", "A"}, {"gone", "1"}}, {{"skills", {"S1:M1", "S2:M1"}}}};
+    EntryValues after{nullptr, "Haven/Duncan", {{"class", "B"}, {"new", "2"}}, {{"skills", {"S1:M2", "S2:M1", "S3:M1"}}}};
+    const FileDifference difference = differences::compareEntry(before, after);
+    ASSERT_EQ(difference.fields.size(), 3);
+    EXPECT_EQ(difference.fields[0].key, "class");
+    EXPECT_EQ(difference.fields[1].key, "new");
+    EXPECT_FALSE(difference.fields[1].before.has_value());
+    EXPECT_EQ(difference.fields[2].key, "gone");
+    EXPECT_FALSE(difference.fields[2].after.has_value());
+    // A changed mastery is a removal, then an addition.
+    ASSERT_EQ(difference.lists.size(), 3);
+    EXPECT_EQ(difference.lists[0].entry, "S1:M1");
+    EXPECT_FALSE(difference.lists[0].added);
+    EXPECT_EQ(difference.lists[1].entry, "S1:M2");
+    EXPECT_EQ(difference.lists[2].entry, "S3:M1");
+    EXPECT_TRUE(difference.lists[2].added);
+}
+
+} // namespace
