@@ -3,7 +3,8 @@
 #   a. opening a synthetic game of about 60,000 members (data/*.pak) and listing
 #      one folder (`list artifact`) against `unzip -Z1` listing the same archives;
 #   b. a batch of 100 artifact edits read from the game's archives against the
-#      same batch read from the same files extracted into a folder;
+#      same batch read from the same files extracted into a folder (each run
+#      starts again from the game's files: --replace);
 #   c. the conflicts of the game as it is played, with ten mods of 300 files
 #      in Maps/ (target: within one second), against `unzip -Z1` of every
 #      archive of the game.
@@ -44,8 +45,8 @@ runs, scratch = int(sys.argv[1]), sys.argv[2]
 pairs = [
     ("open the game and list one folder", ["$cli", "--game", "$game", "--work-folder", scratch + "/a", "list", "artifact"],
      "unzip -Z1 of the same archives", ["unzip", "-Z1", "$game/data/*.pak"]),
-    ("100 edits read from the game", ["$cli", "--game", "$game", "--work-folder", scratch + "/b", "batch", "$extracted/batch.txt"],
-     "100 edits read from the folder", ["$cli", "--program-folder", "$extracted", "--work-folder", scratch + "/c", "batch", "$extracted/batch.txt"]),
+    ("100 edits read from the game", ["$cli", "--game", "$game", "--work-folder", scratch + "/b", "batch", "$extracted/batch.txt", "--replace"],
+     "100 edits read from the folder", ["$cli", "--program-folder", "$extracted", "--work-folder", scratch + "/c", "batch", "$extracted/batch.txt", "--replace"]),
     ("conflicts with ten mods", ["$cli", "--game", "$game", "--work-folder", scratch + "/d", "conflicts"],
      "unzip -Z1 of every archive", ["sh", "-c", "unzip -Z1 '$game/data/*.pak' && unzip -Z1 '$game/Maps/*.h5m'"]),
 ]
