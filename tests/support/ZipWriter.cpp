@@ -127,3 +127,12 @@ QString writeSampleGame(const QString& folder)
     exe.write("placeholder");
     return folder;
 }
+
+ZipMember datedMember(const QByteArray& name, const QByteArray& data, int year, int month, int day)
+{
+    ZipMember out{name, data};
+    out.year = year;
+    out.month = month;
+    out.day = day;
+    return out;
+}

@@ -17,6 +17,9 @@ struct ZipMember {
     bool broken = false;
 };
 
+// A member dated on a day of year at the default hour.
+ZipMember datedMember(const QByteArray& name, const QByteArray& data, int year, int month = 6, int day = 1);
+
 // A zip archive of members, stored uncompressed unless broken, with a central directory.
 QByteArray zipBytes(const QList<ZipMember>& members);
 // Writes the archive at path, making its folder.

@@ -22,13 +22,6 @@
 
 namespace {
 
-ZipMember member(const QByteArray& name, const QByteArray& data, int year)
-{
-    ZipMember out{name, data};
-    out.year = year;
-    return out;
-}
-
 QStringList texts(const QTreeWidgetItem* parent, int column)
 {
     QStringList out;
@@ -86,14 +79,14 @@ private slots:
         program = std::make_unique<SampleProgram>();
         game = std::make_unique<TempFolder>();
         game->write("bin/H5_Game.exe", "MZ");
-        writeZip(game->file("data/data.pak"), {member("GameMechanics/A.xdb", "base a", 2006),
-                                               member("GameMechanics/B.xdb", "base b", 2006),
-                                               member("GameMechanics/Same.xdb", "same", 2006)});
-        writeZip(game->file("Maps/Middle.h5m"), {member("GameMechanics/A.xdb", "middle a", 2008),
-                                                 member("GameMechanics/B.xdb", "middle b", 2008),
-                                                 member("GameMechanics/Same.xdb", "same", 2008)});
-        writeZip(game->file("Maps/Alone.h5m"), {member("GameMechanics/Own.xdb", "own", 2008)});
-        writeZip(game->file("UserMODs/Late.h5u"), {member("GameMechanics/B.xdb", "late b", 2030)});
+        writeZip(game->file("data/data.pak"), {datedMember("GameMechanics/A.xdb", "base a", 2006),
+                                               datedMember("GameMechanics/B.xdb", "base b", 2006),
+                                               datedMember("GameMechanics/Same.xdb", "same", 2006)});
+        writeZip(game->file("Maps/Middle.h5m"), {datedMember("GameMechanics/A.xdb", "middle a", 2008),
+                                                 datedMember("GameMechanics/B.xdb", "middle b", 2008),
+                                                 datedMember("GameMechanics/Same.xdb", "same", 2008)});
+        writeZip(game->file("Maps/Alone.h5m"), {datedMember("GameMechanics/Own.xdb", "own", 2008)});
+        writeZip(game->file("UserMODs/Late.h5u"), {datedMember("GameMechanics/B.xdb", "late b", 2030)});
         desktop = Desktop();
         desktop.install();
         window = std::make_unique<MainWindow>();

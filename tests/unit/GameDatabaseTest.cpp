@@ -12,15 +12,6 @@ namespace {
 
 const QByteArray sword = "GameMechanics/Artifact/Sword.xdb";
 
-ZipMember member(const QByteArray& name, const QByteArray& data, int year, int month = 6, int day = 1)
-{
-    ZipMember out{name, data};
-    out.year = year;
-    out.month = month;
-    out.day = day;
-    return out;
-}
-
 // A game folder with bin/H5_Game.exe; archives are added by each test.
 struct Game {
     TempFolder folder;
@@ -41,30 +32,30 @@ struct Resolution {
 
 TEST(GameDatabase, ResolvesEveryPathAsTheGameDoes)
 {
-    ZipMember epoch = member(sword, "epoch", 1980, 1, 1);
-    ZipMember dosZero = member(sword, "dos zero", 1980);
+    ZipMember epoch = datedMember(sword, "epoch", 1980, 1, 1);
+    ZipMember dosZero = datedMember(sword, "dos zero", 1980);
     dosZero.dosDateZero = true;
     const QList<Resolution> cases{
         {"the newest entry date wins, whatever the archive's name",
-         {{"data/a.pak", member(sword, "new", 2007)}, {"data/b.pak", member(sword, "old", 2006)}}, "new", false},
+         {{"data/a.pak", datedMember(sword, "new", 2007)}, {"data/b.pak", datedMember(sword, "old", 2006)}}, "new", false},
         {"a mod dated in the future always wins",
-         {{"data/data.pak", member(sword, "base", 2006)}, {"UserMODs/m.h5u", member(sword, "mod", 2030)}}, "mod", false},
+         {{"data/data.pak", datedMember(sword, "base", 2006)}, {"UserMODs/m.h5u", datedMember(sword, "mod", 2030)}}, "mod", false},
         {"equal dates: the first met wins and the tie is marked",
-         {{"data/a.pak", member(sword, "first", 2006)}, {"data/b.pak", member(sword, "second", 2006)}}, "first", true},
+         {{"data/a.pak", datedMember(sword, "first", 2006)}, {"data/b.pak", datedMember(sword, "second", 2006)}}, "first", true},
         {"a member dated 1980-01-01 is ignored",
-         {{"data/a.pak", member(sword, "base", 2006)}, {"data/b.pak", epoch}}, "base", false},
+         {{"data/a.pak", datedMember(sword, "base", 2006)}, {"data/b.pak", epoch}}, "base", false},
         {"a member with DOS date 0 is ignored",
-         {{"data/a.pak", member(sword, "base", 2006)}, {"data/b.pak", dosZero}}, "base", false},
+         {{"data/a.pak", datedMember(sword, "base", 2006)}, {"data/b.pak", dosZero}}, "base", false},
         {"only epoch members: no file",
          {{"data/a.pak", epoch}}, "", false},
         {"case and separators do not matter",
-         {{"data/a.pak", member(sword, "base", 2006)},
-          {"data/b.pak", member("gamemechanics\\ARTIFACT\\sword.XDB", "patch", 2007)}}, "patch", false},
+         {{"data/a.pak", datedMember(sword, "base", 2006)},
+          {"data/b.pak", datedMember("gamemechanics\\ARTIFACT\\sword.XDB", "patch", 2007)}}, "patch", false},
         {"a disabled mod is never read",
-         {{"data/a.pak", member(sword, "base", 2006)}, {"Maps/old.h5m.bak", member(sword, "disabled", 2030)}},
+         {{"data/a.pak", datedMember(sword, "base", 2006)}, {"Maps/old.h5m.bak", datedMember(sword, "disabled", 2030)}},
          "base", false},
         {"an active map mod is read",
-         {{"data/a.pak", member(sword, "base", 2006)}, {"Maps/new.h5m", member(sword, "active", 2008)}},
+         {{"data/a.pak", datedMember(sword, "base", 2006)}, {"Maps/new.h5m", datedMember(sword, "active", 2008)}},
          "active", false},
     };
     for (const Resolution& c : cases) {
@@ -91,9 +82,9 @@ TEST(GameDatabase, ResolvesEveryPathAsTheGameDoes)
 TEST(GameDatabase, TheBaseViewReadsTheDataArchivesOnly)
 {
     Game game;
-    game.archive("data/data.pak", {member(sword, "base", 2006)});
-    game.archive("Maps/mod.h5m", {member(sword, "map", 2008), member("GameMechanics/Artifact/New.xdb", "new", 2008)});
-    game.archive("UserMODs/mod.h5u", {member(sword, "user", 2009)});
+    game.archive("data/data.pak", {datedMember(sword, "base", 2006)});
+    game.archive("Maps/mod.h5m", {datedMember(sword, "map", 2008), datedMember("GameMechanics/Artifact/New.xdb", "new", 2008)});
+    game.archive("UserMODs/mod.h5u", {datedMember(sword, "user", 2009)});
     const GameDatabase base = game.open(GameView::Base);
     EXPECT_EQ(base.read(sword), "base");
     EXPECT_EQ(base.list("GameMechanics/Artifact", {"*.xdb"}), QStringList{"Sword.xdb"});
@@ -107,12 +98,12 @@ TEST(GameDatabase, TheBaseViewReadsTheDataArchivesOnly)
 TEST(GameDatabase, ListsAFolderByMaskAsTheWinnerSpellsIt)
 {
     Game game;
-    game.archive("data/data.pak", {member("GameMechanics/Artifact/b.xdb", "b", 2006),
-                                   member("GameMechanics/Artifact/A.XDB", "a", 2006),
-                                   member("GameMechanics/Artifact/notes.txt", "n", 2006),
-                                   member("GameMechanics/Artifact/Deeper/C.xdb", "c", 2006),
-                                   member("GameMechanics/Artifact/Gone.xdb", "g", 1980, 1, 1)});
-    game.archive("data/patch.pak", {member("gamemechanics/artifact/B.xdb", "B", 2007)});
+    game.archive("data/data.pak", {datedMember("GameMechanics/Artifact/b.xdb", "b", 2006),
+                                   datedMember("GameMechanics/Artifact/A.XDB", "a", 2006),
+                                   datedMember("GameMechanics/Artifact/notes.txt", "n", 2006),
+                                   datedMember("GameMechanics/Artifact/Deeper/C.xdb", "c", 2006),
+                                   datedMember("GameMechanics/Artifact/Gone.xdb", "g", 1980, 1, 1)});
+    game.archive("data/patch.pak", {datedMember("gamemechanics/artifact/B.xdb", "B", 2007)});
     const GameDatabase db = game.open();
     EXPECT_EQ(db.list("gamemechanics\\Artifact", {"*.xdb"}), QStringList({"A.XDB", "B.xdb"}));
     EXPECT_TRUE(db.hasFolder("GameMechanics/Artifact/Deeper"));
@@ -125,18 +116,18 @@ TEST(GameDatabase, ListsAFolderByMaskAsTheWinnerSpellsIt)
 TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
 {
     Game game;
-    const QByteArray good = zipBytes({member(sword, "good", 2006)});
-    game.archive("data/good.pak", {member(sword, "good", 2006), member("GameMechanics/Artifact/Broken.xdb", "", 2006)});
+    const QByteArray good = zipBytes({datedMember(sword, "good", 2006)});
+    game.archive("data/good.pak", {datedMember(sword, "good", 2006), datedMember("GameMechanics/Artifact/Broken.xdb", "", 2006)});
     game.folder.write("data/text.pak", "this is no zip archive");
     game.folder.write("data/truncated.pak", good.left(good.size() / 2));
     game.folder.write("data/empty.pak", "");
     game.folder.write("data/folder.pak/inside", "x"); // a folder is no archive: passed over
     ASSERT_EQ(::mkfifo(QFile::encodeName(game.folder.file("data/pipe.pak")).constData(), 0644), 0);
-    QList<ZipMember> unsafe{member("../../outside.xdb", "x", 2030), member("/etc/absolute.xdb", "x", 2030),
-                            member("C:/Windows/drive.xdb", "x", 2030),
-                            member("GameMechanics\\..\\..\\back.xdb", "x", 2030), member(sword, "unsafe archive", 2001)};
+    QList<ZipMember> unsafe{datedMember("../../outside.xdb", "x", 2030), datedMember("/etc/absolute.xdb", "x", 2030),
+                            datedMember("C:/Windows/drive.xdb", "x", 2030),
+                            datedMember("GameMechanics\\..\\..\\back.xdb", "x", 2030), datedMember(sword, "unsafe archive", 2001)};
     game.archive("Maps/unsafe.h5m", unsafe);
-    ZipMember broken = member("GameMechanics/Artifact/Broken.xdb", "wanted bytes", 2007);
+    ZipMember broken = datedMember("GameMechanics/Artifact/Broken.xdb", "wanted bytes", 2007);
     broken.broken = true;
     game.archive("data/patch.pak", {broken});
 
@@ -162,8 +153,8 @@ TEST(GameDatabase, AnUnreadableArchiveIsSkipped)
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     Game game;
-    game.archive("data/data.pak", {member(sword, "good", 2006)});
-    game.archive("data/locked.pak", {member(sword, "locked", 2007)});
+    game.archive("data/data.pak", {datedMember(sword, "good", 2006)});
+    game.archive("data/locked.pak", {datedMember(sword, "locked", 2007)});
     QFile::setPermissions(game.folder.file("data/locked.pak"), QFileDevice::Permissions());
     const GameDatabase db = game.open();
     EXPECT_TRUE(db.notes().join('\n').contains("data/locked.pak"));

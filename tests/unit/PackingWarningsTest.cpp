@@ -7,13 +7,6 @@
 
 namespace {
 
-ZipMember member(const QByteArray& name, const QByteArray& data, int year)
-{
-    ZipMember out{name, data};
-    out.year = year;
-    return out;
-}
-
 // A base game, a patch, a mod dated far ahead and the mod's own older copy, against a work
 // folder edited today.
 struct PackedWork : testing::Test {
@@ -23,14 +16,14 @@ struct PackedWork : testing::Test {
     {
         text::setEnglish(true);
         game.write("bin/H5_Game.exe", "placeholder");
-        writeZip(game.file("data/data.pak"), {member("GameMechanics/Edited.xdb", "base", 2006),
-                                              member("GameMechanics/Unchanged.xdb", "base bytes", 2006),
-                                              member("GameMechanics/Patched.xdb", "base", 2006),
-                                              member("GameMechanics/Future.xdb", "base", 2006)});
-        writeZip(game.file("data/patch.pak"), {member("GameMechanics/Patched.xdb", "patch", 2007)});
-        writeZip(game.file("UserMODs/future.h5u"), {member("GameMechanics/Future.xdb", "future", 2040)});
+        writeZip(game.file("data/data.pak"), {datedMember("GameMechanics/Edited.xdb", "base", 2006),
+                                              datedMember("GameMechanics/Unchanged.xdb", "base bytes", 2006),
+                                              datedMember("GameMechanics/Patched.xdb", "base", 2006),
+                                              datedMember("GameMechanics/Future.xdb", "base", 2006)});
+        writeZip(game.file("data/patch.pak"), {datedMember("GameMechanics/Patched.xdb", "patch", 2007)});
+        writeZip(game.file("UserMODs/future.h5u"), {datedMember("GameMechanics/Future.xdb", "future", 2040)});
         // The archive the packing replaces: its dates do not count against the new one.
-        writeZip(game.file("Maps/MyMOD.h5m"), {member("GameMechanics/Edited.xdb", "old mine", 2039)});
+        writeZip(game.file("Maps/MyMOD.h5m"), {datedMember("GameMechanics/Edited.xdb", "old mine", 2039)});
         work.write("GameMechanics/Edited.xdb", "edited");
         work.write("GameMechanics/Unchanged.xdb", "base bytes");
         // data.pak's old bytes: the base game loads the patch's, so this one changes something.
