@@ -26,7 +26,7 @@ QLineEdit* makeEdit(const char* objectName, int width)
 } // namespace
 
 ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
-    : CentralTablePage(state, parent)
+    : CentralTablePage(state, QStringLiteral("artifact-record"), parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));
 

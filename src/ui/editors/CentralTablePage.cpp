@@ -1,10 +1,16 @@
 #include "ui/editors/CentralTablePage.h"
 
 #include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+
+CentralTablePage::CentralTablePage(AppState& state, const QString& kind, QWidget* parent)
+    : EditorPage(parent), state_(state), kind_(editorKind(kind))
+{
+}
 
 void CentralTablePage::applyWorkMode()
 {
@@ -24,7 +30,7 @@ bool CentralTablePage::pickRecord()
         return false;
     const QStringList& entries = table().shape().entries;
     try {
-        table().open(state_, entries.value(recordSelector()->currentIndex()));
+        kind_.load(table(), state_, entries.value(recordSelector()->currentIndex()));
     } catch (...) {
         setSelectorRow(recordSelector(), table().isLoaded() ? entries.indexOf(table().entry()) : -1);
         throw;

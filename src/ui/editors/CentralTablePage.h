@@ -4,6 +4,7 @@
 #include "ui/editors/EditorPage.h"
 
 struct AppState;
+struct EditorKind;
 class QComboBox;
 
 // A page that edits one record of a central table at a time: a selector of the records, a
@@ -20,7 +21,8 @@ public:
     void workFolderChanged() override;
 
 protected:
-    CentralTablePage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state) {}
+    // kind names the table's kind in the registry, which opens its records.
+    CentralTablePage(AppState& state, const QString& kind, QWidget* parent);
 
     virtual CentralTable& table() = 0;
     virtual QComboBox* recordSelector() const = 0;
@@ -38,4 +40,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     AppState& state_;
+
+private:
+    const EditorKind& kind_;
 };

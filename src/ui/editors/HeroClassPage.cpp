@@ -80,7 +80,7 @@ QColor HeroClassPage::sumColour(qint64 sum)
 }
 
 HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
-    : CentralTablePage(state, parent)
+    : CentralTablePage(state, QStringLiteral("hero-class"), parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
 
