@@ -203,7 +203,7 @@ QMap<QString, QString> listOptions(const EditorKind& kind, QStringList& args)
 
 void checkWorkFolder(const AppState& state)
 {
-    const QString unsafe = folders::unsafeWorkFolder(state.workFolder, state.programFolder);
+    const QString unsafe = state.unsafeWorkFolder(state.workFolder);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
 }

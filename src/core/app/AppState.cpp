@@ -4,6 +4,7 @@
 #include "core/database/Database.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString AppState::inProgram(const QString& relative) const
 {
@@ -13,6 +14,22 @@ QString AppState::inProgram(const QString& relative) const
 QString AppState::inWork(const QString& relative) const
 {
     return folders::join(workFolder, relative);
+}
+
+QString AppState::editedCopy(const QString& relative) const
+{
+    if (workMode != WorkMode::Creator || workFolder.isEmpty() || !QDir::isRelativePath(relative))
+        return {};
+    const QString copy = inWork(relative);
+    return QFileInfo(copy).isFile() ? copy : QString();
+}
+
+QString AppState::unsafeWorkFolder(const QString& folder) const
+{
+    const QString unsafe = folders::unsafeWorkFolder(folder, programFolder);
+    if (!unsafe.isEmpty() || !database || database->extractedFolder().isEmpty())
+        return unsafe;
+    return folders::unsafeWorkFolder(folder, database->extractedFolder());
 }
 
 std::shared_ptr<const Database> AppState::game() const

@@ -23,6 +23,12 @@ struct AppState {
     // Program-folder paths that start-up and the editors share.
     QString inProgram(const QString& relative) const;
     QString inWork(const QString& relative) const;
+    // In creator mode, the work folder's edited copy of the game's file at relative, when it
+    // holds one; empty otherwise (editor mode opens the copy itself).
+    QString editedCopy(const QString& relative) const;
+    // Why folder cannot be the work folder (it lies in the program folder or in the extracted
+    // files the database reads, whose files saves would replace); empty when it can.
+    QString unsafeWorkFolder(const QString& folder) const;
     // The game's files: the database, or the program folder when none is set.
     std::shared_ptr<const Database> game() const;
     // What the editors' lists and loads read: the game's files in creator mode, the work

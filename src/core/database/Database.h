@@ -34,6 +34,9 @@ public:
     virtual QStringList notes() const { return {}; }
     // The notes of what was skipped only.
     virtual QStringList problems() const { return {}; }
+    // The folder whose files are the database's, when they lie on disk as they are; empty for
+    // a game read from its archives.
+    virtual QString extractedFolder() const { return {}; }
 };
 
 // An extracted program folder, or the work folder: the files as they lie on disk.
@@ -48,6 +51,7 @@ public:
     LineDocument document(const QString& relative) const override;
     QString location(const QString& relative) const override;
     QString title() const override;
+    QString extractedFolder() const override { return root_; }
 
 private:
     QString root_;

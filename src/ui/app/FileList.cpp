@@ -91,19 +91,17 @@ void FileList::refresh()
 
 void FileList::refreshMarks()
 {
-    // Copies lie in the work folder under the entry's path relative to the game.
-    QString copies;
-    if (state_ && state_->workMode == WorkMode::Creator && !state_->workFolder.isEmpty()
-        && QDir::isRelativePath(entryFolder_))
-        copies = state_->inWork(entryFolder_);
     for (int row = 0; row < count(); ++row) {
         QListWidgetItem* entry = item(row);
-        const QFileInfo copy(copies.isEmpty() ? QString() : folders::join(copies, entry->text()));
-        const bool marked = !copies.isEmpty() && copy.isFile();
+        // Entries are named relative to the game; a plain folder's list has no copies.
+        const QString relative = folders::join(entryFolder_, entry->text());
+        const QString copyPath = state_ ? state_->editedCopy(relative) : QString();
+        const QFileInfo copy(copyPath);
+        const bool marked = !copyPath.isEmpty();
         entry->setData(markedRole, marked);
         QStringList tip;
         if (describe_)
-            tip << describe_(folders::join(entryFolder_, entry->text()));
+            tip << describe_(relative);
         if (marked)
             tip << text::pick(QStringLiteral("Folder roboczy ma już zmienioną kopię tego pliku (zapisaną %1). "
                                              "Tryb Kreator pokazuje plik gry i zapyta przed zastąpieniem kopii; "

@@ -234,7 +234,7 @@ QString MainWindow::useRememberedWorkFolder()
         return {};
     const QString folder = folders::withTrailingSlash(*remembered);
     const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable() && folders::unsafeWorkFolder(folder, state_.programFolder).isEmpty()) {
+    if (info.isDir() && info.isWritable() && state_.unsafeWorkFolder(folder).isEmpty()) {
         setWorkFolder(folder);
         return {};
     }
@@ -438,10 +438,7 @@ void MainWindow::Button2Click()
                                                            QStringLiteral("Browse for Work directory")));
     if (!chosen)
         return;
-    QString unsafe = folders::unsafeWorkFolder(*chosen, state_.programFolder);
-    // A folder database's files are game files too.
-    if (unsafe.isEmpty() && state_.database && !std::dynamic_pointer_cast<const GameDatabase>(state_.database))
-        unsafe = folders::unsafeWorkFolder(*chosen, state_.database->location({}));
+    const QString unsafe = state_.unsafeWorkFolder(*chosen);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
     // In editor mode the lists show the work folder: the pages leave their files.
