@@ -6,11 +6,11 @@
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
+const QString artifactTable = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
 
 class ArtifactRecordCli : public testing::Test {
 protected:
-    void SetUp() override { program.write(tablePath, sampleFile(tablePath)); }
+    void SetUp() override { program.write(artifactTable, sampleFile(artifactTable)); }
 
     CliResult run(const QStringList& args)
     {
@@ -21,7 +21,7 @@ protected:
         scripts.write("edits.txt", lines);
         return run(options + QStringList{"batch", scripts.file("edits.txt")});
     }
-    QByteArray saved() const { return work.read(tablePath); }
+    QByteArray saved() const { return work.read(artifactTable); }
 
     TempFolder program;
     TempFolder work;
@@ -53,8 +53,8 @@ TEST_F(ArtifactRecordCli, OneBatchIsOneRunWhoseRecordsAddUpInOneWrite)
                               "artifact-record TAROT_DECK price=12 merchant=false\n"
                               "artifact-record SWORD_OF_RUINS luck=2\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(tablePath)) + '\n');
-    QByteArray expected = sampleFile(tablePath);
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(artifactTable)) + '\n');
+    QByteArray expected = sampleFile(artifactTable);
     expected.replace("<Defence>-2<", "<Defence>-3<");
     const qsizetype sword = expected.indexOf("<ID>SWORD_OF_RUINS<");
     expected.replace(expected.indexOf("<Slot>PRIMARY<", sword), 14, "<Slot>HEAD<");
@@ -63,7 +63,7 @@ TEST_F(ArtifactRecordCli, OneBatchIsOneRunWhoseRecordsAddUpInOneWrite)
     expected.replace(expected.indexOf("<CostOfGold>5250<", tarot), 17, "<CostOfGold>12<");
     expected.replace(expected.indexOf("<CanBeGeneratedToSell>true<", tarot), 27, "<CanBeGeneratedToSell>false<");
     EXPECT_EQ(saved(), expected);
-    EXPECT_EQ(program.read(tablePath), sampleFile(tablePath));
+    EXPECT_EQ(program.read(artifactTable), sampleFile(artifactTable));
 }
 
 TEST_F(ArtifactRecordCli, ASecondCreatorRunIsRefusedUntilItReplacesOrBuildsOnTheFirst)
@@ -90,7 +90,7 @@ TEST_F(ArtifactRecordCli, ASecondCreatorRunIsRefusedUntilItReplacesOrBuildsOnThe
     ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_FALSE(saved().contains("<CostOfGold>111<"));
     EXPECT_TRUE(saved().contains("<CostOfGold>333<"));
-    EXPECT_EQ(program.read(tablePath), sampleFile(tablePath));
+    EXPECT_EQ(program.read(artifactTable), sampleFile(artifactTable));
 }
 
 TEST_F(ArtifactRecordCli, RefusesMistakesWithoutWritingAnything)
@@ -111,7 +111,7 @@ TEST_F(ArtifactRecordCli, RefusesMistakesWithoutWritingAnything)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
-    program.write(tablePath, "<?xml version=\"1.0\"?>\n<Table>\n\t<objects>\n\t</objects>\n</Table>\n");
+    program.write(artifactTable, "<?xml version=\"1.0\"?>\n<Table>\n\t<objects>\n\t</objects>\n</Table>\n");
     const CliResult missing = run({"set", "artifact-record", "SWORD_OF_RUINS", "price=1"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("SWORD_OF_RUINS")) << missing.err.toStdString();

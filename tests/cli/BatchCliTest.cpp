@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "support/SampleFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 
 namespace {
 
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
 const QString sword = QStringLiteral("GameMechanics/Artifact/SwordOfRuin.xdb");
 
 class BatchCli : public testing::Test {

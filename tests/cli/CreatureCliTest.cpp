@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "support/SampleFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@ protected:
     TempFolder work;
 };
 
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "support/SampleFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 namespace {
 
 const QString wand = QStringLiteral("GameMechanics/Artifact/WandOfSparks.xdb");
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
 
 class EditedCopyCli : public testing::Test {
 protected:

@@ -6,17 +6,17 @@
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
+const QString heroClassTable = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
 
 class HeroClassCli : public testing::Test {
 protected:
-    void SetUp() override { program.write(tablePath, sampleFile(tablePath)); }
+    void SetUp() override { program.write(heroClassTable, sampleFile(heroClassTable)); }
 
     CliResult run(const QStringList& args)
     {
         return runCli(QStringList{"--program-folder", program.path(), "--work-folder", work.path()} + args);
     }
-    QByteArray saved() const { return work.read(tablePath); }
+    QByteArray saved() const { return work.read(heroClassTable); }
 
     TempFolder program;
     TempFolder work;
@@ -58,7 +58,7 @@ TEST_F(HeroClassCli, EditorModeWithoutAWorkTableListsNothingAndSaysWhy)
 
 TEST_F(HeroClassCli, ARecordWithSkillsOfOtherClassesShowsAndSetsThem)
 {
-    QByteArray table = sampleFile(tablePath);
+    QByteArray table = sampleFile(heroClassTable);
     // The wizard holds training and gating besides its own skill, as a published mod's wizard does.
     const QByteArray luck = "\t\t\t\t\t\t<SkillID>HERO_SKILL_LUCK</SkillID>";
     const qsizetype wizard = table.indexOf("HERO_CLASS_WIZARD");
@@ -68,7 +68,7 @@ TEST_F(HeroClassCli, ARecordWithSkillsOfOtherClassesShowsAndSetsThem)
     const QByteArray sorcery = "\t\t\t\t\t\t<SkillID>HERO_SKILL_SORCERY</SkillID>";
     const qsizetype at2 = table.indexOf(sorcery, wizard);
     table.replace(at2, sorcery.size(), "\t\t\t\t\t\t<SkillID>HERO_SKILL_GATING</SkillID>");
-    program.write(tablePath, table);
+    program.write(heroClassTable, table);
 
     const CliResult shown = run({"show", "hero-class", "HERO_CLASS_WIZARD"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
@@ -89,8 +89,8 @@ TEST_F(HeroClassCli, SetWritesTheWholeTableWithEveryClassOfTheRun)
 {
     const CliResult r = run({"set", "hero-class", "HERO_CLASS_RUNEMAGE", "racial=13", "learning=7"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(tablePath)) + '\n');
-    QList<QByteArray> expected = sampleFile(tablePath).split('\n');
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(heroClassTable)) + '\n');
+    QList<QByteArray> expected = sampleFile(heroClassTable).split('\n');
     expected[427] = "\t\t\t\t\t\t<Prob>13</Prob>\r";
     const int learning = static_cast<int>(expected.indexOf("\t\t\t\t\t\t<SkillID>HERO_SKILL_LEARNING</SkillID>\r", 413));
     ASSERT_GT(learning, 413);
@@ -104,7 +104,7 @@ TEST_F(HeroClassCli, SetWritesTheWholeTableWithEveryClassOfTheRun)
     const CliResult knight = run({"--editor-mode", "show", "hero-class", "HERO_CLASS_KNIGHT"});
     EXPECT_TRUE(knight.out.contains("leadership=13\ndefence=9\n")) << knight.out.toStdString();
     EXPECT_TRUE(run({"--editor-mode", "show", "hero-class", "HERO_CLASS_RUNEMAGE"}).out.startsWith("racial=13\n"));
-    EXPECT_EQ(program.read(tablePath), sampleFile(tablePath));
+    EXPECT_EQ(program.read(heroClassTable), sampleFile(heroClassTable));
 }
 
 TEST_F(HeroClassCli, RefusesChancesAndSumsItMustNotWrite)

@@ -2,6 +2,7 @@
 // else runs at the same time and however its input and output end.
 
 #include "cli/CliRun.h"
+#include "support/SampleFiles.h"
 #include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
 
 class WorkFolderSafety : public testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/LineDocument.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +31,15 @@ inline QList<QByteArray> linesOf(const QByteArray& bytes)
     if (text.endsWith('\n'))
         text.chop(1);
     return text.split('\n');
+}
+
+// A document's lines as it holds them.
+inline QList<QByteArray> linesOf(const LineDocument& document)
+{
+    QList<QByteArray> lines;
+    for (int i = 0; i < document.count(); ++i)
+        lines << document.line(i);
+    return lines;
 }
 
 // bytes with every line break written CR LF, as a save writes them.

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStringList>
+#include <QTableWidget>
 
 // What a page shows, for the page tests.
 
@@ -16,10 +17,19 @@ inline QStringList listEntries(const QListWidget* list)
 }
 
 // A selector's rows as captions.
-inline QStringList selectorRows(const QComboBox* selector)
+inline QStringList selectorItems(const QComboBox* selector)
 {
     QStringList rows;
     for (int row = 0; row < selector->count(); ++row)
         rows << selector->itemText(row);
     return rows;
+}
+
+// One column of a table, top to bottom; an empty cell reads as empty text.
+inline QStringList tableColumn(const QTableWidget* table, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return cells;
 }

@@ -2,7 +2,7 @@
 #include "support/WidgetTests.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <cstring>
 #include <map>

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
+const QString artifactTable = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
 
 // The record's line of tag after its <ID> line, in bytes saved to the work folder.
 QByteArray recordLine(const QByteArray& table, const QByteArray& id, const QByteArray& tag)
@@ -104,7 +104,7 @@ private slots:
         h->choose(find<QComboBox>("ComboBox17"), 9);
         find<QLineEdit>("Edit56")->setText("7"); // spell power, below knowledge in the file
         save();
-        const QByteArray saved = h->saved(tablePath);
+        const QByteArray saved = h->saved(artifactTable);
         QCOMPARE(recordLine(saved, "SWORD_OF_RUINS", "Luck"), QByteArray("<Luck>-4</Luck>"));
         QCOMPARE(recordLine(saved, "SWORD_OF_RUINS", "Defence"), QByteArray("<Defence>-2</Defence>"));
         QCOMPARE(recordLine(saved, "TAROT_DECK", "Slot"), QByteArray("<Slot>INVENTORY</Slot>"));
@@ -115,7 +115,7 @@ private slots:
         pick("SWORD_OF_RUINS");
         QCOMPARE(find<QComboBox>("ComboBox23")->currentText(), QStringLiteral("-"));
         QCOMPARE(find<QLineEdit>("Edit59")->text(), QStringLiteral("4"));
-        QCOMPARE(h->program.read(tablePath), sampleFile(tablePath));
+        QCOMPARE(h->program.read(artifactTable), sampleFile(artifactTable));
     }
 
     void aMinusSignWithANegativeNumberIsRefused()
@@ -126,14 +126,14 @@ private slots:
         QCOMPARE(h->desktop.errors.size(), 1);
         // The field is named as the page labels it.
         QVERIFY2(h->desktop.errors.first().contains("\"Obrona\""), qPrintable(h->desktop.errors.first()));
-        QVERIFY(!h->work.exists(tablePath));
+        QVERIFY(!h->work.exists(artifactTable));
     }
 
     void aSaveOverAnEarlierRunsEditsAsksFirst()
     {
-        QByteArray earlier = sampleFile(tablePath);
+        QByteArray earlier = sampleFile(artifactTable);
         earlier.replace("<CostOfGold>5250<", "<CostOfGold>1<"); // TAROT_DECK, by an earlier run
-        h->work.write(tablePath, earlier);
+        h->work.write(artifactTable, earlier);
 
         pick("SWORD_OF_RUINS");
         find<QLineEdit>("Edit52")->setText("2");
@@ -141,13 +141,13 @@ private slots:
         save();
         QCOMPARE(h->desktop.questions.size(), 1);
         QVERIFY(h->desktop.questions.first().contains("Artifacts.xdb"));
-        QCOMPARE(h->saved(tablePath), earlier);
+        QCOMPARE(h->saved(artifactTable), earlier);
         QVERIFY(status().startsWith(QStringLiteral("Nic nie zapisano")));
 
         h->desktop.answers << true;
         save();
         QCOMPARE(h->desktop.questions.size(), 2);
-        const QByteArray saved = h->saved(tablePath);
+        const QByteArray saved = h->saved(artifactTable);
         QCOMPARE(recordLine(saved, "SWORD_OF_RUINS", "CostOfGold"), QByteArray("<CostOfGold>2</CostOfGold>"));
         QCOMPARE(recordLine(saved, "TAROT_DECK", "CostOfGold"), QByteArray("<CostOfGold>5250</CostOfGold>"));
 
@@ -166,9 +166,9 @@ private slots:
         h->choose(mode, 0);
         QVERIFY(find<QComboBox>("ComboBox10")->isEnabled());
 
-        QByteArray earlier = sampleFile(tablePath);
+        QByteArray earlier = sampleFile(artifactTable);
         earlier.replace("<CostOfGold>5250<", "<CostOfGold>1<");
-        h->work.write(tablePath, earlier);
+        h->work.write(artifactTable, earlier);
         h->choose(mode, 1);
         QVERIFY(find<QComboBox>("ComboBox10")->isEnabled());
         pick("TAROT_DECK");
@@ -177,7 +177,7 @@ private slots:
         find<QLineEdit>("Edit52")->setText("2");
         save();
         QVERIFY(h->desktop.questions.isEmpty());
-        QCOMPARE(recordLine(h->saved(tablePath), "TAROT_DECK", "CostOfGold"), QByteArray("<CostOfGold>1</CostOfGold>"));
+        QCOMPARE(recordLine(h->saved(artifactTable), "TAROT_DECK", "CostOfGold"), QByteArray("<CostOfGold>1</CostOfGold>"));
     }
 
     void anotherWorkFolderStartsANewRun()
@@ -192,7 +192,7 @@ private slots:
 
         pick("TAROT_DECK");
         save();
-        QCOMPARE(recordLine(other.read(tablePath), "SWORD_OF_RUINS", "CostOfGold"),
+        QCOMPARE(recordLine(other.read(artifactTable), "SWORD_OF_RUINS", "CostOfGold"),
                  QByteArray("<CostOfGold>1000</CostOfGold>"));
         QVERIFY(h->desktop.errors.isEmpty());
     }

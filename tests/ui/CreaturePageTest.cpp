@@ -1,3 +1,4 @@
+#include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -16,22 +17,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <functional>
 #include <memory>
 
 namespace {
 
 const QString creatures = QStringLiteral("GameMechanics/Creature/Creatures/");
-
-QStringList entries(const FileList* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    return names;
-}
 
 QStringList tableRows(const QTableWidget* table)
 {
@@ -132,7 +125,7 @@ private slots:
         QCOMPARE(window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
         QCOMPARE(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Przystań"));
         QCOMPARE(list()->folder(), program->file(creatures + "Haven"));
-        QCOMPARE(entries(list()), (QStringList{"Bowman.xdb", "Peasant.xdb"}));
+        QCOMPARE(listEntries(list()), (QStringList{"Bowman.xdb", "Peasant.xdb"}));
         QVERIFY(!find<QPushButton>("Button4")->isEnabled());
         QVERIFY(!find<QPushButton>("Button5")->isEnabled());
         QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
@@ -152,7 +145,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QStringList, names);
         chooseTown(row);
-        QCOMPARE(entries(list()), names);
+        QCOMPARE(listEntries(list()), names);
         QCOMPARE(list()->selectedName(), QString());
     }
 
@@ -162,7 +155,7 @@ private slots:
         window->state().workMode = WorkMode::Editor;
         chooseTown(7);
         QCOMPARE(list()->folder(), work->file(creatures + "Neutrals"));
-        QCOMPARE(entries(list()), QStringList());
+        QCOMPARE(listEntries(list()), QStringList());
         QVERIFY(desktop.errors.isEmpty());
     }
 

@@ -1,5 +1,7 @@
 #include "core/app/Text.h"
 #include "core/database/GameIndex.h"
+#include "support/PageChecks.h"
+#include "support/SampleFiles.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "support/ZipWriter.h"
@@ -11,11 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
 
 QByteArray peasantWith(const char* attack, bool curse = false)
 {
@@ -41,14 +42,6 @@ QString writeGame(const TempFolder& game)
     newer.year = 2009;
     writeZip(game.file("UserMODs/Newer.h5u"), {newer});
     return game.path();
-}
-
-QStringList column(const QTableWidget* table, int c)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << table->item(r, c)->text();
-    return out;
 }
 
 QStringList rowCaptions(const QTableWidget* table)
@@ -101,9 +94,9 @@ private slots:
         QVERIFY(table->horizontalHeaderItem(2)->font().bold());
         // Only what differs: the attack, and the spell the newest copy teaches.
         QCOMPARE(rowCaptions(table), (QStringList{"Atak", "Zaklęcia"}));
-        QCOMPARE(column(table, 0), (QStringList{"1", "(brak)"}));
-        QCOMPARE(column(table, 1), (QStringList{"5", "(brak)"}));
-        QCOMPARE(column(table, 2), (QStringList{"9", "SPELL_CURSE:MASTERY_BASIC"}));
+        QCOMPARE(tableColumn(table, 0), (QStringList{"1", "(brak)"}));
+        QCOMPARE(tableColumn(table, 1), (QStringList{"5", "(brak)"}));
+        QCOMPARE(tableColumn(table, 2), (QStringList{"9", "SPELL_CURSE:MASTERY_BASIC"}));
         shoot(view, "field-difference-polish");
 
         // In English, the captions and the marks are English.
@@ -112,7 +105,7 @@ private slots:
         QVERIFY(text::english());
         view.showPath(index, peasant);
         QCOMPARE(rowCaptions(table), (QStringList{"Attack", "Spells"}));
-        QCOMPARE(column(table, 0), (QStringList{"1", "(none)"}));
+        QCOMPARE(tableColumn(table, 0), (QStringList{"1", "(none)"}));
         QVERIFY(table->horizontalHeaderItem(2)->text().endsWith("✔ the game loads it"));
         shoot(view, "field-difference-english");
     }

@@ -1,4 +1,6 @@
 #include "core/database/DatabaseChoice.h"
+#include "support/SampleFiles.h"
+#include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "support/ZipWriter.h"
@@ -11,19 +13,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString amulet = QStringLiteral("GameMechanics/Artifact/AmuletOfTheFox.xdb");
-
-QStringList entries(const FileList* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    return names;
-}
 
 // The window's database choice is the user's: a test leaves none behind.
 struct ForgetDatabase {
@@ -72,7 +65,7 @@ private slots:
         QCOMPARE(view->currentIndex(), 0);
 
         auto* artifacts = h.find<FileList>("FileListBox1", "TabSheet1");
-        QVERIFY(!entries(artifacts).contains("ModCharm.xdb"));
+        QVERIFY(!listEntries(artifacts).contains("ModCharm.xdb"));
         h.choose(artifacts, "AmuletOfTheFox.xdb");
         QCOMPARE(h.find<QLineEdit>("Edit3", "TabSheet1")->text(), QString("1200"));
         QVERIFY(artifacts->currentItem()->toolTip().contains("data/data.pak"));
@@ -84,7 +77,7 @@ private slots:
         // The game as played: the mod's files are listed, and its newer copy wins.
         h.choose(view, 1);
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
-        QVERIFY(entries(artifacts).contains("ModCharm.xdb"));
+        QVERIFY(listEntries(artifacts).contains("ModCharm.xdb"));
         h.choose(artifacts, "AmuletOfTheFox.xdb");
         QCOMPARE(h.find<QLineEdit>("Edit3", "TabSheet1")->text(), QString("4444"));
         QVERIFY(artifacts->currentItem()->toolTip().contains("Maps/Mod.h5m"));
@@ -139,7 +132,7 @@ private slots:
             h.choose(h.find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
             h.window->grab().save(qEnvironmentVariable("KELDORIAN_SHOTS") + "/look-" + name + "-creatures.png");
             qInfo().noquote() << name << "strip:" << h.find<QLineEdit>("Edit1")->text() << "\ntooltip:"
-                              << h.find<QLineEdit>("Edit1")->toolTip() << "\nartifacts:" << entries(artifacts).join(' ');
+                              << h.find<QLineEdit>("Edit1")->toolTip() << "\nartifacts:" << listEntries(artifacts).join(' ');
             for (const QString& entry : {QString("AmuletOfTheFox.xdb"), QString("SwordOfRuin.xdb"),
                                          QString("CrownOfTheNorth.xdb"), QString("BootsOfTheRoad.xdb")}) {
                 const auto found = artifacts->findItems(entry, Qt::MatchExactly);

@@ -8,11 +8,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
+const QString heroClassTable = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
 const QColor green(0, 128, 0);
 const QColor olive(128, 128, 0);
 const QColor red(255, 0, 0);
@@ -136,7 +136,7 @@ private slots:
         find<QPushButton>("Button12")->click();
         QCOMPARE(h->desktop.errors.size(), 1);
         QVERIFY2(h->desktop.errors.first().contains("\"Dowodzenie\""), qPrintable(h->desktop.errors.first()));
-        QVERIFY(!h->work.exists(tablePath));
+        QVERIFY(!h->work.exists(heroClassTable));
 
         edit("Edit60")->setText("");
         QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
@@ -167,36 +167,36 @@ private slots:
         edit("Edit71")->setText("9");
         find<QPushButton>("Button12")->click();
         QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
-        const QList<QByteArray> lines = h->saved(tablePath).split('\n');
+        const QList<QByteArray> lines = h->saved(heroClassTable).split('\n');
         QCOMPARE(lines[31], QByteArray("\t\t\t\t\t\t<Prob>9</Prob>\r"));
         QCOMPARE(lines[427], QByteArray("\t\t\t\t\t\t<Prob>11</Prob>\r"));
         pick(0);
         QCOMPARE(edit("Edit60")->text(), QStringLiteral("13"));
-        QCOMPARE(h->program.read(tablePath), sampleFile(tablePath));
+        QCOMPARE(h->program.read(heroClassTable), sampleFile(heroClassTable));
     }
 
     void aSaveOverAnEarlierRunsEditsAsksFirst()
     {
-        QByteArray earlier = sampleFile(tablePath);
+        QByteArray earlier = sampleFile(heroClassTable);
         QList<QByteArray> lines = earlier.split('\n');
         lines[427] = "\t\t\t\t\t\t<Prob>5</Prob>\r";
-        h->work.write(tablePath, lines.join('\n'));
+        h->work.write(heroClassTable, lines.join('\n'));
         pick(0);
         h->desktop.answers << false;
         find<QPushButton>("Button12")->click();
         QCOMPARE(h->desktop.questions.size(), 1);
-        QVERIFY(h->saved(tablePath).contains("<Prob>5</Prob>"));
+        QVERIFY(h->saved(heroClassTable).contains("<Prob>5</Prob>"));
     }
 
     void aRecordWithTwoSkillsOfOtherClassesShowsAndSavesThem()
     {
         // The wizard holds training and gating in place of luck and sorcery, as a published mod's does.
-        QByteArray table = sampleFile(tablePath);
+        QByteArray table = sampleFile(heroClassTable);
         const qsizetype wizard = table.indexOf("HERO_CLASS_WIZARD");
         for (const auto& [from, to] : {std::pair<QByteArray, QByteArray>{"HERO_SKILL_LUCK", "HERO_SKILL_TRAINING"},
                                        {"HERO_SKILL_SORCERY", "HERO_SKILL_GATING"}})
             table.replace(table.indexOf(from, wizard), from.size(), to);
-        h->program.write(tablePath, table);
+        h->program.write(heroClassTable, table);
         pick(2);
 
         const auto shownRow = [this](const char* key) {
@@ -220,7 +220,7 @@ private slots:
         checkSum("Label130", "Label131", QString::number(sum), sum == 100 ? green : sum < 100 ? olive : red);
         find<QPushButton>("Button12")->click();
         QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
-        const QByteArray saved = h->saved(tablePath);
+        const QByteArray saved = h->saved(heroClassTable);
         QVERIFY(saved.contains("<SkillID>HERO_SKILL_TRAINING</SkillID>\r\n\t\t\t\t\t\t<Prob>1</Prob>"));
         QVERIFY(saved.contains("<SkillID>HERO_SKILL_GATING</SkillID>\r\n\t\t\t\t\t\t<Prob>0</Prob>"));
 
@@ -232,13 +232,13 @@ private slots:
 
     void hugeStoredChancesShowAsTheyAreAndTheirSumNeverWraps()
     {
-        QByteArray table = sampleFile(tablePath);
+        QByteArray table = sampleFile(heroClassTable);
         qsizetype prob = table.indexOf("HERO_CLASS_KNIGHT");
         for (int i = 0; i < 3; ++i) {
             prob = table.indexOf("<Prob>", prob) + 6;
             table.replace(prob, table.indexOf('<', prob) - prob, "999999999");
         }
-        h->program.write(tablePath, table);
+        h->program.write(heroClassTable, table);
         pick(0);
         QCOMPARE(edit("Edit60")->text(), QStringLiteral("999999999"));
         QVERIFY(find<QLabel>("Label130")->text().toLongLong() > 2999999997LL);

@@ -1,3 +1,4 @@
+#include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -12,7 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -26,14 +27,6 @@ QString heroFile(const char* town, const char* hero)
 QByteArray withCrLf(QByteArray bytes)
 {
     return bytes.replace("\r\n", "\n").replace("\n", "\r\n");
-}
-
-QStringList column(const QTableWidget* grid, int col)
-{
-    QStringList out;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        out << (grid->item(row, col) ? grid->item(row, col)->text() : QString());
-    return out;
 }
 
 QStringList items(const QComboBox* box)
@@ -106,9 +99,9 @@ private slots:
         QCOMPARE(h.at<QComboBox>("ComboBox32")->currentText(), QString("Rycerz"));
         QCOMPARE(h.at<QComboBox>("ComboBox33")->currentText(), QString("Rycerz"));
         auto* skills = h.at<QTableWidget>("ValueListEditor2");
-        QCOMPARE(column(skills, 0), (QStringList{"HERO_SKILL_WAR_MACHINES", "HERO_SKILL_LEADERSHIP"}));
-        QCOMPARE(column(skills, 1), (QStringList{"MASTERY_ADVANCED", "MASTERY_BASIC"}));
-        QCOMPARE(column(h.at<QTableWidget>("ValueListEditor1"), 0),
+        QCOMPARE(tableColumn(skills, 0), (QStringList{"HERO_SKILL_WAR_MACHINES", "HERO_SKILL_LEADERSHIP"}));
+        QCOMPARE(tableColumn(skills, 1), (QStringList{"MASTERY_ADVANCED", "MASTERY_BASIC"}));
+        QCOMPARE(tableColumn(h.at<QTableWidget>("ValueListEditor1"), 0),
                  (QStringList{"HERO_SKILL_BALLISTA", "HERO_SKILL_RECRUITMENT"}));
         QCOMPARE(h.at<QTableWidget>("ValueListEditor3")->rowCount(), 0);
         QCOMPARE(items(h.at<QComboBox>("ComboBox36")), (QStringList{"1", "2"}));
@@ -284,7 +277,7 @@ private slots:
         QCOMPARE(records->currentText(), QString("3"));
         records->setCurrentIndex(1);
         h.at<QPushButton>("Button13")->click();
-        QCOMPARE(column(h.at<QTableWidget>("ValueListEditor1"), 0),
+        QCOMPARE(tableColumn(h.at<QTableWidget>("ValueListEditor1"), 0),
                  (QStringList{"HERO_SKILL_MASTER_OF_MIND", "HERO_SKILL_EMPOWERED_SPELLS"}));
         QCOMPARE(items(records), (QStringList{"1", "2"}));
         QCOMPARE(records->currentText(), QString("2"));

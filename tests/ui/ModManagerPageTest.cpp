@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -17,19 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <optional>
 
 namespace {
-
-QStringList entries(const FileList* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    return names;
-}
 
 } // namespace
 
@@ -112,8 +105,8 @@ private slots:
         QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
         for (int run = 0; run < 2; ++run) {
             QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
-            QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Beta.h5m"}));
-            QCOMPARE(entries(disabled()), QStringList{"Gamma.bak"});
+            QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Beta.h5m"}));
+            QCOMPARE(listEntries(disabled()), QStringList{"Gamma.bak"});
             QCOMPARE(find<QLineEdit>("Edit51")->text(), gameFolder() + "Maps/");
             QVERIFY(find<QRadioButton>("RadioButton9")->isChecked());
             QVERIFY(find<QRadioButton>("RadioButton10")->isEnabled());
@@ -183,7 +176,7 @@ private slots:
         Edit81->setText(other.path() + '/');
         QTest::keyClick(Edit81, Qt::Key_Return);
         QCOMPARE(desktop.errors.size(), 1);
-        QCOMPARE(entries(active()), QStringList{"Other.h5m"});
+        QCOMPARE(listEntries(active()), QStringList{"Other.h5m"});
         QCOMPARE(program->read("conf.ini"), (other.path() + '/').toLocal8Bit());
     }
 
@@ -253,8 +246,8 @@ private slots:
         QVERIFY(find<QPushButton>("Button17")->isEnabled());
         QCOMPARE(find<QLabel>("Label166")->text(), QStringLiteral("5 B"));
         click("Button17");
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Beta.h5m", "Gamma.h5m"}));
-        QCOMPARE(entries(disabled()), QStringList{});
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Beta.h5m", "Gamma.h5m"}));
+        QCOMPARE(listEntries(disabled()), QStringList{});
         QCOMPARE(game->read("Maps/Gamma.h5m"), QByteArray("gamma"));
         QVERIFY(!find<QPushButton>("Button17")->isEnabled());
         QVERIFY(find<QPushButton>("Button18")->isEnabled());
@@ -262,8 +255,8 @@ private slots:
 
         active()->setCurrentRow(1);
         click("Button18");
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Gamma.h5m"}));
-        QCOMPARE(entries(disabled()), QStringList{"Beta.bak"});
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Gamma.h5m"}));
+        QCOMPARE(listEntries(disabled()), QStringList{"Beta.bak"});
         QVERIFY(find<QPushButton>("Button17")->isEnabled());
         QVERIFY(!find<QPushButton>("Button18")->isEnabled());
         QVERIFY(desktop.errors.isEmpty());
@@ -293,7 +286,7 @@ private slots:
         QVERIFY(desktop.errors.first().contains("Beta.h5m"));
         QCOMPARE(game->read("Maps/Beta.h5m"), QByteArray("beta"));
         QCOMPARE(game->read("Maps/Beta.bak"), QByteArray("older beta"));
-        QCOMPARE(entries(disabled()), (QStringList{"Beta.bak", "Gamma.bak"}));
+        QCOMPARE(listEntries(disabled()), (QStringList{"Beta.bak", "Gamma.bak"}));
         QVERIFY(!find<QPushButton>("Button17")->isEnabled());
     }
 
@@ -350,7 +343,7 @@ private slots:
         QCOMPARE(game->read("Maps/Alpha.h5m"), QByteArray(1024, 'a'));
         QCOMPARE(game->read("Maps/Alpha (2).h5m"), QByteArray("another alpha"));
         QCOMPARE(game->read("Maps/Shouty.PAK"), QByteArray("upper case"));
-        QCOMPARE(entries(active()), (QStringList{"Alpha (2).h5m", "Alpha.h5m", "Beta.h5m", "OldMod.h5m"}));
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha (2).h5m", "Alpha.h5m", "Beta.h5m", "OldMod.h5m"}));
         QVERIFY(downloads->exists("OldMod.pak"));
 
         // In English the conversion goes without the Polish-only notice; a
@@ -373,7 +366,7 @@ private slots:
         desktop.names = {QStringLiteral("Delta.h5m")};
         pressOn(active(), Qt::Key_F2);
         QCOMPARE(game->read("Maps/Delta.h5m"), QByteArray("beta"));
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Delta.h5m"}));
 
         // Refused names and a taken name change nothing and say why.
         for (const char* refused : {"../Escaped.h5m", "sub/Moved.h5m", "..", "Alpha.h5m", "Alpha", "", " ", "Bad:Name",
@@ -394,13 +387,13 @@ private slots:
         disabled()->setCurrentRow(0);
         desktop.names = {QStringLiteral("Gamma.h5m")};
         pressOn(disabled(), Qt::CTRL | Qt::Key_F2);
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Gamma.h5m"}));
-        QCOMPARE(entries(disabled()), QStringList{});
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Gamma.h5m"}));
+        QCOMPARE(listEntries(disabled()), QStringList{});
         active()->setCurrentRow(2);
         desktop.names = {QStringLiteral("Omega v1.2")};
         find<QAction>("ZmieNazw1")->trigger();
         QVERIFY(game->exists("Maps/Omega v1.2.h5m"));
-        QCOMPARE(entries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Omega v1.2.h5m"}));
+        QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Delta.h5m", "Omega v1.2.h5m"}));
         QCOMPARE(active()->selectedName(), QStringLiteral("Omega v1.2.h5m"));
         active()->setCurrentRow(0);
         find<QAction>("ZmieNazw1")->trigger();
@@ -422,14 +415,14 @@ private slots:
         pressOn(disabled(), Qt::CTRL | Qt::Key_F8);
         QVERIFY(!game->exists("Maps/Gamma.bak"));
         QVERIFY(game->exists("Maps/Alpha.h5m"));
-        QCOMPARE(entries(disabled()), QStringList{});
+        QCOMPARE(listEntries(disabled()), QStringList{});
 
         text::setEnglish(true);
         desktop.answers = {true};
         pressOn(active(), Qt::Key_Delete);
         QCOMPARE(desktop.questions.last(), QStringLiteral("Are you sure you want to delete file \"Alpha.h5m\" ?"));
         QVERIFY(!game->exists("Maps/Alpha.h5m"));
-        QCOMPARE(entries(active()), QStringList{"Beta.h5m"});
+        QCOMPARE(listEntries(active()), QStringList{"Beta.h5m"});
         QVERIFY(find<QLabel>("Label165")->text().isEmpty());
     }
 

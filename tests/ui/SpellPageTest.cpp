@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -57,14 +57,14 @@ private slots:
         WindowHarness h;
         SpellControls page(h);
         QCOMPARE(h.window->pages()->tabText(MainWindow::Spells), QStringLiteral("Zaklęcia"));
-        QCOMPARE(selectorRows(page.type()), (QStringList{"Zaklęcia Mapy Przygody", "Zaklęcia Bitewne"}));
+        QCOMPARE(selectorItems(page.type()), (QStringList{"Zaklęcia Mapy Przygody", "Zaklęcia Bitewne"}));
         QCOMPARE(page.type()->currentIndex(), 0);
         QVERIFY(!page.school()->isEnabled());
         QCOMPARE(page.school()->currentIndex(), -1);
         QCOMPARE(listEntries(page.list()), adventureSpells);
         QVERIFY(!page.save()->isEnabled());
-        QCOMPARE(selectorRows(page.element()), (QStringList{"Ziemia", "Ogień", "Powietrze", "Woda ", "Brak"}));
-        QCOMPARE(selectorRows(page.level()), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(selectorItems(page.element()), (QStringList{"Ziemia", "Ogień", "Powietrze", "Woda ", "Brak"}));
+        QCOMPARE(selectorItems(page.level()), (QStringList{"1", "2", "3", "4", "5"}));
     }
 
     void theSelectorsChooseWhatTheListShows()

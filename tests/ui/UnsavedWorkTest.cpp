@@ -1,5 +1,6 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "support/SampleFiles.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -13,11 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString amulet = QStringLiteral("GameMechanics/Artifact/AmuletOfTheFox.xdb");
 const QString sprite = QStringLiteral("GameMechanics/Creature/Creatures/Preserve/Sprite.xdb");
 const QString heroClasses = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
 

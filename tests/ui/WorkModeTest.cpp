@@ -1,3 +1,5 @@
+#include "support/SampleFiles.h"
+#include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -9,19 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
-const QString peasant = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Peasant.xdb");
-
-QStringList entries(const FileList* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names << list->item(row)->text();
-    return names;
-}
 
 } // namespace
 
@@ -40,9 +33,9 @@ private slots:
         h.choose(h.find<QComboBox>("ComboBox42"), 1);
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
         QCOMPARE(h.window->state().workMode, WorkMode::Editor);
-        QCOMPARE(entries(creatures), QStringList{"Peasant.xdb"});
+        QCOMPARE(listEntries(creatures), QStringList{"Peasant.xdb"});
         // Nothing saved yet on the artifact page: an empty list, not the file-system root.
-        QCOMPARE(entries(h.find<FileList>("FileListBox1", "TabSheet1")), QStringList());
+        QCOMPARE(listEntries(h.find<FileList>("FileListBox1", "TabSheet1")), QStringList());
 
         h.choose(creatures, "Peasant.xdb");
         QCOMPARE(h.find<QLineEdit>("Edit9", "TabSheet2")->text(), QString("42"));
@@ -87,7 +80,7 @@ private slots:
 
         h.choose(h.find<QComboBox>("ComboBox42"), 1);
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
-        QCOMPARE(entries(files), QStringList{first});
+        QCOMPARE(listEntries(files), QStringList{first});
         h.choose(files, first);
         button->click();
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
@@ -143,8 +136,8 @@ private slots:
         QCOMPARE(h.desktop.errors.size(), 1);
         QVERIFY(h.desktop.errors.first().contains("Haven"));
         QCOMPARE(h.window->state().workMode, WorkMode::Creator);
-        QCOMPARE(entries(h.find<FileList>("FileListBox2", "TabSheet2")), QStringList());
-        QVERIFY(!entries(h.find<FileList>("FileListBox1", "TabSheet1")).isEmpty());
+        QCOMPARE(listEntries(h.find<FileList>("FileListBox2", "TabSheet2")), QStringList());
+        QVERIFY(!listEntries(h.find<FileList>("FileListBox1", "TabSheet1")).isEmpty());
     }
 };
 

@@ -38,7 +38,7 @@ QByteArray artifactFile(const QByteArray& cls, const QByteArray& price = "100",
            "</ArtifactShared>";
 }
 
-QByteArray withCrLf(QByteArray bytes)
+QByteArray toCrLf(QByteArray bytes)
 {
     return bytes.replace("\n", "\r\n");
 }
@@ -74,7 +74,7 @@ TEST_F(ArtifactEditorTest, SavingUnchangedValuesOnlyMakesLineBreaksCrLf)
     const QString path = editor.save(editor.values(), workFolder());
     EXPECT_EQ(QDir::cleanPath(path), QDir::cleanPath(saved("Crown.xdb")));
     // The last line is no field, so it keeps having no line break.
-    EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), withCrLf(original));
+    EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), toCrLf(original));
 }
 
 TEST_F(ArtifactEditorTest, SavesOnlyTheFourLinesItEdits)
@@ -84,7 +84,7 @@ TEST_F(ArtifactEditorTest, SavesOnlyTheFourLinesItEdits)
     editor.load(program.file("Crown.xdb"));
     editor.save({{"class", ""}, {"price", "0"}, {"ai-value", "7"}, {"merchant", "false"}}, workFolder());
 
-    QByteArray expected = withCrLf(artifactFile("", "0", "false"));
+    QByteArray expected = toCrLf(artifactFile("", "0", "false"));
     expected.replace("<AIValue>50<", "<AIValue>7<");
     EXPECT_EQ(work.read("GameMechanics/Artifact/Crown.xdb"), expected);
     // A second save without a new load writes the same file again.

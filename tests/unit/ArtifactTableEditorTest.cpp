@@ -10,12 +10,12 @@
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
+const QString artifactTable = QStringLiteral("GameMechanics/RefTables/Artifacts.xdb");
 
-// The field offsets from a record's base line, in table order.
-const int offsets[] = {5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17};
+// The field recordOffsets from a record's base line, in table order.
+const int recordOffsets[] = {5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17};
 
-QList<QByteArray> linesOf(const QByteArray& bytes)
+QList<QByteArray> splitLines(const QByteArray& bytes)
 {
     return bytes.split('\n');
 }
@@ -24,14 +24,14 @@ class ArtifactTableEditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        program.write(tablePath, sampleFile(tablePath));
+        program.write(artifactTable, sampleFile(artifactTable));
         state.programFolder = program.path();
         state.databaseFolder = program.file("GameMechanics");
         state.workFolder = work.path() + '/';
     }
 
-    QByteArray saved() const { return work.read(tablePath); }
-    QByteArray original() const { return program.read(tablePath); }
+    QByteArray saved() const { return work.read(artifactTable); }
+    QByteArray original() const { return program.read(artifactTable); }
 
     TempFolder program;
     TempFolder work;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
 {
-    const QList<QByteArray> before = linesOf(original());
+    const QList<QByteArray> before = splitLines(original());
     ArtifactTableEditor table;
     const QStringList& entries = ArtifactTableEditor::entries();
     ASSERT_EQ(entries.size(), 87);
@@ -52,7 +52,7 @@ TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
         FieldValues values;
         for (int f = 0; f < table.fields().size(); ++f) {
             const Field& field = table.fields()[f];
-            const int line = base + offsets[f];
+            const int line = base + recordOffsets[f];
             ASSERT_EQ(table.lineOf(field.key), line) << field.key.toStdString();
             EXPECT_EQ(table.value(field.key), fields::read(before[line].trimmed()).value());
             // A value of this record alone, valid for the field.
@@ -69,18 +69,18 @@ TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
     EXPECT_EQ(table.lineOf("luck"), 2022);
 
     // Every record's edits add up in the one table, and no other line changed.
-    const QList<QByteArray> after = linesOf(saved());
+    const QList<QByteArray> after = splitLines(saved());
     ASSERT_EQ(after.size(), before.size());
     for (int line = 0; line < before.size(); ++line)
         EXPECT_EQ(after[line], expected.value(line, before[line])) << "line " << line + 1;
-    EXPECT_EQ(original(), sampleFile(tablePath));
+    EXPECT_EQ(original(), sampleFile(artifactTable));
 }
 
 TEST_F(ArtifactTableEditorTest, BonusesAreShownAndSavedAsTheFileStoresThem)
 {
     // An LF copy: an unchanged save only makes the line breaks CR LF.
     const QByteArray crlf = original();
-    program.write(tablePath, QByteArray(crlf).replace("\r\n", "\n"));
+    program.write(artifactTable, QByteArray(crlf).replace("\r\n", "\n"));
     ArtifactTableEditor table;
     table.open(state, "SWORD_OF_RUINS");
     EXPECT_EQ(table.value("attack"), "3");
@@ -111,7 +111,7 @@ TEST_F(ArtifactTableEditorTest, RecordsSavedOneAfterAnotherAddUpAndLaterPicksSho
     state.workMode = WorkMode::Editor;
     table.open(state, "RING_OF_LIFE");
     EXPECT_EQ(table.value("price"), "111");
-    EXPECT_EQ(original(), sampleFile(tablePath));
+    EXPECT_EQ(original(), sampleFile(artifactTable));
 }
 
 TEST_F(ArtifactTableEditorTest, ASecondCreatorRunAsksBeforeUndoingTheFirstRunsEdits)
@@ -146,7 +146,7 @@ TEST_F(ArtifactTableEditorTest, ASecondCreatorRunAsksBeforeUndoingTheFirstRunsEd
     EXPECT_TRUE(saved().contains("<CostOfGold>222<"));
 
     // Editor mode builds on the work table.
-    work.write(tablePath, afterFirst);
+    work.write(artifactTable, afterFirst);
     state.workMode = WorkMode::Editor;
     ArtifactTableEditor third;
     third.open(state, "MOONBLADE");
@@ -165,7 +165,7 @@ TEST_F(ArtifactTableEditorTest, AnotherWorkFolderStartsANewRun)
     // Saved without a new pick: the record's values go onto the database table.
     state.workFolder = other.path() + '/';
     table.save({{"ai-value", "7"}}, state);
-    QByteArray written = other.read(tablePath);
+    QByteArray written = other.read(artifactTable);
     EXPECT_FALSE(written.contains("<CostOfGold>111<"));
     EXPECT_TRUE(written.contains("<AIValue>7<"));
 
@@ -211,7 +211,7 @@ TEST_F(ArtifactTableEditorTest, AnEditOnAnOlderCopyIsMadeAgainOnTheNewOneOrRefus
     first.save({{"price", "333"}}, state);
     QByteArray broken = saved();
     broken.replace("<ID>RING_OF_LIFE</ID>", "<ID>GONE</ID>");
-    work.write(tablePath, broken);
+    work.write(artifactTable, broken);
     EXPECT_THROW(second.save({{"ai-value", "9"}}, state), NothingWritten);
     EXPECT_EQ(saved(), broken);
     EXPECT_EQ(second.value("ai-value"), "8");
@@ -283,7 +283,7 @@ TEST_F(ArtifactTableEditorTest, OtherLayoutsEndInTheRightLinesOrARefusal)
         for (const QByteArray& r : c.records)
             file += r;
         file += "\t</objects>\n</Table_DBArtifact_ArtifactEffect>\n";
-        program.write(tablePath, file);
+        program.write(artifactTable, file);
         QDir(work.file("GameMechanics")).removeRecursively();
         ArtifactTableEditor table;
         try {
@@ -299,7 +299,7 @@ TEST_F(ArtifactTableEditorTest, OtherLayoutsEndInTheRightLinesOrARefusal)
         } catch (const KeldorianError& e) {
             ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
-            EXPECT_FALSE(work.exists(tablePath));
+            EXPECT_FALSE(work.exists(artifactTable));
         }
     }
 }

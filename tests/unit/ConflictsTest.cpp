@@ -8,13 +8,13 @@
 
 namespace {
 
-const QByteArray sword = "GameMechanics/Artifact/Sword.xdb";
-const QByteArray shield = "GameMechanics/Artifact/Shield.xdb";
+const QByteArray swordFile = "GameMechanics/Artifact/Sword.xdb";
+const QByteArray shieldFile = "GameMechanics/Artifact/Shield.xdb";
 
 // A game folder with bin/H5_Game.exe and the archives a test gives.
-struct Game {
+struct GameWithArchives {
     TempFolder folder;
-    explicit Game(const QMap<QString, QList<ZipMember>>& archives)
+    explicit GameWithArchives(const QMap<QString, QList<ZipMember>>& archives)
     {
         folder.write("bin/H5_Game.exe", "placeholder");
         for (auto it = archives.cbegin(); it != archives.cend(); ++it)
@@ -51,36 +51,36 @@ TEST(Conflicts, EveryContestedPathHasItsWinnerAndReason)
 {
     const QList<ReasonCase> cases{
         {"the newer date wins, whatever the archive's name",
-         {{"data/a.pak", {datedMember(sword, "new", 2007)}}, {"data/b.pak", {datedMember(sword, "old", 2006)}}},
+         {{"data/a.pak", {datedMember(swordFile, "new", 2007)}}, {"data/b.pak", {datedMember(swordFile, "old", 2006)}}},
          ConflictReason::Newer, {"data/a.pak 2007", "data/b.pak 2006"}},
         {"a mod dated in the future beats the base game",
-         {{"data/data.pak", {datedMember(sword, "base", 2006)}}, {"UserMODs/m.h5u", {datedMember(sword, "mod", 2030)}}},
+         {{"data/data.pak", {datedMember(swordFile, "base", 2006)}}, {"UserMODs/m.h5u", {datedMember(swordFile, "mod", 2030)}}},
          ConflictReason::Newer, {"UserMODs/m.h5u 2030", "data/data.pak 2006"}},
         {"equal dates and different bytes: a tie, the first met wins",
-         {{"data/a.pak", {datedMember(sword, "first", 2006)}}, {"Maps/b.h5m", {datedMember(sword, "second", 2006)}}},
+         {{"data/a.pak", {datedMember(swordFile, "first", 2006)}}, {"Maps/b.h5m", {datedMember(swordFile, "second", 2006)}}},
          ConflictReason::Tie, {"data/a.pak 2006", "Maps/b.h5m 2006"}},
         {"a copy dated at the zip epoch is ignored by the game",
-         {{"data/a.pak", {datedMember(sword, "base", 2006)}}, {"Maps/b.h5m", {datedMember(sword, "mod", 1980, 1, 1)}}},
+         {{"data/a.pak", {datedMember(swordFile, "base", 2006)}}, {"Maps/b.h5m", {datedMember(swordFile, "mod", 1980, 1, 1)}}},
          ConflictReason::Epoch, {"data/a.pak 2006", "Maps/b.h5m 1980"}},
         {"an epoch copy wins nothing even when it is the only other",
-         {{"Maps/b.h5m", {datedMember(sword, "mod", 1980, 1, 1)}}, {"data/a.pak", {datedMember(sword, "base", 2004)}}},
+         {{"Maps/b.h5m", {datedMember(swordFile, "mod", 1980, 1, 1)}}, {"data/a.pak", {datedMember(swordFile, "base", 2004)}}},
          ConflictReason::Epoch, {"data/a.pak 2004", "Maps/b.h5m 1980"}},
         {"case and separators do not make two paths",
-         {{"data/a.pak", {datedMember(sword, "base", 2006)}},
+         {{"data/a.pak", {datedMember(swordFile, "base", 2006)}},
           {"data/b.pak", {datedMember("gamemechanics\\ARTIFACT\\sword.XDB", "patch", 2007)}}},
          ConflictReason::Newer, {"data/b.pak 2007", "data/a.pak 2006"}},
         {"identical bytes at different dates are no real conflict",
-         {{"data/a.pak", {datedMember(sword, "same", 2006)}}, {"Maps/b.h5m", {datedMember(sword, "same", 2008)}}},
+         {{"data/a.pak", {datedMember(swordFile, "same", 2006)}}, {"Maps/b.h5m", {datedMember(swordFile, "same", 2008)}}},
          ConflictReason::Identical, {"Maps/b.h5m 2008", "data/a.pak 2006"}},
         {"a tie of identical bytes does not matter",
-         {{"data/a.pak", {datedMember(sword, "same", 2006)}}, {"data/b.pak", {datedMember(sword, "same", 2006)}}},
+         {{"data/a.pak", {datedMember(swordFile, "same", 2006)}}, {"data/b.pak", {datedMember(swordFile, "same", 2006)}}},
          ConflictReason::Identical, {"data/a.pak 2006", "data/b.pak 2006"}},
         {"same size, other bytes: a real conflict",
-         {{"data/a.pak", {datedMember(sword, "abcd", 2006)}}, {"data/b.pak", {datedMember(sword, "abce", 2007)}}},
+         {{"data/a.pak", {datedMember(swordFile, "abcd", 2006)}}, {"data/b.pak", {datedMember(swordFile, "abce", 2007)}}},
          ConflictReason::Newer, {"data/b.pak 2007", "data/a.pak 2006"}},
     };
     for (const ReasonCase& c : cases) {
-        const Game game(c.archives);
+        const GameWithArchives game(c.archives);
         const GameIndex index = game.played();
         const Conflicts conflicts(index);
         const bool identical = c.reason == ConflictReason::Identical;
@@ -94,7 +94,7 @@ TEST(Conflicts, EveryContestedPathHasItsWinnerAndReason)
 
 TEST(Conflicts, EveryCopyDatedAtTheEpochLeavesNoWinner)
 {
-    const Game game({{"data/a.pak", {datedMember(sword, "a", 1980, 1, 1)}}, {"data/b.pak", {datedMember(sword, "b", 1980, 1, 1)}}});
+    const GameWithArchives game({{"data/a.pak", {datedMember(swordFile, "a", 1980, 1, 1)}}, {"data/b.pak", {datedMember(swordFile, "b", 1980, 1, 1)}}});
     const GameIndex index = game.played();
     const Conflicts conflicts(index);
     ASSERT_EQ(conflicts.contested().size(), 1);
@@ -105,13 +105,13 @@ TEST(Conflicts, EveryCopyDatedAtTheEpochLeavesNoWinner)
 
 TEST(Conflicts, AModCanOverrideAndBeOverriddenAtOnce)
 {
-    const Game game({
-        {"data/data.pak", {datedMember(sword, "base sword", 2006), datedMember(shield, "base shield", 2006),
+    const GameWithArchives game({
+        {"data/data.pak", {datedMember(swordFile, "base sword", 2006), datedMember(shieldFile, "base shield", 2006),
                            datedMember("GameMechanics/Alone.xdb", "only here", 2006)}},
-        {"Maps/middle.h5m", {datedMember(sword, "middle sword", 2008), datedMember(shield, "middle shield", 2008)}},
-        {"UserMODs/late.h5u", {datedMember(shield, "late shield", 2010)}},
+        {"Maps/middle.h5m", {datedMember(swordFile, "middle sword", 2008), datedMember(shieldFile, "middle shield", 2008)}},
+        {"UserMODs/late.h5u", {datedMember(shieldFile, "late shield", 2010)}},
         // Disabled: never read.
-        {"Maps/off.h5m.bak", {datedMember(sword, "off", 2040)}},
+        {"Maps/off.h5m.bak", {datedMember(swordFile, "off", 2040)}},
     });
     const GameIndex index = game.played();
     const Conflicts conflicts(index);
@@ -138,14 +138,14 @@ TEST(Conflicts, AModCanOverrideAndBeOverriddenAtOnce)
 
 TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
 {
-    const Game game({
-        {"data/data.pak", {datedMember(sword, "base sword", 2006), datedMember(shield, "base shield", 2006),
+    const GameWithArchives game({
+        {"data/data.pak", {datedMember(swordFile, "base sword", 2006), datedMember(shieldFile, "base shield", 2006),
                            datedMember("GameMechanics/Same.xdb", "same bytes", 2006)}},
-        {"UserMODs/future.h5u", {datedMember(shield, "future shield", 2040)}},
+        {"UserMODs/future.h5u", {datedMember(shieldFile, "future shield", 2040)}},
     });
     const TempFolder work;
-    work.write(QString::fromUtf8(sword), "edited sword");
-    work.write(QString::fromUtf8(shield), "edited shield");
+    work.write(QString::fromUtf8(swordFile), "edited sword");
+    work.write(QString::fromUtf8(shieldFile), "edited shield");
     work.write("GameMechanics/Same.xdb", "same bytes");
     work.write("GameMechanics/New.xdb", "only in the work folder");
     work.write("Elsewhere/Sword.xdb", "not packed");
@@ -165,12 +165,12 @@ TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
 TEST(Conflicts, LinesNameThePathEachSourceAndDateWinnerFirstThenTheReason)
 {
     text::setEnglish(true);
-    ZipMember base = datedMember(sword, "base", 2006);
+    ZipMember base = datedMember(swordFile, "base", 2006);
     base.hour = 12;
-    ZipMember mod = datedMember(sword, "mod", 2030, 2, 3);
+    ZipMember mod = datedMember(swordFile, "mod", 2030, 2, 3);
     mod.hour = 4;
     mod.minute = 5;
-    const Game game({{"data/data.pak", {base}}, {"Maps/m.h5m", {mod}}});
+    const GameWithArchives game({{"data/data.pak", {base}}, {"Maps/m.h5m", {mod}}});
     const GameIndex index = game.played();
     const Conflicts conflicts(index);
     ASSERT_EQ(conflicts.contested().size(), 1);

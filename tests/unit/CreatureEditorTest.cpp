@@ -89,12 +89,12 @@ FieldValues asFieldValues(const Values& v)
 
 const QString havenFile = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Knight.xdb");
 
-struct Loaded {
+struct LoadedCreature {
     TempFolder program;
     TempFolder work;
     CreatureEditor editor;
 
-    explicit Loaded(const QByteArray& bytes, const QString& relative = havenFile, int townRow = 0)
+    explicit LoadedCreature(const QByteArray& bytes, const QString& relative = havenFile, int townRow = 0)
     {
         program.write(relative, bytes);
         editor.load(program.file(relative), townRow);
@@ -112,7 +112,7 @@ TEST(CreatureEditor, FieldsFollowTheKnownSpellsBlock)
     } cases[] = {{0, 12}, {1, 17}, {2, 21}, {5, 33}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spells);
-        Loaded creature(fileText(creatureLines(someSpells(c.spells), stored), "\n"));
+        LoadedCreature creature(fileText(creatureLines(someSpells(c.spells), stored), "\n"));
         const CreatureEditor& editor = creature.editor;
         const int p = c.spellPoints;
         EXPECT_EQ(editor.spellPointsLine(), p);
@@ -133,7 +133,7 @@ TEST(CreatureEditor, FieldsFollowTheKnownSpellsBlock)
 
 TEST(CreatureEditor, NoSpellsMeansManaAt12AndGoldAt34)
 {
-    Loaded creature(fileText(creatureLines({}, stored), "\r\n"));
+    LoadedCreature creature(fileText(creatureLines({}, stored), "\r\n"));
     EXPECT_EQ(creature.editor.lineOf("mana"), 12);
     EXPECT_EQ(creature.editor.lineOf("element-1"), 23);
     EXPECT_EQ(creature.editor.lineOf("element-2"), 24);
@@ -158,7 +158,7 @@ TEST(CreatureEditor, FileWithoutItsSpellPointsLineIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Loaded creature(fileText(creatureLines({}, stored), "\n"));
+        LoadedCreature creature(fileText(creatureLines({}, stored), "\n"));
         creature.program.write("Bad.xdb", c.bytes);
         try {
             creature.editor.load(creature.program.file("Bad.xdb"), 0);
@@ -187,7 +187,7 @@ TEST(CreatureEditor, ASpellPointsLineTheProbeMissesIsFoundByItsTag)
     } cases[] = {{"spaces instead of a tab", blanks, 21}, {"one more header line", offGrid, 13}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Loaded creature(fileText(c.lines, "\n"));
+        LoadedCreature creature(fileText(c.lines, "\n"));
         EXPECT_EQ(creature.editor.lineOf("mana"), c.mana);
         EXPECT_EQ(creature.editor.lineOf("gold"), c.mana + 22);
         EXPECT_EQ(creature.editor.value("ability-uses"), "22");
@@ -217,7 +217,7 @@ TEST(CreatureEditor, FieldLineWithoutItsValueIsRefused)
 
 TEST(CreatureEditor, FirstSpellCreatesTheBlockLaterOnesGoFirst)
 {
-    Loaded creature(fileText(creatureLines({}, stored), "\n"));
+    LoadedCreature creature(fileText(creatureLines({}, stored), "\n"));
     CreatureEditor& editor = creature.editor;
     const int lines = editor.document().count();
 
@@ -246,7 +246,7 @@ TEST(CreatureEditor, FirstSpellCreatesTheBlockLaterOnesGoFirst)
 
 TEST(CreatureEditor, SpellAddedToTwoKnownSpellsLandsAt12)
 {
-    Loaded creature(fileText(creatureLines(someSpells(2), stored), "\n"));
+    LoadedCreature creature(fileText(creatureLines(someSpells(2), stored), "\n"));
     creature.editor.addSpell(QByteArray("SPELL_HASTE"), QByteArray("MASTERY_EXPERT"));
     EXPECT_EQ(creature.editor.document().line(13), "\t\t\t<Spell>SPELL_HASTE</Spell>");
     EXPECT_EQ(creature.editor.document().line(14), "\t\t\t<Mastery>MASTERY_EXPERT</Mastery>");
@@ -258,7 +258,7 @@ TEST(CreatureEditor, SpellIsNotAddedWhereLine11IsNoKnownSpellsElement)
 {
     QList<QByteArray> lines = creatureLines({}, stored);
     lines[11] = "\t<Flying>false</Flying>";
-    Loaded creature(fileText(lines, "\n"));
+    LoadedCreature creature(fileText(lines, "\n"));
     const QByteArray before = creature.editor.document().toBytes();
     EXPECT_THROW(creature.editor.addSpell(0, 0), KeldorianError);
     EXPECT_EQ(creature.editor.document().toBytes(), before);
@@ -274,7 +274,7 @@ TEST(CreatureEditor, SavedFileDiffersOnlyInNewSpellsValuesAndLineBreaks)
     for (int known : {0, 1, 2, 5}) {
         for (int adding : {0, 1, 2}) {
             SCOPED_TRACE(QStringLiteral("%1 known, %2 added").arg(known).arg(adding).toStdString());
-            Loaded creature(fileText(creatureLines(someSpells(known), stored), "\n"));
+            LoadedCreature creature(fileText(creatureLines(someSpells(known), stored), "\n"));
             QList<Spell> expected = someSpells(known);
             for (int i = 0; i < adding; ++i) {
                 creature.editor.addSpell(added[i].id, added[i].mastery);
@@ -299,7 +299,7 @@ TEST(CreatureEditor, EveryElementSurvivesLoadAndSave)
         Values v = stored;
         v[11] = v[12] = id.toUtf8();
         const QByteArray original = fileText(creatureLines({}, v), "\r\n");
-        Loaded creature(original);
+        LoadedCreature creature(original);
         ASSERT_TRUE(CreatureEditor::firstElements().rowOf(creature.editor.value("element-1")));
         ASSERT_TRUE(CreatureEditor::secondElements().rowOf(creature.editor.value("element-2")));
         creature.editor.save(creature.editor.values(), creature.workFolder());
@@ -369,7 +369,7 @@ TEST(CreatureEditor, DestinationFollowsTheFolderSuffixWithTwoVetoes)
 
 TEST(CreatureEditor, SaveWritesNothingWhenTheFolderNamesNoTown)
 {
-    Loaded creature(fileText(creatureLines({}, stored), "\n"), "Other/Knight.xdb");
+    LoadedCreature creature(fileText(creatureLines({}, stored), "\n"), "Other/Knight.xdb");
     EXPECT_THROW(creature.editor.save(asFieldValues(edited), creature.workFolder()), NothingWritten);
     EXPECT_TRUE(QDir(creature.work.path()).isEmpty());
     // Nothing is half done: the document keeps the values it had.
@@ -379,7 +379,7 @@ TEST(CreatureEditor, SaveWritesNothingWhenTheFolderNamesNoTown)
 TEST(CreatureEditor, RenegatesSaveUnderHavenRenegates)
 {
     const QString relative = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates/Champion.xdb");
-    Loaded creature(fileText(creatureLines({}, stored), "\r\n"), relative, 8);
+    LoadedCreature creature(fileText(creatureLines({}, stored), "\r\n"), relative, 8);
     creature.editor.save({}, creature.workFolder());
     EXPECT_TRUE(creature.work.exists(relative));
 }
@@ -408,7 +408,7 @@ TEST(CreatureEditor, KnownSpellsAreListedNeverTwiceAndRemovedLineForLine)
         if (emptyForm)
             lines[11] = emptyForm;
         const QByteArray original = fileText(lines, "\r\n");
-        Loaded creature(original);
+        LoadedCreature creature(original);
         if (emptyForm) {
             for (const Spell& spell : three)
                 creature.editor.addSpell(spell.id, spell.mastery);

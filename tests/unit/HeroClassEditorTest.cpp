@@ -8,19 +8,19 @@
 
 namespace {
 
-const QString tablePath = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
+const QString heroClassTable = QStringLiteral("GameMechanics/RefTables/HeroClass.xdb");
 
 class HeroClassEditorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        program.write(tablePath, sampleFile(tablePath));
+        program.write(heroClassTable, sampleFile(heroClassTable));
         state.programFolder = program.path();
         state.databaseFolder = program.file("GameMechanics");
         state.workFolder = work.path() + '/';
     }
 
-    QByteArray saved() const { return work.read(tablePath); }
+    QByteArray saved() const { return work.read(heroClassTable); }
 
     TempFolder program;
     TempFolder work;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(HeroClassEditorTest, EveryClassLoadsAndSavesEveryChanceAtItsLine)
 {
-    const QList<QByteArray> before = sampleFile(tablePath).split('\n');
+    const QList<QByteArray> before = sampleFile(heroClassTable).split('\n');
     const QStringList entries = HeroClassEditor::entries();
     ASSERT_EQ(entries.size(), 7);
     HeroClassEditor table;
@@ -63,13 +63,13 @@ TEST_F(HeroClassEditorTest, EveryClassLoadsAndSavesEveryChanceAtItsLine)
     ASSERT_EQ(after.size(), before.size());
     for (int line = 0; line < before.size(); ++line)
         EXPECT_EQ(after[line], expected.value(line, before[line])) << "line " << line + 1;
-    EXPECT_EQ(program.read(tablePath), sampleFile(tablePath));
+    EXPECT_EQ(program.read(heroClassTable), sampleFile(heroClassTable));
 }
 
 TEST_F(HeroClassEditorTest, AnUnchangedSaveOnlyMakesLineBreaksCrLf)
 {
-    const QByteArray crlf = sampleFile(tablePath);
-    program.write(tablePath, QByteArray(crlf).replace("\r\n", "\n"));
+    const QByteArray crlf = sampleFile(heroClassTable);
+    program.write(heroClassTable, QByteArray(crlf).replace("\r\n", "\n"));
     HeroClassEditor table;
     table.open(state, "HERO_CLASS_KNIGHT");
     table.save(table.values(), state);
@@ -84,7 +84,7 @@ TEST_F(HeroClassEditorTest, ASkillTheRecordLacksIsNeverTakenFromTheNextClass)
     EXPECT_EQ(table.value("light-magic"), "");
     EXPECT_TRUE(table.has("luck"));
     EXPECT_THROW(table.save({{"light-magic", "5"}}, state), KeldorianError);
-    EXPECT_FALSE(work.exists(tablePath));
+    EXPECT_FALSE(work.exists(heroClassTable));
     // The rune priest's own light magic stays where it is.
     table.open(state, "HERO_CLASS_RUNEMAGE");
     EXPECT_EQ(table.value("light-magic"), "8");
@@ -115,7 +115,7 @@ TEST_F(HeroClassEditorTest, SumsAbove100AndChancesOutsideZeroTo100AreNeverWritte
         } catch (const KeldorianError& e) {
             EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
         }
-        EXPECT_FALSE(work.exists(tablePath));
+        EXPECT_FALSE(work.exists(heroClassTable));
         EXPECT_EQ(table.value("racial"), "10");
     }
     table.save({{"racial", "11"}, {"attack", "0"}, {"defence-points", "100"}, {"spell-power", "0"},
@@ -184,7 +184,7 @@ TEST_F(HeroClassEditorTest, RecordsOfVaryingLengthAreFoundByTheirIdOrRefused)
     const QByteArray tail = "\t</objects>\n</Table_HeroClassDesc_HeroClass>\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        program.write(tablePath, head + c.classes + tail);
+        program.write(heroClassTable, head + c.classes + tail);
         QDir(work.file("GameMechanics")).removeRecursively();
         HeroClassEditor table;
         try {
@@ -196,7 +196,7 @@ TEST_F(HeroClassEditorTest, RecordsOfVaryingLengthAreFoundByTheirIdOrRefused)
         } catch (const KeldorianError& e) {
             ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
-            EXPECT_FALSE(work.exists(tablePath));
+            EXPECT_FALSE(work.exists(heroClassTable));
         }
     }
 }
@@ -215,7 +215,7 @@ TEST_F(HeroClassEditorTest, RecordsOpenWhateverSkillsTheyHold)
         + heroClass("HERO_CLASS_WARLOCK", skill("HERO_SKILL_TRAINING", 12) + skill("HERO_SKILL_GATING", 8)
                                               + skill("HERO_SKILL_DARK_MAGIC", 40))
         + tail;
-    program.write(tablePath, table);
+    program.write(heroClassTable, table);
     const QStringList ownKeys{"training", "avenger", "artificier", "gating", "necromancy", "invocation", "runelore"};
     const struct {
         const char* entry;
@@ -248,7 +248,7 @@ TEST_F(HeroClassEditorTest, RecordsOpenWhateverSkillsTheyHold)
     editor.open(state, "HERO_CLASS_WIZARD");
     EXPECT_THROW(editor.save({{"necromancy", "1"}}, state), KeldorianError);
     EXPECT_THROW(editor.save({{"gating", "60"}}, state), NothingWritten); // skills: 52 - 5 + 60
-    EXPECT_FALSE(work.exists(tablePath));
+    EXPECT_FALSE(work.exists(heroClassTable));
     editor.save({{"gating", "6"}, {"training", "9"}, {"racial", "11"}}, state);
     QByteArray expected = table;
     expected.replace("<SkillID>HERO_SKILL_ARTIFICIER</SkillID>\n\t\t\t\t\t\t<Prob>10<",
@@ -266,7 +266,7 @@ TEST_F(HeroClassEditorTest, SumsNeverWrapAndHugeChancesNeverPassTheCheck)
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Table_HeroClassDesc_HeroClass>\n\t<objects>\n";
     const QByteArray tail = "\t</objects>\n</Table_HeroClassDesc_HeroClass>\n";
-    program.write(tablePath,
+    program.write(heroClassTable,
                   head
                       + heroClass("HERO_CLASS_KNIGHT", skill("HERO_SKILL_TRAINING", 999999999)
                                                            + skill("HERO_SKILL_LEADERSHIP", 999999999)
@@ -295,7 +295,7 @@ TEST_F(HeroClassEditorTest, SumsNeverWrapAndHugeChancesNeverPassTheCheck)
         } catch (const NothingWritten& e) {
             EXPECT_TRUE(e.message().contains(c.sum)) << e.message().toStdString();
         }
-        EXPECT_FALSE(work.exists(tablePath));
+        EXPECT_FALSE(work.exists(heroClassTable));
     }
     EXPECT_EQ(HeroClassEditor::chance("2147483648"), 2147483648LL);
     EXPECT_EQ(HeroClassEditor::chance("-5"), 0);

@@ -11,21 +11,19 @@
 
 namespace {
 
-const QString sample = QStringLiteral(KELDORIAN_SAMPLE);
-
 // Every hero file of the sample, relative to the sample folder, with its town row.
 QList<QPair<QString, int>> sampleHeroes()
 {
     QList<QPair<QString, int>> out;
     for (int row = 0; row < towns::rows(towns::Kind::Heroes).size(); ++row) {
         const QString folder = QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes)[row].folder;
-        for (const QString& name : QDir(sample + '/' + folder).entryList({"*.xdb"}, QDir::Files, QDir::Name))
+        for (const QString& name : QDir(QStringLiteral(KELDORIAN_SAMPLE) + '/' + folder).entryList({"*.xdb"}, QDir::Files, QDir::Name))
             out.append({folder + '/' + name, row});
     }
     return out;
 }
 
-QByteArray withCrLf(QByteArray bytes)
+QByteArray crLfLines(QByteArray bytes)
 {
     return bytes.replace("\r\n", "\n").replace("\n", "\r\n");
 }
@@ -89,12 +87,12 @@ QByteArray fileText(const QList<QByteArray>& lines)
     return lines.join("\r\n") + "\r\n";
 }
 
-struct Loaded {
+struct LoadedHero {
     TempFolder program;
     TempFolder work;
     HeroEditor editor;
 
-    explicit Loaded(const QByteArray& bytes, const QString& name = "Duncan.(AdvMapHeroShared).xdb", int townRow = 0)
+    explicit LoadedHero(const QByteArray& bytes, const QString& name = "Duncan.(AdvMapHeroShared).xdb", int townRow = 0)
     {
         const QString relative =
             QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes)[townRow].folder + '/' + name;
@@ -120,7 +118,7 @@ TEST(HeroEditor, EverySampleHeroSavesUnchangedExceptForLineBreaks)
     for (const auto& [relative, row] : heroes) {
         SCOPED_TRACE(relative.toStdString());
         HeroEditor editor;
-        editor.load(sample + '/' + relative, row);
+        editor.load(QStringLiteral(KELDORIAN_SAMPLE) + '/' + relative, row);
         // Every field sits on a line of its own tag.
         for (const Field& field : HeroEditor::table())
             EXPECT_TRUE(fields::holdsTag(editor.document().line(editor.lineOf(field.key)), field.tag)) << field.key.toStdString();
@@ -132,7 +130,7 @@ TEST(HeroEditor, EverySampleHeroSavesUnchangedExceptForLineBreaks)
         TempFolder work;
         const QString written = editor.save(editor.values(), work.path() + '/');
         EXPECT_EQ(written, work.file(relative));
-        EXPECT_EQ(work.read(relative), withCrLf(sampleFile(relative)));
+        EXPECT_EQ(work.read(relative), crLfLines(sampleFile(relative)));
     }
 }
 
@@ -169,7 +167,7 @@ TEST(HeroEditor, SampleHeroesShowTheirValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         HeroEditor editor;
-        editor.load(sample + "/MapObjects/" + towns::rows(towns::Kind::Heroes)[c.town].folder + '/' + c.file, c.town);
+        editor.load(QStringLiteral(KELDORIAN_SAMPLE) + "/MapObjects/" + towns::rows(towns::Kind::Heroes)[c.town].folder + '/' + c.file, c.town);
         const FieldValues shown = editor.values() + editor.readOnlyValues();
         for (const auto& [key, value] : c.expected)
             EXPECT_EQ(valueOf(shown, key), QByteArray(value)) << key;
@@ -178,7 +176,7 @@ TEST(HeroEditor, SampleHeroesShowTheirValues)
 
 TEST(HeroEditor, ShowsEveryKeyInOrder)
 {
-    Loaded hero(fileText(heroLines()));
+    LoadedHero hero(fileText(heroLines()));
     QStringList keys;
     for (const auto& [key, value] : hero.editor.values() + hero.editor.readOnlyValues())
         keys << key;
@@ -190,7 +188,7 @@ TEST(HeroEditor, ShowsEveryKeyInOrder)
 TEST(HeroEditor, EveryFieldIsWrittenAtItsLine)
 {
     QList<QByteArray> lines = heroLines();
-    Loaded hero(fileText(lines));
+    LoadedHero hero(fileText(lines));
     const FieldValues edited{
         {"class", "HERO_CLASS_WARLOCK"},   {"specialization", ""},         {"racial-skill", "HERO_SKILL_GATING"},
         {"racial-skill-level", "MASTERY_EXPERT"}, {"town", "TOWN_FORTRESS"}, {"attack", "9"},
@@ -221,7 +219,7 @@ TEST(HeroEditor, RacialSkillLinesAreTheTwoAfterPrimarySkill)
     lines.insert(10, "\t\t<Mastery>MASTERY_BASIC</Mastery>");
     lines.insert(11, "\t\t<SkillID>HERO_SKILL_LUCK</SkillID>");
     lines.insert(12, "\t</Extra>");
-    Loaded hero(fileText(lines));
+    LoadedHero hero(fileText(lines));
     EXPECT_EQ(hero.editor.value("racial-skill"), "HERO_SKILL_TRAINING");
     EXPECT_EQ(hero.editor.lineOf("racial-skill-level"), 16);
     const QList<QByteArray> saved = hero.saved({{"racial-skill", "HERO_SKILL_GATING"}});
@@ -233,7 +231,7 @@ TEST(HeroEditor, SelfClosingSpecializationOpensForAValue)
 {
     QList<QByteArray> lines = heroLines();
     lines[10] = "\t<Specialization />";
-    Loaded hero(fileText(lines));
+    LoadedHero hero(fileText(lines));
     EXPECT_EQ(hero.editor.value("specialization"), "");
     EXPECT_EQ(hero.saved({{"specialization", ""}}).value(10), "\t<Specialization />\r");
     EXPECT_EQ(hero.saved({{"specialization", "HERO_SPEC_HASTE"}}).value(10),
@@ -260,7 +258,7 @@ TEST(HeroEditor, FileWithoutALineItNeedsIsRefusedNamingIt)
         SCOPED_TRACE(c.removed);
         QList<QByteArray> lines = heroLines();
         lines.removeIf([&](const QByteArray& line) { return line.startsWith(c.removed); });
-        Loaded first(fileText(heroLines()));
+        LoadedHero first(fileText(heroLines()));
         first.program.write("broken.xdb", fileText(lines));
         try {
             first.editor.load(first.program.file("broken.xdb"), 0);
@@ -279,7 +277,7 @@ TEST(HeroEditor, AttributesFollowTheOffenceLineOrAreRefused)
 {
     QList<QByteArray> swapped = heroLines();
     std::swap(swapped[19], swapped[20]); // Spellpower before Defence: found by their own tags
-    Loaded hero(fileText(swapped));
+    LoadedHero hero(fileText(swapped));
     EXPECT_EQ(hero.editor.value("defence"), "2");
     EXPECT_EQ(hero.editor.value("spell-power"), "3");
 
@@ -287,7 +285,7 @@ TEST(HeroEditor, AttributesFollowTheOffenceLineOrAreRefused)
     doubled[19] = "\t\t<Attack>2</Attack>";
     doubled.insert(30, "\t\t<Defence>5</Defence>");
     doubled.insert(30, "\t\t<Defence>6</Defence>");
-    EXPECT_THROW(Loaded{fileText(doubled)}, KeldorianError);
+    EXPECT_THROW(LoadedHero{fileText(doubled)}, KeldorianError);
 }
 
 TEST(HeroEditor, HeroNameComesFromTheFaceTexture)
@@ -309,7 +307,7 @@ TEST(HeroEditor, HeroNameComesFromTheFaceTexture)
         SCOPED_TRACE(c.face);
         QList<QByteArray> lines = heroLines();
         lines[15] = c.face;
-        Loaded hero(fileText(lines), QString::fromLatin1(c.file) + ".(AdvMapHeroShared).xdb");
+        LoadedHero hero(fileText(lines), QString::fromLatin1(c.file) + ".(AdvMapHeroShared).xdb");
         EXPECT_EQ(hero.editor.name(), c.file);
         EXPECT_EQ(hero.editor.heroName(), c.name);
     }
@@ -329,7 +327,7 @@ TEST(HeroEditor, SavesUnderTheLoadedNameInTheListedTownFolder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        Loaded hero(fileText(heroLines()), c.file, c.town);
+        LoadedHero hero(fileText(heroLines()), c.file, c.town);
         EXPECT_EQ(hero.editor.name(), c.internalName);
         EXPECT_EQ(hero.editor.save({}, hero.workFolder()), hero.work.file(c.written));
         EXPECT_TRUE(hero.work.exists(c.written));

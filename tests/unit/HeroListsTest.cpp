@@ -5,6 +5,7 @@
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/Towns.h"
+#include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,11 @@ namespace {
 using List = HeroEditor::List;
 using Entry = HeroEditor::Entry;
 
-const QString sample = QStringLiteral(KELDORIAN_SAMPLE);
-
-QList<QByteArray> linesOf(const HeroEditor& editor)
-{
-    QList<QByteArray> out;
-    for (int i = 0; i < editor.document().count(); ++i)
-        out << editor.document().line(i);
-    return out;
-}
-
 HeroEditor loaded(const QString& town, const QString& name)
 {
     HeroEditor editor;
     const std::optional<int> row = towns::rowOf(towns::Kind::Heroes, town);
-    editor.load(sample + "/MapObjects/" + town + '/' + name + ".(AdvMapHeroShared).xdb", row.value_or(0));
+    editor.load(QStringLiteral(KELDORIAN_SAMPLE) + "/MapObjects/" + town + '/' + name + ".(AdvMapHeroShared).xdb", row.value_or(0));
     return editor;
 }
 
@@ -80,7 +71,7 @@ TEST(HeroLists, AddingAppendsOnlyTheEntryAndRemovingItGivesBackTheFile)
         for (const List list : herofile::lists) {
             SCOPED_TRACE(std::string(hero.hero) + ' ' + tagOf(list));
             HeroEditor editor = loaded(hero.town, hero.hero);
-            const QList<QByteArray> before = linesOf(editor);
+            const QList<QByteArray> before = linesOf(editor.document());
             const QList<Entry> entries = editor.entries(list);
             const int attack = editor.lineOf("attack");
             const int ballista = editor.lineOf("ballista");
@@ -104,14 +95,14 @@ TEST(HeroLists, AddingAppendsOnlyTheEntryAndRemovingItGivesBackTheFile)
                 for (int i = 0; i < added.size(); ++i)
                     expected.insert(closing + i, added[i]);
             }
-            EXPECT_EQ(linesOf(editor), expected);
+            EXPECT_EQ(linesOf(editor.document()), expected);
             // Fields before the list stay, fields after it follow it.
             EXPECT_EQ(editor.lineOf("attack"), attack);
             EXPECT_EQ(editor.lineOf("ballista"), ballista + expected.size() - before.size());
             EXPECT_EQ(editor.value("ballista"), loaded(hero.town, hero.hero).value("ballista"));
 
             editor.remove(list, static_cast<int>(entries.size()));
-            EXPECT_EQ(linesOf(editor), before);
+            EXPECT_EQ(linesOf(editor.document()), before);
             EXPECT_EQ(editor.lineOf("ballista"), ballista);
         }
     }
@@ -125,12 +116,12 @@ TEST(HeroLists, EntriesStayInGridOrderAndARemoveTakesOnlyItsEntry)
     EXPECT_EQ(editor.entries(List::Skills),
               (QList<Entry>{{"HERO_SKILL_WAR_MACHINES", "MASTERY_ADVANCED"}, {"HERO_SKILL_LEADERSHIP", "MASTERY_BASIC"},
                             {"HERO_SKILL_LUCK", "MASTERY_BASIC"}, {"HERO_SKILL_GATING", "MASTERY_EXTRA_EXPERT"}}));
-    const QList<QByteArray> before = linesOf(editor);
+    const QList<QByteArray> before = linesOf(editor.document());
     const int second = static_cast<int>(before.indexOf("\t\t\t\t<SkillID>HERO_SKILL_LEADERSHIP</SkillID>")) - 2;
     editor.remove(List::Skills, 1);
     QList<QByteArray> expected = before;
     expected.remove(second, 4);
-    EXPECT_EQ(linesOf(editor), expected);
+    EXPECT_EQ(linesOf(editor.document()), expected);
     EXPECT_EQ(editor.entries(List::Skills).size(), 3);
 }
 
@@ -138,35 +129,35 @@ TEST(HeroLists, TheLastRemoveLeavesTheFormTheListWasLoadedIn)
 {
     // Loaded open with one perk: the block stays open; loaded as "<perkIDs />": it comes back.
     HeroEditor open = loaded("Preserve", "Talanar");
-    const QList<QByteArray> before = linesOf(open);
+    const QList<QByteArray> before = linesOf(open.document());
     open.remove(List::Perks, 0);
     QList<QByteArray> expected = before;
     expected.removeOne("\t\t\t<Item>HERO_SKILL_TACTICS</Item>");
-    EXPECT_EQ(linesOf(open), expected);
+    EXPECT_EQ(linesOf(open.document()), expected);
     open.add(List::Perks, {"HERO_SKILL_PRAYER", {}});
     expected.insert(static_cast<int>(expected.indexOf("\t\t</perkIDs>")), "\t\t\t<Item>HERO_SKILL_PRAYER</Item>");
-    EXPECT_EQ(linesOf(open), expected);
+    EXPECT_EQ(linesOf(open.document()), expected);
 
     HeroEditor empty = loaded("Haven", "Isabel");
-    const QList<QByteArray> loadedLines = linesOf(empty);
+    const QList<QByteArray> loadedLines = linesOf(empty.document());
     empty.add(List::Perks, {"HERO_SKILL_PRAYER", {}});
     empty.add(List::Perks, {"HERO_SKILL_SCHOLAR", {}});
     empty.remove(List::Perks, 0);
     empty.remove(List::Perks, 0);
-    EXPECT_EQ(linesOf(empty), loadedLines);
+    EXPECT_EQ(linesOf(empty.document()), loadedLines);
     EXPECT_TRUE(loadedLines.contains("\t\t<perkIDs />"));
 }
 
 TEST(HeroLists, AddsTakeOnlyTheTablesIdentifiersAndTheLevelLimit)
 {
     HeroEditor editor = loaded("Haven", "Duncan");
-    const QList<QByteArray> before = linesOf(editor);
+    const QList<QByteArray> before = linesOf(editor.document());
     EXPECT_THROW(editor.add(List::Skills, {"HERO_SKILL_LOGISTICS", "MASTERY_EXTRA_EXPERT"}), UsageError);
     EXPECT_THROW(editor.add(List::Skills, {"HERO_SKILL_FLYING", "MASTERY_BASIC"}), UsageError);
     EXPECT_THROW(editor.add(List::Skills, {"HERO_SKILL_LUCK", "MASTERY_SUPREME"}), UsageError);
     EXPECT_THROW(editor.add(List::Perks, {"SPELL_HASTE", {}}), UsageError);
     EXPECT_THROW(editor.add(List::Spells, {"HERO_SKILL_PRAYER", {}}), UsageError);
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.document()), before);
     for (int skill = 0; skill < heroSkills().size(); ++skill) {
         const bool racial = skill >= commonSkillCount;
         EXPECT_EQ(limitedMastery(skill, 3), racial ? 3 : 2) << skill;
@@ -181,11 +172,11 @@ TEST(HeroLists, HandEditsOfASkillAreCheckedButNotLimited)
     HeroEditor editor = loaded("Haven", "Duncan");
     editor.setSkill(1, {"HERO_SKILL_LOGISTICS", "MASTERY_EXTRA_EXPERT"});
     EXPECT_EQ(editor.entries(List::Skills).value(1), (Entry{"HERO_SKILL_LOGISTICS", "MASTERY_EXTRA_EXPERT"}));
-    const QList<QByteArray> before = linesOf(editor);
+    const QList<QByteArray> before = linesOf(editor.document());
     EXPECT_THROW(editor.setSkill(1, {"HERO_SKILL_LOGISTIC", "MASTERY_BASIC"}), UsageError);
     EXPECT_THROW(editor.setSkill(1, {"HERO_SKILL_LOGISTICS", "BASIC"}), UsageError);
     EXPECT_THROW(editor.setSkill(1, {"HERO_<SKILL>", "MASTERY_BASIC"}), UsageError);
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.document()), before);
 }
 
 // What the page's edits refuse is said in the window's language, each check alike.
@@ -217,7 +208,7 @@ TEST(HeroLists, RefusedEditsSpeakTheLanguageOfTheRun)
 TEST(HeroLists, ScriptActionsAddAndRemoveByIdentifier)
 {
     HeroEditor editor = loaded("Necropolis", "Nikolay");
-    const QList<QByteArray> before = linesOf(editor);
+    const QList<QByteArray> before = linesOf(editor.document());
     editor.act("add-spell", "SPELL_CURSE");
     editor.act("add-skill", "HERO_SKILL_NECROMANCY:MASTERY_EXTRA_EXPERT");
     editor.act("add-perk", "HERO_SKILL_DEATH_TREAD");
@@ -229,7 +220,7 @@ TEST(HeroLists, ScriptActionsAddAndRemoveByIdentifier)
     editor.act("remove-perk", "HERO_SKILL_DEATH_TREAD");
     editor.act("remove-spell", "SPELL_ANIMATE_DEAD");
     editor.act("add-spell", "SPELL_ANIMATE_DEAD");
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.document()), before);
 
     const struct {
         const char* action;
@@ -259,7 +250,7 @@ TEST(HeroLists, ScriptActionsAddAndRemoveByIdentifier)
             EXPECT_FALSE(r.usage);
         }
     }
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.document()), before);
 }
 
 TEST(HeroLists, ListsThatAreNotWholeAreRefusedAtLoad)

@@ -3,6 +3,7 @@
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroLooks.h"
 #include "core/editors/HeroTables.h"
+#include "support/FileChecks.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,11 @@ namespace {
 
 using herolooks::Group;
 
-const QString sample = QStringLiteral(KELDORIAN_SAMPLE);
-
 HeroEditor loaded(const QString& relative, int townRow)
 {
     HeroEditor editor;
-    editor.load(sample + '/' + relative, townRow);
+    editor.load(QStringLiteral(KELDORIAN_SAMPLE) + '/' + relative, townRow);
     return editor;
-}
-
-QList<QByteArray> linesOf(const HeroEditor& editor)
-{
-    QList<QByteArray> out;
-    for (int i = 0; i < editor.document().count(); ++i)
-        out << editor.document().line(i);
-    return out;
 }
 
 } // namespace
@@ -49,11 +40,11 @@ TEST(HeroLooks, EveryWrittenRowIsRecognisedAgain)
         for (int row = 0; row < herolooks::rowCount(group); ++row) {
             SCOPED_TRACE(herolooks::names(group).at(row).toStdString());
             HeroEditor editor = loaded("MapObjects/Haven/Duncan.(AdvMapHeroShared).xdb", 0);
-            const QList<QByteArray> before = linesOf(editor);
+            const QList<QByteArray> before = linesOf(editor.document());
             editor.setAppearance(group, row);
             EXPECT_EQ(editor.appearance(group), row);
             // Only the group's own lines changed, each to its row's line.
-            const QList<QByteArray> after = linesOf(editor);
+            const QList<QByteArray> after = linesOf(editor.document());
             ASSERT_EQ(after.size(), before.size());
             QList<QByteArray> changed;
             for (int i = 0; i < after.size(); ++i) {
@@ -115,7 +106,7 @@ TEST(HeroLooks, TheTrailIsFoundByItsOwnLine)
 {
     // The expansion's layout puts a line between the stand and the trail.
     HeroEditor editor = loaded("MapObjects/Academy/Nathir.(AdvMapHeroShared).xdb", 5);
-    const QList<QByteArray> before = linesOf(editor);
+    const QList<QByteArray> before = linesOf(editor.document());
     const int stand = static_cast<int>(std::find_if(before.begin(), before.end(), [](const QByteArray& line) {
                                            return line.startsWith("\t<Selection");
                                        }) - before.begin());
@@ -125,14 +116,14 @@ TEST(HeroLooks, TheTrailIsFoundByItsOwnLine)
     QList<QByteArray> expected = before;
     expected[stand] = "\t<Selection/>";
     expected[stand + 2] = herolooks::lines(Group::Trail, 1).first();
-    EXPECT_EQ(linesOf(editor), expected);
+    EXPECT_EQ(linesOf(editor.document()), expected);
 
     // Tabless class-look lines are found and replaced again.
     editor.setAppearance(Group::Look, 3);
     editor.setAppearance(Group::Look, 12);
     EXPECT_EQ(editor.appearance(Group::Look), 12);
     editor.setAppearance(Group::Look, 0);
-    const QList<QByteArray> classLook = linesOf(editor);
+    const QList<QByteArray> classLook = linesOf(editor.document());
     EXPECT_TRUE(classLook.contains(herolooks::lines(Group::Look, 0).first()));
     EXPECT_EQ(classLook.size(), before.size());
 }

@@ -14,7 +14,7 @@ namespace {
 
 const QString runic = QStringLiteral("GameMechanics/Spell/Combat_Spells/RunicMagic/");
 // Each key's distance from the level line.
-const QList<QPair<QString, int>> offsets{
+const QList<QPair<QString, int>> fieldOffsets{
     {"level", 0},    {"required-hero-level", 2}, {"mana", 4},  {"wood", 42},  {"ore", 43},       {"mercury", 44},
     {"crystals", 45}, {"sulphur", 46},            {"gems", 47}, {"gold", 48}, {"element", 53},
 };
@@ -56,7 +56,7 @@ QList<QByteArray> logBlock(int count)
     return QList<QByteArray>{"\t<CombatLogTexts>"} + items(count) + QList<QByteArray>{"\t</CombatLogTexts>"};
 }
 
-QByteArray text(const QList<QByteArray>& lines)
+QByteArray joined(const QList<QByteArray>& lines)
 {
     return lines.join("\r\n") + "\r\n";
 }
@@ -92,7 +92,7 @@ TEST_F(RuneEditorTest, TheLevelLineFollowsTheHeader)
                                                     QList<QByteArray>{"\t</CombatLogTexts> "},
          12},
         {"a longer header still", logBlock(5), 14},
-        // A tag found twice: only offsets from the file's own level line find the cost line.
+        // A tag found twice: only fieldOffsets from the file's own level line find the cost line.
         {"the expansion's header and a second wood line", {"\t<CombatLogTexts />"}, 8, "\t\t<Wood>0</Wood>"},
     };
     for (const auto& c : cases) {
@@ -101,8 +101,8 @@ TEST_F(RuneEditorTest, TheLevelLineFollowsTheHeader)
         if (!c.tail.isEmpty())
             lines.insert(lines.size() - 1, c.tail);
         RuneEditor editor;
-        editor.load(write(text(lines)));
-        for (const auto& [key, offset] : offsets)
+        editor.load(write(joined(lines)));
+        for (const auto& [key, offset] : fieldOffsets)
             EXPECT_EQ(editor.lineOf(key), c.level + offset) << key.toStdString();
         EXPECT_EQ(editor.value("level"), "3");
         EXPECT_EQ(editor.value("element"), "ELEMENT_FIRE");
@@ -123,7 +123,7 @@ TEST_F(RuneEditorTest, EverySampleRuneSavesUnchangedUnderItsOwnName)
         editor.load(program.file(relative));
         levelLines << editor.lineOf("level");
         const QList<QByteArray> lines = linesOf(original);
-        for (const auto& [key, offset] : offsets)
+        for (const auto& [key, offset] : fieldOffsets)
             EXPECT_TRUE(fields::holdsTag(lines.value(editor.lineOf("level") + offset), fields::find(RuneEditor::table(), key).tag));
         EXPECT_EQ(editor.save(editor.values(), workFolder()), work.file(relative));
         EXPECT_EQ(work.read(relative), withCrLf(original));
@@ -134,8 +134,8 @@ TEST_F(RuneEditorTest, EverySampleRuneSavesUnchangedUnderItsOwnName)
 
 TEST_F(RuneEditorTest, EveryFieldIsRewrittenAtItsLineAndNoOther)
 {
-    const QByteArray original = text(rune({"\t<CombatLogTexts />"}));
-    for (const auto& [key, offset] : offsets) {
+    const QByteArray original = joined(rune({"\t<CombatLogTexts />"}));
+    for (const auto& [key, offset] : fieldOffsets) {
         SCOPED_TRACE(key.toStdString());
         RuneEditor editor;
         editor.load(write(original));
@@ -161,7 +161,7 @@ TEST_F(RuneEditorTest, TheNameDropsTheRuneEndingAndTheSaveKeepsTheExactFileName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         RuneEditor editor;
-        editor.load(write(text(rune(logBlock(3))), c.file));
+        editor.load(write(joined(rune(logBlock(3))), c.file));
         EXPECT_EQ(editor.name(), c.name);
         EXPECT_EQ(editor.save({{"gold", "9"}}, workFolder()), work.file(runic + c.file));
     }
@@ -196,7 +196,7 @@ TEST_F(RuneEditorTest, OtherLayoutsChangeTheRightLinesOrAreRefusedNamingTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(work.file("GameMechanics")).removeRecursively();
-        const QByteArray original = text(c.file);
+        const QByteArray original = joined(c.file);
         RuneEditor editor;
         try {
             editor.load(write(original));

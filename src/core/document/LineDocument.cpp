@@ -39,25 +39,23 @@ struct LineDocument::FileLines {
 
 namespace {
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
 KeldorianError cannotOpen(const QString& path, const QString& reason)
 {
     return KeldorianError(text::pick(QStringLiteral("Nie można otworzyć pliku \"%1\": %2"),
                                      QStringLiteral("Cannot open file \"%1\": %2"))
-                              .arg(shown(path), reason));
+                              .arg(QDir::toNativeSeparators(path), reason));
 }
 
 KeldorianError notAFile(const QString& path)
 {
     return KeldorianError(text::pick(QStringLiteral("\"%1\" nie jest zwykłym plikiem (to folder, urządzenie lub potok); nie wczytano."),
                                      QStringLiteral("\"%1\" is not a regular file (it is a folder, a device or a pipe); not loaded."))
-                              .arg(shown(path)));
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 KeldorianError tooLarge(const QString& path)
 {
-    const QString name = path.isEmpty() ? text::pick("dokument", "document") : shown(path);
+    const QString name = path.isEmpty() ? text::pick("dokument", "document") : QDir::toNativeSeparators(path);
     return KeldorianError(text::pick(QStringLiteral("Plik \"%1\" jest większy niż jakikolwiek plik gry (64 MB); nie wczytano."),
                                      QStringLiteral("File \"%1\" is larger than any game file (64 MB); not loaded."))
                               .arg(name));
@@ -338,7 +336,7 @@ void LineDocument::clear()
 
 void LineDocument::failAt(int n, const QString& expected) const
 {
-    const QString where = origin_.isEmpty() ? text::pick("dokument", "document") : shown(origin_);
+    const QString where = origin_.isEmpty() ? text::pick("dokument", "document") : QDir::toNativeSeparators(origin_);
     if (n < 0 || n >= count()) {
         throw KeldorianError(text::pick(QStringLiteral("%1: brak wiersza %2 (plik ma %3 wierszy); oczekiwano: %4"),
                                         QStringLiteral("%1: there is no line %2 (the file has %3 lines); expected: %4"))

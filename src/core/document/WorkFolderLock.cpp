@@ -25,8 +25,6 @@ std::map<QString, Held>& heldLocks()
     return held;
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
 } // namespace
 
 QString WorkFolderLock::fileName()
@@ -39,7 +37,7 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
     if (!QDir().mkpath(workFolder)) {
         throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
                                         QStringLiteral("Cannot create folder \"%1\"."))
-                                 .arg(shown(workFolder)));
+                                 .arg(QDir::toNativeSeparators(workFolder)));
     }
     const QString folder = QFileInfo(workFolder).canonicalFilePath();
     const std::lock_guard guard(heldMutex);
@@ -61,11 +59,11 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
                                           "%2); nic nie zapisano. Spróbuj ponownie, gdy skończy."),
                            QStringLiteral("The work folder \"%1\" is in use by another run of the program (lock file "
                                           "%2); nothing was written. Try again when it has finished."))
-                    .arg(shown(workFolder), shown(path)));
+                    .arg(QDir::toNativeSeparators(workFolder), QDir::toNativeSeparators(path)));
         }
         throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć pliku blokady \"%1\"; nic nie zapisano."),
                                         QStringLiteral("Cannot create the lock file \"%1\"; nothing was written."))
-                                 .arg(shown(path)));
+                                 .arg(QDir::toNativeSeparators(path)));
     }
     held.file = std::move(file);
     held.count = 1;

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 bool closesItem(QByteArrayView line)
 {
     return line.trimmed().startsWith("</Item>");
@@ -51,7 +46,7 @@ QString CentralTable::missingTable(const AppState& state, const QString& relativ
     return text::pick(QStringLiteral("Folder roboczy nie ma jeszcze pliku %1: zapisz najpierw rekord w trybie "
                                      "Kreator."),
                       QStringLiteral("The work folder has no %1 yet: save a record in creator mode first."))
-        .arg(shown(path));
+        .arg(QDir::toNativeSeparators(path));
 }
 
 LineDocument CentralTable::readTable(const AppState& state) const
@@ -138,7 +133,7 @@ void CentralTable::catchUp(const QString& target)
                                       "powtórzyć (%2); nic nie zapisano."),
                        QStringLiteral("Another run changed %1 meanwhile, and this run's edits cannot be made again "
                                       "on its copy (%2); nothing was written."))
-                .arg(shown(target), failure.message()));
+                .arg(QDir::toNativeSeparators(target), failure.message()));
     }
 }
 
@@ -177,7 +172,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                                "i %4). Plik nie został wczytany."),
                                                 QStringLiteral("%1: the record %2 is there more than once (lines %3 "
                                                                "and %4). The file was not loaded."))
-                                         .arg(shown(doc.origin()), entry)
+                                         .arg(QDir::toNativeSeparators(doc.origin()), entry)
                                          .arg(idLine + 1)
                                          .arg(i + 1));
             }
@@ -188,7 +183,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                            "został wczytany."),
                                             QStringLiteral("%1: no <ID> line names the record %2. The file was not "
                                                            "loaded."))
-                                     .arg(shown(doc.origin()), entry));
+                                     .arg(QDir::toNativeSeparators(doc.origin()), entry));
         }
     }
     // The record ends at the </Item> that closes the <Item> it opens with; items inside it
@@ -205,7 +200,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                    "wczytany."),
                                     QStringLiteral("%1: the record %2 (line %3) is not closed by </Item>. The file "
                                                    "was not loaded."))
-                             .arg(shown(doc.origin()), entry)
+                             .arg(QDir::toNativeSeparators(doc.origin()), entry)
                              .arg(idLine + 1));
 }
 
@@ -286,7 +281,7 @@ void CentralTable::checkNothingUndone(const QString& target) const
                    QStringLiteral("%1 holds edits this save would undo (from line %2 on, edits this run did not "
                                   "start from); nothing was written. Replace them with --replace, or build on them "
                                   "with --editor-mode."))
-            .arg(shown(target))
+            .arg(QDir::toNativeSeparators(target))
             .arg(undone + 1),
         target);
 }

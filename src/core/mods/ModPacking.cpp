@@ -13,11 +13,6 @@
 
 namespace {
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 std::filesystem::path fileSystemPath(const QString& path)
 {
 #ifdef Q_OS_WIN
@@ -57,7 +52,7 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
                                       "nie ma czego spakować. Zapisz najpierw zmiany w edytorach."),
                        QStringLiteral("The work folder \"%1\" holds neither GameMechanics nor MapObjects: "
                                       "there is nothing to pack. Save changes in the editors first."))
-                .arg(shown(workFolder)));
+                .arg(QDir::toNativeSeparators(workFolder)));
     }
     plan.replaces = QFileInfo::exists(plan.archivePath);
     return plan;
@@ -75,7 +70,7 @@ ModPacking::ModPacking(const QString& archiver, const PackPlan& plan, QObject* p
             return;
         finish(failed(text::pick(QStringLiteral("Nie można uruchomić archiwizatora \"%1\": %2"),
                                  QStringLiteral("Cannot start the archiver \"%1\": %2"))
-                          .arg(shown(archiver_), process_.errorString())));
+                          .arg(QDir::toNativeSeparators(archiver_), process_.errorString())));
     });
 }
 
@@ -114,7 +109,7 @@ ModPacking::Result ModPacking::run()
     if (!done_) {
         finish(failed(text::pick(QStringLiteral("Archiwizator \"%1\" nie zakończył pracy: %2"),
                                  QStringLiteral("The archiver \"%1\" did not finish: %2"))
-                          .arg(shown(archiver_), process_.errorString())));
+                          .arg(QDir::toNativeSeparators(archiver_), process_.errorString())));
     }
     return result_;
 }
@@ -137,7 +132,7 @@ ModPacking::Result ModPacking::failed(const QString& message)
     if (plan_.replaces) {
         told += text::pick(QStringLiteral("\n\nDotychczasowe archiwum \"%1\" pozostało bez zmian."),
                            QStringLiteral("\n\nThe existing archive \"%1\" was kept as it was."))
-                    .arg(shown(plan_.archivePath));
+                    .arg(QDir::toNativeSeparators(plan_.archivePath));
     }
     return {Outcome::Failed, plan_.archivePath, told};
 }
@@ -158,7 +153,7 @@ ModPacking::Result ModPacking::resultOfExit(int exitCode, QProcess::ExitStatus s
     if (status == QProcess::CrashExit) {
         return failed(text::pick(QStringLiteral("Archiwizator \"%1\" przerwał pracę."),
                                  QStringLiteral("The archiver \"%1\" crashed."))
-                          .arg(shown(archiver_)));
+                          .arg(QDir::toNativeSeparators(archiver_)));
     }
     const QString report = modarchive::reportOf(process_.readAllStandardOutput(), process_.readAllStandardError());
     // 7-Zip ends with 1 for a warning (a file it could not read, say): the
@@ -171,14 +166,14 @@ ModPacking::Result ModPacking::resultOfExit(int exitCode, QProcess::ExitStatus s
     if (!QFileInfo(temporaryPath_).isFile()) {
         return failed(text::pick(QStringLiteral("Archiwizator zakończył pracę, ale archiwum \"%1\" nie powstało."),
                                  QStringLiteral("The archiver finished, but there is no archive \"%1\"."))
-                          .arg(shown(plan_.archivePath)));
+                          .arg(QDir::toNativeSeparators(plan_.archivePath)));
     }
     if (const QString reason = moveIntoPlace(); !reason.isEmpty()) {
         return failed(text::pick(QStringLiteral("Nie można zapisać archiwum \"%1\": %2"),
                                  QStringLiteral("Cannot write the archive \"%1\": %2"))
-                          .arg(shown(plan_.archivePath), reason));
+                          .arg(QDir::toNativeSeparators(plan_.archivePath), reason));
     }
-    const QString shownPath = shown(plan_.archivePath);
+    const QString shownPath = QDir::toNativeSeparators(plan_.archivePath);
     if (exitCode == 1) {
         return {Outcome::PackedWithWarning, plan_.archivePath,
                 text::pick(QStringLiteral("Utworzono MOD \"%1\", ale 7-Zip zgłosił ostrzeżenie:\n%2"),

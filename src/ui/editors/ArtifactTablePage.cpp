@@ -3,6 +3,7 @@
 #include "core/editors/ArtifactEditor.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/PageParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,13 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* makeEdit(const char* objectName, int width)
-{
-    auto* edit = named(new QLineEdit, objectName);
-    edit->setFixedWidth(width);
-    return edit;
-}
 
 } // namespace
 
@@ -42,8 +36,8 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
 
     auto* ComboBox16 = makeSelector("ComboBox16", ArtifactEditor::classes().captions());
     auto* ComboBox17 = makeSelector("ComboBox17", ArtifactTableEditor::slotRows().captions());
-    auto* Edit52 = makeEdit("Edit52", 96);
-    auto* Edit53 = makeEdit("Edit53", 96);
+    auto* Edit52 = makeNumberEdit("Edit52", 96);
+    auto* Edit53 = makeNumberEdit("Edit53", 96);
     auto* CheckBox2 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox2");
     binder_.bind(QStringLiteral("class"), ComboBox16);
     binder_.bind(QStringLiteral("slot"), ComboBox17);
@@ -79,7 +73,7 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     for (const auto& bonus : bonuses) {
         auto* sign = makeSelector(bonus.sign, FieldBinder::signRows());
         sign->setFixedWidth(48);
-        auto* digits = makeEdit(bonus.digits, 64);
+        auto* digits = makeNumberEdit(bonus.digits, 64);
         auto* label = makeLabel(bonus.label, QString::fromUtf8(bonus.caption));
         label->setBuddy(sign);
         binder_.bind(QString::fromLatin1(bonus.key), sign, digits);

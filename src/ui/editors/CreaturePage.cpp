@@ -7,6 +7,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/PageParts.h"
 #include "ui/editors/SpellListDialog.h"
 
 #include <QDir>
@@ -23,13 +24,6 @@
 #include <iterator>
 
 namespace {
-
-QLineEdit* makeEdit(const char* objectName, int width = 64)
-{
-    auto* edit = named(new QLineEdit, objectName);
-    edit->setFixedWidth(width);
-    return edit;
-}
 
 // A label and its field on one row of a grid, from column `column`.
 void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field)
@@ -56,8 +50,8 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     listColumn->addWidget(ComboBox2);
     listColumn->addWidget(FileListBox2);
 
-    Edit11 = makeEdit("Edit11");
-    Edit22 = makeEdit("Edit22");
+    Edit11 = makeNumberEdit("Edit11", 64);
+    Edit22 = makeNumberEdit("Edit22", 64);
     auto* ComboBox3 = makeSelector("ComboBox3", CreatureEditor::firstElements().captions());
     auto* ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
     ComboBox3->setMinimumWidth(96);
@@ -74,30 +68,30 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
         QLineEdit* edit;
     };
     const Entry combat[] = {
-        {"attack", makeLabel("Label11", QStringLiteral("Atak:")), makeEdit("Edit9")},
-        {"defence", makeLabel("Label12", QStringLiteral("Obrona:")), makeEdit("Edit10")},
+        {"attack", makeLabel("Label11", QStringLiteral("Atak:")), makeNumberEdit("Edit9", 64)},
+        {"defence", makeLabel("Label12", QStringLiteral("Obrona:")), makeNumberEdit("Edit10", 64)},
         {"shots", Label13, Edit11},
-        {"min-damage", makeLabel("Label14", QStringLiteral("Obrażenia minimalne:")), makeEdit("Edit12")},
-        {"max-damage", makeLabel("Label15", QStringLiteral("Obrażenia maksymalne:")), makeEdit("Edit13")},
-        {"speed", makeLabel("Label16", QStringLiteral("Szybkość:")), makeEdit("Edit14")},
-        {"initiative", makeLabel("Label17", QStringLiteral("Inicjatywa:")), makeEdit("Edit15")},
-        {"hit-points", makeLabel("Label18", QStringLiteral("Punkty życia:")), makeEdit("Edit16")},
+        {"min-damage", makeLabel("Label14", QStringLiteral("Obrażenia minimalne:")), makeNumberEdit("Edit12", 64)},
+        {"max-damage", makeLabel("Label15", QStringLiteral("Obrażenia maksymalne:")), makeNumberEdit("Edit13", 64)},
+        {"speed", makeLabel("Label16", QStringLiteral("Szybkość:")), makeNumberEdit("Edit14", 64)},
+        {"initiative", makeLabel("Label17", QStringLiteral("Inicjatywa:")), makeNumberEdit("Edit15", 64)},
+        {"hit-points", makeLabel("Label18", QStringLiteral("Punkty życia:")), makeNumberEdit("Edit16", 64)},
     };
     const Entry magic[] = {
-        {"mana", makeLabel("Label19", QStringLiteral("Mana:")), makeEdit("Edit20")},
-        {"ability-uses", usesLabel, makeEdit("Edit21")},
+        {"mana", makeLabel("Label19", QStringLiteral("Mana:")), makeNumberEdit("Edit20", 64)},
+        {"ability-uses", usesLabel, makeNumberEdit("Edit21", 64)},
         {"gate", Label21, Edit22},
     };
     const Entry growth{"weekly-growth", makeLabel("Label24", QStringLiteral("Przyrost tygodniowy:")),
-                       makeEdit("Edit23")};
+                       makeNumberEdit("Edit23", 64)};
     const Entry costs[] = {
-        {"wood", makeLabel("Label26", QStringLiteral("Drewno:")), makeEdit("Edit24", 56)},
-        {"ore", makeLabel("Label27", QStringLiteral("Ruda:")), makeEdit("Edit25", 56)},
-        {"mercury", makeLabel("Label28", QStringLiteral("Rtęć:")), makeEdit("Edit26", 56)},
-        {"crystals", makeLabel("Label29", QStringLiteral("Kryształy:")), makeEdit("Edit27", 56)},
-        {"sulphur", makeLabel("Label30", QStringLiteral("Siarka:")), makeEdit("Edit28", 56)},
-        {"gems", makeLabel("Label31", QStringLiteral("Klejnoty:")), makeEdit("Edit29", 56)},
-        {"gold", makeLabel("Label32", QStringLiteral("Złoto:")), makeEdit("Edit30", 56)},
+        {"wood", makeLabel("Label26", QStringLiteral("Drewno:")), makeNumberEdit("Edit24", 56)},
+        {"ore", makeLabel("Label27", QStringLiteral("Ruda:")), makeNumberEdit("Edit25", 56)},
+        {"mercury", makeLabel("Label28", QStringLiteral("Rtęć:")), makeNumberEdit("Edit26", 56)},
+        {"crystals", makeLabel("Label29", QStringLiteral("Kryształy:")), makeNumberEdit("Edit27", 56)},
+        {"sulphur", makeLabel("Label30", QStringLiteral("Siarka:")), makeNumberEdit("Edit28", 56)},
+        {"gems", makeLabel("Label31", QStringLiteral("Klejnoty:")), makeNumberEdit("Edit29", 56)},
+        {"gold", makeLabel("Label32", QStringLiteral("Złoto:")), makeNumberEdit("Edit30", 56)},
     };
 
     // Two columns of values over one row of costs, so every field shows at once.
