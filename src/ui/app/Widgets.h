@@ -14,7 +14,8 @@ W* named(W* widget, const char* objectName)
     return widget;
 }
 
-inline QLabel* makeLabel(const char* objectName, const QString& caption, QWidget* parent = nullptr)
+// A captioned label is made without text: the caption table gives it its caption.
+inline QLabel* makeLabel(const char* objectName, const QString& caption = {}, QWidget* parent = nullptr)
 {
     return named(new QLabel(caption, parent), objectName);
 }

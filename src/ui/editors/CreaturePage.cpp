@@ -52,7 +52,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     const FileControls controls = makeFileControls("FileListBox2", "Label10", "Button4");
     FileListBox2 = controls.list;
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label33", QStringLiteral("Miasto:")));
+    listColumn->addWidget(makeLabel("Label33"));
     listColumn->addWidget(ComboBox2);
     listColumn->addWidget(FileListBox2);
 
@@ -62,10 +62,10 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
     ComboBox3->setMinimumWidth(96);
     ComboBox4->setMinimumWidth(96);
-    Label13 = makeLabel("Label13", QStringLiteral("Strzały:"));
-    Label21 = makeLabel("Label21", QStringLiteral("Brama (dotyczy tylko Inferno):"));
+    Label13 = makeLabel("Label13");
+    Label21 = makeLabel("Label21");
     Label21->setWordWrap(true);
-    auto* usesLabel = makeLabel("Label20", QStringLiteral("Ilość użycia unkalnej umiejętności:"));
+    auto* usesLabel = makeLabel("Label20");
     usesLabel->setWordWrap(true);
 
     struct Entry {
@@ -74,30 +74,30 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
         QLineEdit* edit;
     };
     const Entry combat[] = {
-        {"attack", makeLabel("Label11", QStringLiteral("Atak:")), makeEdit("Edit9")},
-        {"defence", makeLabel("Label12", QStringLiteral("Obrona:")), makeEdit("Edit10")},
+        {"attack", makeLabel("Label11"), makeEdit("Edit9")},
+        {"defence", makeLabel("Label12"), makeEdit("Edit10")},
         {"shots", Label13, Edit11},
-        {"min-damage", makeLabel("Label14", QStringLiteral("Obrażenia minimalne:")), makeEdit("Edit12")},
-        {"max-damage", makeLabel("Label15", QStringLiteral("Obrażenia maksymalne:")), makeEdit("Edit13")},
-        {"speed", makeLabel("Label16", QStringLiteral("Szybkość:")), makeEdit("Edit14")},
-        {"initiative", makeLabel("Label17", QStringLiteral("Inicjatywa:")), makeEdit("Edit15")},
-        {"hit-points", makeLabel("Label18", QStringLiteral("Punkty życia:")), makeEdit("Edit16")},
+        {"min-damage", makeLabel("Label14"), makeEdit("Edit12")},
+        {"max-damage", makeLabel("Label15"), makeEdit("Edit13")},
+        {"speed", makeLabel("Label16"), makeEdit("Edit14")},
+        {"initiative", makeLabel("Label17"), makeEdit("Edit15")},
+        {"hit-points", makeLabel("Label18"), makeEdit("Edit16")},
     };
     const Entry magic[] = {
-        {"mana", makeLabel("Label19", QStringLiteral("Mana:")), makeEdit("Edit20")},
+        {"mana", makeLabel("Label19"), makeEdit("Edit20")},
         {"ability-uses", usesLabel, makeEdit("Edit21")},
         {"gate", Label21, Edit22},
     };
-    const Entry growth{"weekly-growth", makeLabel("Label24", QStringLiteral("Przyrost tygodniowy:")),
+    const Entry growth{"weekly-growth", makeLabel("Label24"),
                        makeEdit("Edit23")};
     const Entry costs[] = {
-        {"wood", makeLabel("Label26", QStringLiteral("Drewno:")), makeEdit("Edit24", 56)},
-        {"ore", makeLabel("Label27", QStringLiteral("Ruda:")), makeEdit("Edit25", 56)},
-        {"mercury", makeLabel("Label28", QStringLiteral("Rtęć:")), makeEdit("Edit26", 56)},
-        {"crystals", makeLabel("Label29", QStringLiteral("Kryształy:")), makeEdit("Edit27", 56)},
-        {"sulphur", makeLabel("Label30", QStringLiteral("Siarka:")), makeEdit("Edit28", 56)},
-        {"gems", makeLabel("Label31", QStringLiteral("Klejnoty:")), makeEdit("Edit29", 56)},
-        {"gold", makeLabel("Label32", QStringLiteral("Złoto:")), makeEdit("Edit30", 56)},
+        {"wood", makeLabel("Label26"), makeEdit("Edit24", 56)},
+        {"ore", makeLabel("Label27"), makeEdit("Edit25", 56)},
+        {"mercury", makeLabel("Label28"), makeEdit("Edit26", 56)},
+        {"crystals", makeLabel("Label29"), makeEdit("Edit27", 56)},
+        {"sulphur", makeLabel("Label30"), makeEdit("Edit28", 56)},
+        {"gems", makeLabel("Label31"), makeEdit("Edit29", 56)},
+        {"gold", makeLabel("Label32"), makeEdit("Edit30", 56)},
     };
 
     // Two columns of values over one row of costs, so every field shows at once.
@@ -110,8 +110,8 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     row = 0;
     for (const Entry& entry : magic)
         addRow(values, row++, 3, entry.label, entry.edit);
-    addRow(values, row++, 3, makeLabel("Label22", QStringLiteral("Żywioł 1:")), ComboBox3);
-    addRow(values, row++, 3, makeLabel("Label23", QStringLiteral("Żywioł 2:")), ComboBox4);
+    addRow(values, row++, 3, makeLabel("Label22"), ComboBox3);
+    addRow(values, row++, 3, makeLabel("Label23"), ComboBox4);
     addRow(values, row++, 3, growth.label, growth.edit);
     values->setColumnStretch(4, 1);
 
@@ -126,23 +126,23 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     costRow->setColumnStretch(7, 1);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(makeLabel("Label9", QStringLiteral("Nazwa:")));
+    nameRow->addWidget(makeLabel("Label9"));
     nameRow->addWidget(controls.name, 1);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox2");
+    auto* group = named(new QGroupBox, "GroupBox2");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(nameRow);
     groupColumn->addSpacing(4);
     groupColumn->addLayout(values);
     groupColumn->addSpacing(8);
-    groupColumn->addWidget(makeLabel("Label25", QStringLiteral("Koszt rekrutacji:")));
+    groupColumn->addWidget(makeLabel("Label25"));
     groupColumn->addLayout(costRow);
     groupColumn->addStretch();
 
-    Button5 = named(new QPushButton(QStringLiteral("Dodaj...")), "Button5");
+    Button5 = named(new QPushButton, "Button5");
     Button5->setEnabled(false);
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(makeLabel("Label34", QStringLiteral("Zaklęcia:")));
+    buttonRow->addWidget(makeLabel("Label34"));
     buttonRow->addWidget(Button5);
     buttonRow->addStretch();
     buttonRow->addWidget(controls.save);
@@ -178,6 +178,11 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
 }
 
 CreaturePage::~CreaturePage() = default;
+
+void CreaturePage::fitToCaptions()
+{
+    spellDialog_->fitToCaptions();
+}
 
 void CreaturePage::showStartFolder()
 {

@@ -21,10 +21,12 @@
 namespace captions {
 namespace {
 
-// A caption file's lines in order, by the control each one captions.
+// A caption file's lines in order, by the control each one captions, with the table's Polish
+// caption of each.
 struct Plan {
     QString file;
     QStringList controls;
+    QStringList polish;
 };
 
 const QList<Plan>& plans()
@@ -33,13 +35,18 @@ const QList<Plan>& plans()
         QList<Plan> out;
         for (const Line& line : table()) {
             if (out.isEmpty() || out.last().file != line.file)
-                out << Plan{line.file, {}};
+                out << Plan{line.file, {}, {}};
             out.last().controls << line.control;
+            out.last().polish << line.polish;
         }
         return out;
     }();
     return all;
 }
+
+// The table leaves a Polish cell empty where the pages fill the control: a blank line then
+// keeps what the control shows. An English file's lines are put as they are.
+enum class Blanks { Put, Kept };
 
 // A file named *_2.ini captions the spell-list dialog (form 2), every other the main window.
 QWidget* windowOf(const Windows& windows, const QString& file)
@@ -56,8 +63,7 @@ T* control(QWidget* window, const QString& name)
 void setCaption(QObject* found, const QString& caption)
 {
     if (auto* label = qobject_cast<QLabel*>(found)) {
-        if (!label->property("runtimeText").toBool())
-            label->setText(caption);
+        label->setText(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(found)) {
         button->setText(caption);
     } else if (auto* group = qobject_cast<QGroupBox*>(found)) {
@@ -74,33 +80,50 @@ void setCaption(QObject* found, const QString& caption)
 }
 
 // Gives one control the lines that name it: a list its rows, a grid its column titles, a
-// menu its items, a window its title, any other control its caption.
-void captionControl(const Windows& windows, QWidget* window, const QString& name, const QStringList& lines)
+// menu its items, a window its title, any other control its caption. A control whose text the
+// page sets at run time keeps it.
+void captionControl(const Windows& windows, QWidget* window, const QString& name, const QStringList& lines,
+                    Blanks blanks)
 {
+    const auto put = [blanks, &lines](qsizetype k) { return blanks == Blanks::Put || !lines[k].isEmpty(); };
     for (QWidget* form : {windows.dialog, windows.about}) {
         if (form && form->objectName() == name) {
-            form->setWindowTitle(lines.first());
+            if (put(0))
+                form->setWindowTitle(lines.first());
             return;
         }
     }
     QObject* found = control<QObject>(window, name);
+    if (!found || found->property("runtimeText").toBool())
+        return;
     if (auto* list = qobject_cast<QComboBox*>(found)) {
         // The same rows with new captions: the selected row, and what a save writes, stay.
         const QSignalBlocker quiet(list);
-        for (int row = 0; row < list->count() && row < lines.size(); ++row)
-            list->setItemText(row, lines[row]);
+        for (int row = 0; row < list->count() && row < lines.size(); ++row) {
+            if (put(row))
+                list->setItemText(row, lines[row]);
+        }
     } else if (auto* grid = qobject_cast<QTableWidget*>(found)) {
-        grid->setHorizontalHeaderLabels(lines);
+        for (int column = 0; column < grid->columnCount() && column < lines.size(); ++column) {
+            if (!put(column))
+                continue;
+            if (QTableWidgetItem* title = grid->horizontalHeaderItem(column))
+                title->setText(lines[column]);
+            else
+                grid->setHorizontalHeaderItem(column, new QTableWidgetItem(lines[column]));
+        }
     } else if (auto* menu = qobject_cast<QMenu*>(found)) {
         const QList<QAction*> items = menu->actions();
-        for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k)
-            items[k]->setText(lines[k]);
-    } else {
+        for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k) {
+            if (put(k))
+                items[k]->setText(lines[k]);
+        }
+    } else if (put(0)) {
         setCaption(found, lines.first());
     }
 }
 
-void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
+void apply(const Plan& plan, const QStringList& lines, const Windows& windows, Blanks blanks)
 {
     QWidget* window = windowOf(windows, plan.file);
     QStringList done;
@@ -114,7 +137,7 @@ void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
             if (plan.controls[j] == name)
                 own << lines[j];
         }
-        captionControl(windows, window, name, own);
+        captionControl(windows, window, name, own, blanks);
     }
 }
 
@@ -163,6 +186,12 @@ QStringList fileNames()
     return names;
 }
 
+void putPolish(const Windows& windows)
+{
+    for (const Plan& plan : plans())
+        apply(plan, plan.polish, windows, Blanks::Kept);
+}
+
 void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress)
 {
     const auto report = [&progress](int position) {
@@ -190,7 +219,7 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
         contents << lines;
     }
     for (qsizetype i = 0; i < plans().size(); ++i) {
-        apply(plans()[i], contents[i], windows);
+        apply(plans()[i], contents[i], windows, Blanks::Put);
         report(static_cast<int>(1 + 9 * (i + 1) / plans().size()));
     }
 }
