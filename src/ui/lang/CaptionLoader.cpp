@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -48,17 +49,42 @@ const QList<Plan>& plans()
 // keeps what the control shows. An English file's lines are put as they are.
 enum class Blanks { Put, Kept };
 
-// A file named *_2.ini captions the spell-list dialog (form 2), every other the main window.
-QWidget* windowOf(const Windows& windows, const QString& file)
-{
-    return file.endsWith(QLatin1String("_2.ini")) ? windows.dialog : windows.main;
-}
+// The controls of a window by objectName, each the one findChild would find: looked up once
+// for the hundreds of captions put at a time, which keeps start-up quick.
+class Controls {
+public:
+    explicit Controls(QWidget* window)
+    {
+        if (window)
+            add(window);
+    }
+    QObject* find(const QString& name) const { return name.isEmpty() ? nullptr : byName_.value(name); }
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    return window && !name.isEmpty() ? window->findChild<T*>(name) : nullptr;
-}
+private:
+    // findChild's order: a parent's children before their own children.
+    void add(const QObject* parent)
+    {
+        for (QObject* child : parent->children()) {
+            if (!byName_.contains(child->objectName()))
+                byName_.insert(child->objectName(), child);
+        }
+        for (const QObject* child : parent->children())
+            add(child);
+    }
+
+    QHash<QString, QObject*> byName_;
+};
+
+// The windows' controls; a file named *_2.ini captions the spell-list dialog (form 2), every
+// other the main window.
+struct Captioned {
+    const Windows& windows;
+    Controls main;
+    Controls dialog;
+
+    explicit Captioned(const Windows& w) : windows(w), main(w.main), dialog(w.dialog) {}
+    const Controls& of(const QString& file) const { return file.endsWith(QLatin1String("_2.ini")) ? dialog : main; }
+};
 
 void setCaption(QObject* found, const QString& caption)
 {
@@ -82,7 +108,7 @@ void setCaption(QObject* found, const QString& caption)
 // Gives one control the lines that name it: a list its rows, a grid its column titles, a
 // menu its items, a window its title, any other control its caption. A control whose text the
 // page sets at run time keeps it.
-void captionControl(const Windows& windows, QWidget* window, const QString& name, const QStringList& lines,
+void captionControl(const Windows& windows, const Controls& window, const QString& name, const QStringList& lines,
                     Blanks blanks)
 {
     const auto put = [blanks, &lines](qsizetype k) { return blanks == Blanks::Put || !lines[k].isEmpty(); };
@@ -93,7 +119,7 @@ void captionControl(const Windows& windows, QWidget* window, const QString& name
             return;
         }
     }
-    QObject* found = control<QObject>(window, name);
+    QObject* found = window.find(name);
     if (!found || found->property("runtimeText").toBool())
         return;
     if (auto* list = qobject_cast<QComboBox*>(found)) {
@@ -123,9 +149,9 @@ void captionControl(const Windows& windows, QWidget* window, const QString& name
     }
 }
 
-void apply(const Plan& plan, const QStringList& lines, const Windows& windows, Blanks blanks)
+void apply(const Plan& plan, const QStringList& lines, const Captioned& windows, Blanks blanks)
 {
-    QWidget* window = windowOf(windows, plan.file);
+    const Controls& window = windows.of(plan.file);
     QStringList done;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const QString& name = plan.controls[k];
@@ -137,7 +163,7 @@ void apply(const Plan& plan, const QStringList& lines, const Windows& windows, B
             if (plan.controls[j] == name)
                 own << lines[j];
         }
-        captionControl(windows, window, name, own, blanks);
+        captionControl(windows.windows, window, name, own, blanks);
     }
 }
 
@@ -188,8 +214,9 @@ QStringList fileNames()
 
 void putPolish(const Windows& windows)
 {
+    const Captioned captioned(windows);
     for (const Plan& plan : plans())
-        apply(plan, plan.polish, windows, Blanks::Kept);
+        apply(plan, plan.polish, captioned, Blanks::Kept);
 }
 
 void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress)
@@ -218,8 +245,9 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
             lines << QString::fromUtf8(doc.line(i));
         contents << lines;
     }
+    const Captioned captioned(windows);
     for (qsizetype i = 0; i < plans().size(); ++i) {
-        apply(plans()[i], contents[i], windows, Blanks::Put);
+        apply(plans()[i], contents[i], captioned, Blanks::Put);
         report(static_cast<int>(1 + 9 * (i + 1) / plans().size()));
     }
 }
