@@ -14,7 +14,7 @@ W* named(W* widget, const char* objectName)
     return widget;
 }
 
-// A captioned label is made without text: the caption table gives it its caption.
+// A label the caption table captions is made without text.
 inline QLabel* makeLabel(const char* objectName, const QString& caption = {}, QWidget* parent = nullptr)
 {
     return named(new QLabel(caption, parent), objectName);
