@@ -143,6 +143,7 @@ MainWindow::MainWindow()
 
     // A window of its own, so its labels never share a name with the main window's.
     aboutBox_ = std::make_unique<AboutBox>();
+    // The captions go on before anything is sized by them.
     captions::putPolish(captionedWindows());
     for (QWidget* page : pages) {
         if (auto* windowPage = qobject_cast<WindowPage*>(page))
@@ -308,10 +309,10 @@ void MainWindow::setWorkFolder(const QString& folder)
     Edit2->home(false);
 }
 
-captions::Windows MainWindow::captionedWindows() const
+captions::Windows MainWindow::captionedWindows()
 {
     captions::Windows windows;
-    windows.main = const_cast<MainWindow*>(this);
+    windows.main = this;
     windows.dialog = creaturePage_->spellDialog();
     windows.about = aboutBox_.get();
     return windows;

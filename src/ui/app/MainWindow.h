@@ -87,7 +87,7 @@ private:
     // The strip's database controls in the interface language.
     void captionDatabaseControls(bool english);
     // The windows the caption table captions.
-    captions::Windows captionedWindows() const;
+    captions::Windows captionedWindows();
 
     AppState state_;
     QTabWidget* PageControl1;
