@@ -3,10 +3,10 @@
 
 src/ui/lang/captions.tsv holds every line of every caption file, file by file:
 the file, the control the line captions, its Polish caption and its English one.
-The program builds its loading plan from the same table, and the widget tests
-check its Polish column against the window; this script writes the English
-column out, one file per caption file, one line per row. Edit the table, run
-this script and commit both.
+The program takes its Polish captions and its loading plan from the same
+table, and the widget tests check both columns against the window; this script
+writes the English column out, one file per caption file, one line per row.
+Edit the table, run this script and commit both.
 
     scripts/make-captions.py           write the files
     scripts/make-captions.py --check   only say whether the files are current

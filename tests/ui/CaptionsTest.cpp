@@ -309,13 +309,64 @@ private slots:
         checkLists(dialog(h), "_2.ini", false);
     }
 
-    // The table's Polish column is what the window is built with, so its English lines
-    // translate the captions the user sees.
+    // The loader puts the table's Polish column on the window as it is built, so the English
+    // lines translate the captions the user sees.
     void theTableHoldsThePolishCaptions()
     {
         WindowHarness h;
         QVERIFY(!text::english());
         compareWithTable(h, false);
+    }
+
+    // The Polish lines reach their controls as the English ones do, each window its own; a
+    // blank Polish cell and a label the page fills leave the text there, and a list keeps its
+    // chosen row.
+    void thePolishCaptionsFollowTheLoadingPlan()
+    {
+        QWidget main;
+        QWidget dialog;
+        QWidget about;
+        main.setWindowTitle("Keldorian");
+        dialog.setObjectName("TForm2");
+        about.setObjectName("TForm3");
+        const auto make = [](auto* control, QWidget* parent, const char* name) {
+            control->setParent(parent);
+            control->setObjectName(name);
+            return control;
+        };
+        auto* filled = make(new QLabel("Haven"), &main, "Label3");
+        auto* runtime = make(new QLabel("Duncan"), &main, "Label44");
+        captions::markRuntimeText(runtime);
+        auto* database = make(new QLabel, &main, "Label1");
+        auto* aboutButton = make(new QPushButton, &main, "Button1");
+        auto* addButton = make(new QPushButton, &dialog, "Button1");
+        auto* mode = make(new QComboBox, &main, "ComboBox42");
+        mode->addItems({QString(), QString()});
+        mode->setCurrentIndex(1);
+        auto* perks = make(new QTableWidget(0, 1), &main, "ValueListEditor1");
+        auto* menu = make(new QMenu, &main, "PopupMenu2");
+        menu->addAction(QString());
+        menu->addAction(QString());
+        auto* pages = new QTabWidget(&main);
+        pages->addTab(make(new QWidget, nullptr, "TabSheet2"), QString());
+
+        captions::putPolish({&main, &dialog, &about});
+
+        QCOMPARE(filled->text(), QString("Haven"));
+        QCOMPARE(runtime->text(), QString("Duncan"));
+        QCOMPARE(database->text(), QString("Baza Danych:"));
+        QCOMPARE(aboutButton->text(), QString("O programie"));
+        QCOMPARE(addButton->text(), QString("Dodaj"));
+        QCOMPARE(mode->itemText(0), QString("Kreator"));
+        QCOMPARE(mode->itemText(1), QString("Edytor"));
+        QCOMPARE(mode->currentIndex(), 1);
+        QCOMPARE(perks->horizontalHeaderItem(0)->text(), QString("Talenty"));
+        QCOMPARE(menu->actions()[0]->text(), QString("Zmień Nazwę"));
+        QCOMPARE(menu->actions()[1]->text(), QString("Usuń"));
+        QCOMPARE(pages->tabText(0), QString("Stworzenia"));
+        QCOMPARE(dialog.windowTitle(), QString("Zaklęcia"));
+        QCOMPARE(about.windowTitle(), QString("O programie"));
+        QCOMPARE(main.windowTitle(), QString("Keldorian"));
     }
 
     void everyLabelCarriesItsOwnNumber()

@@ -11,7 +11,6 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("O programie"));
     setModal(true);
     setFixedSize(407, 153);
     setAutoFillBackground(true);

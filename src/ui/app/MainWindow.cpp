@@ -67,26 +67,16 @@ MainWindow::MainWindow()
     languagePage_ = new LanguagePage(state_);
     languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
     languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
-    const struct {
-        QWidget* page;
-        const char* caption;
-    } pages[PageCount] = {
-        {artifactPage_, "Artefakty"},
-        {new ArtifactTablePage(state_), "Artefakty 2"},
-        {creaturePage_, "Stworzenia"},
-        {new SpellPage(state_), "Zaklęcia"},
-        {new RunePage(state_), "Magia Runiczna"},
-        {new BuildingPage(state_), "Budowle w Miastach"},
-        {new HeroClassPage(state_), "Umiejętności bohatera"},
-        {new HeroPage(state_), "Bohaterowie"},
-        {modManagerPage_, "MODManager"},
-        {modMakerPage_, "MODMaker"},
-        {languagePage_, "Language\\Język"},
-    };
-    for (const auto& entry : pages)
-        PageControl1->addTab(entry.page, QString::fromUtf8(entry.caption));
+    QWidget* const pages[PageCount] = {
+        artifactPage_, new ArtifactTablePage(state_), creaturePage_, new SpellPage(state_), new RunePage(state_),
+        new BuildingPage(state_), new HeroClassPage(state_), new HeroPage(state_), modManagerPage_, modMakerPage_,
+        languagePage_};
+    for (QWidget* page : pages)
+        PageControl1->addTab(page, QString());
+    // Bilingual: the caption files leave it alone.
+    PageControl1->setTabText(Language, QStringLiteral("Language\\Język"));
     for (int index = 0; index < PageCount; ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(pages[index].page))
+        if (auto* page = qobject_cast<WindowPage*>(pages[index]))
             connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
     // Every tab caption shows whole, without scroll arrows: the tab bar asks for its full
@@ -103,9 +93,9 @@ MainWindow::MainWindow()
     Edit2 = named(new QLineEdit, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(257);
-    auto* Button2 = named(new QPushButton(QStringLiteral("...")), "Button2");
+    auto* Button2 = named(new QPushButton, "Button2");
     Button2->setFixedSize(26, 25);
-    ComboBox42 = makeSelector("ComboBox42", {QStringLiteral("Kreator"), QStringLiteral("Edytor")});
+    ComboBox42 = makeSelector("ComboBox42", {QString(), QString()}); // creator, editor
     ComboBox42->setCurrentIndex(0);
     ComboBox42->setMinimumWidth(96);
     databaseViewLabel_ = makeLabel("DatabaseViewLabel", QString());
@@ -117,7 +107,7 @@ MainWindow::MainWindow()
     databaseView_->setCurrentIndex(0);
     databaseView_->setMinimumWidth(160);
     databaseView_->setEnabled(false);
-    auto* Button1 = named(new QPushButton(QStringLiteral("O programie")), "Button1");
+    auto* Button1 = named(new QPushButton, "Button1");
     Button1->setMinimumSize(85, 27);
 
     // The strip under the pages: the folders grow with the window, the rest keeps its size.
@@ -133,11 +123,11 @@ MainWindow::MainWindow()
     strip->setContentsMargins(8, 4, 8, 8);
     strip->setHorizontalSpacing(40);
     strip->setVerticalSpacing(3);
-    strip->addWidget(makeLabel("Label1", QStringLiteral("Baza Danych:")), 0, 0);
+    strip->addWidget(makeLabel("Label1"), 0, 0);
     strip->addLayout(databaseRow, 1, 0);
-    strip->addWidget(makeLabel("Label8", QStringLiteral("Folder roboczy:")), 2, 0);
+    strip->addWidget(makeLabel("Label8"), 2, 0);
     strip->addLayout(workFolderRow, 3, 0);
-    strip->addWidget(makeLabel("Label168", QStringLiteral("Tryb pracy:")), 0, 1);
+    strip->addWidget(makeLabel("Label168"), 0, 1);
     strip->addWidget(ComboBox42, 1, 1);
     strip->addWidget(databaseViewLabel_, 2, 1);
     strip->addWidget(databaseView_, 3, 1);
@@ -150,11 +140,17 @@ MainWindow::MainWindow()
     frame->setSpacing(4);
     frame->addWidget(PageControl1, 1);
     frame->addLayout(strip);
-    // The size it was designed at, or wider where the captions need it.
-    resize(qMax(730, minimumSizeHint().width()), qMax(636, minimumSizeHint().height()));
 
     // A window of its own, so its labels never share a name with the main window's.
     aboutBox_ = std::make_unique<AboutBox>();
+    // The captions go on before anything is sized by them.
+    captions::putPolish(captionedWindows());
+    for (QWidget* page : pages) {
+        if (auto* windowPage = qobject_cast<WindowPage*>(page))
+            windowPage->fitToCaptions();
+    }
+    // The size it was designed at, or wider where the captions need it.
+    resize(qMax(730, minimumSizeHint().width()), qMax(636, minimumSizeHint().height()));
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
@@ -313,13 +309,18 @@ void MainWindow::setWorkFolder(const QString& folder)
     Edit2->home(false);
 }
 
-void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
+captions::Windows MainWindow::captionedWindows()
 {
     captions::Windows windows;
     windows.main = this;
     windows.dialog = creaturePage_->spellDialog();
     windows.about = aboutBox_.get();
-    captions::loadEnglish(captions::englishFolder(state_.programFolder), windows, progress);
+    return windows;
+}
+
+void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
+{
+    captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
     // The captions come without the marks of unsaved edits.
     for (int index = 0; index < PageControl1->count(); ++index)
         showUnsavedMark(index);

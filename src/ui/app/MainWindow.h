@@ -19,6 +19,9 @@ struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+namespace captions {
+struct Windows;
+}
 
 // The main window: eleven pages over a strip with the database in use and its picker (a
 // folder or an installed game, and the game's view), the work folder and its picker, the
@@ -83,6 +86,8 @@ private:
     void showDatabase();
     // The strip's database controls in the interface language.
     void captionDatabaseControls(bool english);
+    // The windows the caption table captions.
+    captions::Windows captionedWindows();
 
     AppState state_;
     QTabWidget* PageControl1;

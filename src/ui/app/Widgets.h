@@ -14,7 +14,8 @@ W* named(W* widget, const char* objectName)
     return widget;
 }
 
-inline QLabel* makeLabel(const char* objectName, const QString& caption, QWidget* parent = nullptr)
+// A label the caption table captions is made without text.
+inline QLabel* makeLabel(const char* objectName, const QString& caption = {}, QWidget* parent = nullptr)
 {
     return named(new QLabel(caption, parent), objectName);
 }

@@ -20,24 +20,24 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     const FileControls controls = makeFileControls("FileListBox1", "Label3", "Button3");
     FileListBox1 = controls.list;
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label44", QStringLiteral("Artefakt:")));
+    listColumn->addWidget(makeLabel("Label44"));
     listColumn->addWidget(FileListBox1);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości ")), "GroupBox1");
+    auto* group = named(new QGroupBox, "GroupBox1");
     auto* ComboBox1 = makeSelector("ComboBox1", ArtifactEditor::classes().captions());
     auto* Edit3 = named(new QLineEdit, "Edit3");
     auto* Edit4 = named(new QLineEdit, "Edit4");
-    auto* CheckBox1 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox1");
+    auto* CheckBox1 = named(new QCheckBox, "CheckBox1");
     binder_.bind(QStringLiteral("class"), ComboBox1);
     binder_.bind(QStringLiteral("price"), Edit3);
     binder_.bind(QStringLiteral("ai-value"), Edit4);
     binder_.bind(QStringLiteral("merchant"), CheckBox1);
 
     auto* form = new QFormLayout(group);
-    form->addRow(makeLabel("Label2", QStringLiteral("Nazwa pliku:")), controls.name);
-    form->addRow(makeLabel("Label4", QStringLiteral("Typ artefaktu:")), ComboBox1);
-    form->addRow(makeLabel("Label6", QStringLiteral("Koszt zakupu (w sztukch złota):")), Edit3);
-    form->addRow(makeLabel("Label7", QStringLiteral("Wartość dla AI:")), Edit4);
+    form->addRow(makeLabel("Label2"), controls.name);
+    form->addRow(makeLabel("Label4"), ComboBox1);
+    form->addRow(makeLabel("Label6"), Edit3);
+    form->addRow(makeLabel("Label7"), Edit4);
     form->addRow(CheckBox1);
 
     auto* page = new QHBoxLayout(this);

@@ -28,7 +28,7 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     ComboBox10 = makeSelector("ComboBox10", ArtifactTableEditor::entries());
     ComboBox10->setMinimumWidth(300);
     auto* pickRow = new QHBoxLayout;
-    auto* artifactLabel = makeLabel("Label5", QStringLiteral("Artefakt:"));
+    auto* artifactLabel = makeLabel("Label5");
     artifactLabel->setBuddy(ComboBox10);
     pickRow->addWidget(artifactLabel);
     pickRow->addWidget(ComboBox10);
@@ -38,7 +38,7 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     auto* ComboBox17 = makeSelector("ComboBox17", ArtifactTableEditor::slotRows().captions());
     auto* Edit52 = makeNumberEdit("Edit52", 96);
     auto* Edit53 = makeNumberEdit("Edit53", 96);
-    auto* CheckBox2 = named(new QCheckBox(QStringLiteral("Może znaleźć się u Sprzedawcy Artefaktów")), "CheckBox2");
+    auto* CheckBox2 = named(new QCheckBox, "CheckBox2");
     binder_.bind(QStringLiteral("class"), ComboBox16);
     binder_.bind(QStringLiteral("slot"), ComboBox17);
     binder_.bind(QStringLiteral("price"), Edit52);
@@ -46,35 +46,34 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("merchant"), CheckBox2);
 
     auto* properties = new QFormLayout;
-    properties->addRow(makeLabel("Label79", QStringLiteral("Typ artefaktu:")), ComboBox16);
-    properties->addRow(makeLabel("Label80", QStringLiteral("Slot:")), ComboBox17);
-    properties->addRow(makeLabel("Label81", QStringLiteral("Koszt zakupu (w sztukch złota):")), Edit52);
-    properties->addRow(makeLabel("Label82", QStringLiteral("Wartość dla AI:")), Edit53);
+    properties->addRow(makeLabel("Label79"), ComboBox16);
+    properties->addRow(makeLabel("Label80"), ComboBox17);
+    properties->addRow(makeLabel("Label81"), Edit52);
+    properties->addRow(makeLabel("Label82"), Edit53);
     properties->addRow(CheckBox2);
 
     // The page shows spell power before knowledge; the file has them the other way round.
     const struct {
         const char* key;
         const char* label;
-        const char* caption;
         const char* sign;
         const char* digits;
     } bonuses[] = {
-        {"attack", "Label84", "Atak:", "ComboBox18", "Edit54"},
-        {"defence", "Label85", "Obrona:", "ComboBox19", "Edit55"},
-        {"spell-power", "Label86", "Siła Czarów:", "ComboBox20", "Edit56"},
-        {"knowledge", "Label87", "Wiedza:", "ComboBox21", "Edit57"},
-        {"morale", "Label88", "Morale:", "ComboBox22", "Edit58"},
-        {"luck", "Label89", "Szczęście:", "ComboBox23", "Edit59"},
+        {"attack", "Label84", "ComboBox18", "Edit54"},
+        {"defence", "Label85", "ComboBox19", "Edit55"},
+        {"spell-power", "Label86", "ComboBox20", "Edit56"},
+        {"knowledge", "Label87", "ComboBox21", "Edit57"},
+        {"morale", "Label88", "ComboBox22", "Edit58"},
+        {"luck", "Label89", "ComboBox23", "Edit59"},
     };
     auto* bonusGrid = new QGridLayout;
-    bonusGrid->addWidget(makeLabel("Label83", QStringLiteral("Premia arfefaktu dla bohatera:")), 0, 0, 1, 3);
+    bonusGrid->addWidget(makeLabel("Label83"), 0, 0, 1, 3);
     int row = 1;
     for (const auto& bonus : bonuses) {
         auto* sign = makeSelector(bonus.sign, FieldBinder::signRows());
         sign->setFixedWidth(48);
         auto* digits = makeNumberEdit(bonus.digits, 64);
-        auto* label = makeLabel(bonus.label, QString::fromUtf8(bonus.caption));
+        auto* label = makeLabel(bonus.label);
         label->setBuddy(sign);
         binder_.bind(QString::fromLatin1(bonus.key), sign, digits);
         bonusGrid->addWidget(label, row, 0);
@@ -84,14 +83,14 @@ ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
     }
     bonusGrid->setColumnStretch(3, 1);
 
-    auto* GroupBox7 = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox7");
+    auto* GroupBox7 = named(new QGroupBox, "GroupBox7");
     auto* groupColumns = new QHBoxLayout(GroupBox7);
     groupColumns->addLayout(properties);
     groupColumns->addSpacing(24);
     groupColumns->addLayout(bonusGrid);
     groupColumns->addStretch();
 
-    Button11 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button11");
+    Button11 = named(new QPushButton, "Button11");
     Button11->setEnabled(false);
 
     auto* page = new QVBoxLayout(this);

@@ -41,9 +41,9 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     const FileControls controls = makeFileControls("FileListBox5", "Label63", "Button8");
     FileListBox5 = controls.list;
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label60", QStringLiteral("Miasto:")));
+    listColumn->addWidget(makeLabel("Label60"));
     listColumn->addWidget(ComboBox14);
-    listColumn->addWidget(makeLabel("Label61", QStringLiteral("Typ budowli:")));
+    listColumn->addWidget(makeLabel("Label61"));
     listColumn->addWidget(ComboBox13);
     listColumn->addWidget(FileListBox5);
     // Wide enough for the longest building kind, "Generator Istot 1 poziomu".
@@ -55,32 +55,32 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     auto* Edit49 = makeNumberEdit("Edit49", 64);
     ComboBox15 = makeSelector("ComboBox15", dwellingCreatures().captions());
     ComboBox15->setMinimumWidth(240);
-    auto* creatureLabel = makeLabel("Label73", QStringLiteral("Budowla umożliwia rekrutowanie stworzenia:"));
+    auto* creatureLabel = makeLabel("Label73");
 
     QGridLayout* costs = makeCostRow(
         {
-            {"wood", makeLabel("Label65", QStringLiteral("Drewno:")), makeNumberEdit("Edit42")},
-            {"ore", makeLabel("Label66", QStringLiteral("Ruda:")), makeNumberEdit("Edit43")},
-            {"mercury", makeLabel("Label67", QStringLiteral("Rtęć")), makeNumberEdit("Edit44")},
-            {"crystals", makeLabel("Label68", QStringLiteral("Kryształy:")), makeNumberEdit("Edit45")},
-            {"sulphur", makeLabel("Label69", QStringLiteral("Siarka:")), makeNumberEdit("Edit46")},
-            {"gems", makeLabel("Label70", QStringLiteral("Klejnoty:")), makeNumberEdit("Edit47")},
-            {"gold", makeLabel("Label71", QStringLiteral("Złoto:")), makeNumberEdit("Edit48", 64)},
+            {"wood", makeLabel("Label65"), makeNumberEdit("Edit42")},
+            {"ore", makeLabel("Label66"), makeNumberEdit("Edit43")},
+            {"mercury", makeLabel("Label67"), makeNumberEdit("Edit44")},
+            {"crystals", makeLabel("Label68"), makeNumberEdit("Edit45")},
+            {"sulphur", makeLabel("Label69"), makeNumberEdit("Edit46")},
+            {"gems", makeLabel("Label70"), makeNumberEdit("Edit47")},
+            {"gold", makeLabel("Label71"), makeNumberEdit("Edit48", 64)},
         },
         binder_);
     binder_.bind(QStringLiteral("required-level"), Edit49);
     binder_.bind(QStringLiteral("creature"), ComboBox15);
 
     auto* nameRow = new QFormLayout;
-    nameRow->addRow(makeLabel("Label62", QStringLiteral("Nazwa:")), controls.name);
+    nameRow->addRow(makeLabel("Label62"), controls.name);
     auto* levelRow = new QFormLayout;
-    levelRow->addRow(makeLabel("Label72", QStringLiteral("Wymagany poziom miasta:")), Edit49);
+    levelRow->addRow(makeLabel("Label72"), Edit49);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox5");
+    auto* group = named(new QGroupBox, "GroupBox5");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(nameRow);
     groupColumn->addSpacing(8);
-    groupColumn->addWidget(makeLabel("Label64", QStringLiteral("Koszt zakupu:")));
+    groupColumn->addWidget(makeLabel("Label64"));
     groupColumn->addLayout(costs);
     groupColumn->addSpacing(8);
     groupColumn->addLayout(levelRow);

@@ -46,7 +46,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     const FileControls controls = makeFileControls("FileListBox2", "Label10", "Button4");
     FileListBox2 = controls.list;
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label33", QStringLiteral("Miasto:")));
+    listColumn->addWidget(makeLabel("Label33"));
     listColumn->addWidget(ComboBox2);
     listColumn->addWidget(FileListBox2);
 
@@ -56,10 +56,10 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* ComboBox4 = makeSelector("ComboBox4", CreatureEditor::secondElements().captions());
     ComboBox3->setMinimumWidth(96);
     ComboBox4->setMinimumWidth(96);
-    Label13 = makeLabel("Label13", QStringLiteral("Strzały:"));
-    Label21 = makeLabel("Label21", QStringLiteral("Brama (dotyczy tylko Inferno):"));
+    Label13 = makeLabel("Label13");
+    Label21 = makeLabel("Label21");
     Label21->setWordWrap(true);
-    auto* usesLabel = makeLabel("Label20", QStringLiteral("Ilość użycia unkalnej umiejętności:"));
+    auto* usesLabel = makeLabel("Label20");
     usesLabel->setWordWrap(true);
 
     struct Entry {
@@ -68,30 +68,29 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
         QLineEdit* edit;
     };
     const Entry combat[] = {
-        {"attack", makeLabel("Label11", QStringLiteral("Atak:")), makeNumberEdit("Edit9", 64)},
-        {"defence", makeLabel("Label12", QStringLiteral("Obrona:")), makeNumberEdit("Edit10", 64)},
+        {"attack", makeLabel("Label11"), makeNumberEdit("Edit9", 64)},
+        {"defence", makeLabel("Label12"), makeNumberEdit("Edit10", 64)},
         {"shots", Label13, Edit11},
-        {"min-damage", makeLabel("Label14", QStringLiteral("Obrażenia minimalne:")), makeNumberEdit("Edit12", 64)},
-        {"max-damage", makeLabel("Label15", QStringLiteral("Obrażenia maksymalne:")), makeNumberEdit("Edit13", 64)},
-        {"speed", makeLabel("Label16", QStringLiteral("Szybkość:")), makeNumberEdit("Edit14", 64)},
-        {"initiative", makeLabel("Label17", QStringLiteral("Inicjatywa:")), makeNumberEdit("Edit15", 64)},
-        {"hit-points", makeLabel("Label18", QStringLiteral("Punkty życia:")), makeNumberEdit("Edit16", 64)},
+        {"min-damage", makeLabel("Label14"), makeNumberEdit("Edit12", 64)},
+        {"max-damage", makeLabel("Label15"), makeNumberEdit("Edit13", 64)},
+        {"speed", makeLabel("Label16"), makeNumberEdit("Edit14", 64)},
+        {"initiative", makeLabel("Label17"), makeNumberEdit("Edit15", 64)},
+        {"hit-points", makeLabel("Label18"), makeNumberEdit("Edit16", 64)},
     };
     const Entry magic[] = {
-        {"mana", makeLabel("Label19", QStringLiteral("Mana:")), makeNumberEdit("Edit20", 64)},
+        {"mana", makeLabel("Label19"), makeNumberEdit("Edit20", 64)},
         {"ability-uses", usesLabel, makeNumberEdit("Edit21", 64)},
         {"gate", Label21, Edit22},
     };
-    const Entry growth{"weekly-growth", makeLabel("Label24", QStringLiteral("Przyrost tygodniowy:")),
-                       makeNumberEdit("Edit23", 64)};
+    const Entry growth{"weekly-growth", makeLabel("Label24"), makeNumberEdit("Edit23", 64)};
     const Entry costs[] = {
-        {"wood", makeLabel("Label26", QStringLiteral("Drewno:")), makeNumberEdit("Edit24", 56)},
-        {"ore", makeLabel("Label27", QStringLiteral("Ruda:")), makeNumberEdit("Edit25", 56)},
-        {"mercury", makeLabel("Label28", QStringLiteral("Rtęć:")), makeNumberEdit("Edit26", 56)},
-        {"crystals", makeLabel("Label29", QStringLiteral("Kryształy:")), makeNumberEdit("Edit27", 56)},
-        {"sulphur", makeLabel("Label30", QStringLiteral("Siarka:")), makeNumberEdit("Edit28", 56)},
-        {"gems", makeLabel("Label31", QStringLiteral("Klejnoty:")), makeNumberEdit("Edit29", 56)},
-        {"gold", makeLabel("Label32", QStringLiteral("Złoto:")), makeNumberEdit("Edit30", 56)},
+        {"wood", makeLabel("Label26"), makeNumberEdit("Edit24", 56)},
+        {"ore", makeLabel("Label27"), makeNumberEdit("Edit25", 56)},
+        {"mercury", makeLabel("Label28"), makeNumberEdit("Edit26", 56)},
+        {"crystals", makeLabel("Label29"), makeNumberEdit("Edit27", 56)},
+        {"sulphur", makeLabel("Label30"), makeNumberEdit("Edit28", 56)},
+        {"gems", makeLabel("Label31"), makeNumberEdit("Edit29", 56)},
+        {"gold", makeLabel("Label32"), makeNumberEdit("Edit30", 56)},
     };
 
     // Two columns of values over one row of costs, so every field shows at once.
@@ -104,8 +103,8 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     row = 0;
     for (const Entry& entry : magic)
         addRow(values, row++, 3, entry.label, entry.edit);
-    addRow(values, row++, 3, makeLabel("Label22", QStringLiteral("Żywioł 1:")), ComboBox3);
-    addRow(values, row++, 3, makeLabel("Label23", QStringLiteral("Żywioł 2:")), ComboBox4);
+    addRow(values, row++, 3, makeLabel("Label22"), ComboBox3);
+    addRow(values, row++, 3, makeLabel("Label23"), ComboBox4);
     addRow(values, row++, 3, growth.label, growth.edit);
     values->setColumnStretch(4, 1);
 
@@ -120,23 +119,23 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     costRow->setColumnStretch(7, 1);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(makeLabel("Label9", QStringLiteral("Nazwa:")));
+    nameRow->addWidget(makeLabel("Label9"));
     nameRow->addWidget(controls.name, 1);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox2");
+    auto* group = named(new QGroupBox, "GroupBox2");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(nameRow);
     groupColumn->addSpacing(4);
     groupColumn->addLayout(values);
     groupColumn->addSpacing(8);
-    groupColumn->addWidget(makeLabel("Label25", QStringLiteral("Koszt rekrutacji:")));
+    groupColumn->addWidget(makeLabel("Label25"));
     groupColumn->addLayout(costRow);
     groupColumn->addStretch();
 
-    Button5 = named(new QPushButton(QStringLiteral("Dodaj...")), "Button5");
+    Button5 = named(new QPushButton, "Button5");
     Button5->setEnabled(false);
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(makeLabel("Label34", QStringLiteral("Zaklęcia:")));
+    buttonRow->addWidget(makeLabel("Label34"));
     buttonRow->addWidget(Button5);
     buttonRow->addStretch();
     buttonRow->addWidget(controls.save);
@@ -172,6 +171,11 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
 }
 
 CreaturePage::~CreaturePage() = default;
+
+void CreaturePage::fitToCaptions()
+{
+    spellDialog_->fitToCaptions();
+}
 
 void CreaturePage::showStartFolder()
 {

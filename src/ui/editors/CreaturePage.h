@@ -31,6 +31,7 @@ public:
     // folder, without the selector's change handler (start-up, work-mode switch).
     void showStartFolder() override;
     void applyWorkMode() override { showStartFolder(); }
+    void fitToCaptions() override;
 
     void ComboBox2Change();
     void FileListBox2Click();

@@ -106,7 +106,7 @@ EditorPage::FileControls EditorPage::makeFileControls(const char* list, const ch
     controls.list = named(new FileList({QStringLiteral("*.xdb")}), list);
     controls.name = makeLabel(name, QString());
     captions::markRuntimeText(controls.name);
-    controls.save = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), save);
+    controls.save = named(new QPushButton, save);
     controls.save->setEnabled(false);
     return controls;
 }

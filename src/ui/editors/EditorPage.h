@@ -36,6 +36,8 @@ public:
     virtual bool settleUnsavedEdits() { return true; }
     // Empties the form: no file shown, nothing to save, no status.
     virtual void clearForm() {}
+    // Sizes that follow the captions, set once the window has its Polish ones.
+    virtual void fitToCaptions() {}
 
 signals:
     // The form may have come to differ from its file, or stopped differing.

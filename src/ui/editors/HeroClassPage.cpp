@@ -22,33 +22,32 @@ namespace {
 struct Row {
     const char* key;
     const char* label;
-    const char* caption;
     const char* edit;
     const char* bar;
     const char* percent;
 };
 
 const Row skillRows[] = {
-    {"racial", "Label116", "Umiejętność Rasowa:", "Edit72", "ProgressBar13", "Label117"},
-    {"leadership", "Label92", "Dowodzenie:", "Edit60", "ProgressBar1", "Label104"},
-    {"defence", "Label93", "Obrona:", "Edit61", "ProgressBar2", "Label105"},
-    {"war-machines", "Label94", "Machiny Wojenne:", "Edit62", "ProgressBar3", "Label106"},
-    {"offence", "Label95", "Atak:", "Edit63", "ProgressBar4", "Label107"},
-    {"logistics", "Label96", "Logistyka:", "Edit64", "ProgressBar5", "Label108"},
-    {"light-magic", "Label97", "Magia Światła:", "Edit65", "ProgressBar6", "Label109"},
-    {"luck", "Label98", "Szczęście:", "Edit66", "ProgressBar7", "Label110"},
-    {"dark-magic", "Label99", "Magia Ciemności:", "Edit67", "ProgressBar8", "Label111"},
-    {"sorcery", "Label100", "Talent Magiczny:", "Edit68", "ProgressBar9", "Label112"},
-    {"destructive-magic", "Label101", "Magia Zniszczenia:", "Edit69", "ProgressBar10", "Label113"},
-    {"summoning-magic", "Label102", "Magia Przywoływania:", "Edit70", "ProgressBar11", "Label114"},
-    {"learning", "Label103", "Oświecenie:", "Edit71", "ProgressBar12", "Label115"},
+    {"racial", "Label116", "Edit72", "ProgressBar13", "Label117"},
+    {"leadership", "Label92", "Edit60", "ProgressBar1", "Label104"},
+    {"defence", "Label93", "Edit61", "ProgressBar2", "Label105"},
+    {"war-machines", "Label94", "Edit62", "ProgressBar3", "Label106"},
+    {"offence", "Label95", "Edit63", "ProgressBar4", "Label107"},
+    {"logistics", "Label96", "Edit64", "ProgressBar5", "Label108"},
+    {"light-magic", "Label97", "Edit65", "ProgressBar6", "Label109"},
+    {"luck", "Label98", "Edit66", "ProgressBar7", "Label110"},
+    {"dark-magic", "Label99", "Edit67", "ProgressBar8", "Label111"},
+    {"sorcery", "Label100", "Edit68", "ProgressBar9", "Label112"},
+    {"destructive-magic", "Label101", "Edit69", "ProgressBar10", "Label113"},
+    {"summoning-magic", "Label102", "Edit70", "ProgressBar11", "Label114"},
+    {"learning", "Label103", "Edit71", "ProgressBar12", "Label115"},
 };
 
 const Row attributeRows[] = {
-    {"attack", "Label119", "Atak:", "Edit73", "ProgressBar14", "Label123"},
-    {"defence-points", "Label120", "Obrona:", "Edit74", "ProgressBar15", "Label124"},
-    {"spell-power", "Label121", "Siła Czarów:", "Edit75", "ProgressBar16", "Label125"},
-    {"knowledge", "Label122", "Wiedza:", "Edit76", "ProgressBar17", "Label126"},
+    {"attack", "Label119", "Edit73", "ProgressBar14", "Label123"},
+    {"defence-points", "Label120", "Edit74", "ProgressBar15", "Label124"},
+    {"spell-power", "Label121", "Edit75", "ProgressBar16", "Label125"},
+    {"knowledge", "Label122", "Edit76", "ProgressBar17", "Label126"},
 };
 
 // Digits alone that stand for more than 100, however many.
@@ -88,26 +87,26 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     for (const HeroClassEditor::HeroClass& heroClass : HeroClassEditor::classes())
         classes << heroClass.caption;
     ComboBox24 = makeSelector("ComboBox24", classes);
-    auto* classLabel = makeLabel("Label90", QStringLiteral("Klasa bohatera:"));
+    auto* classLabel = makeLabel("Label90");
     classLabel->setBuddy(ComboBox24);
 
     Label130 = makeLabel("Label130", QStringLiteral("0"));
-    Label131 = makeLabel("Label131", QStringLiteral("%"));
+    Label131 = makeLabel("Label131");
     Label132 = makeLabel("Label132", QStringLiteral("0"));
-    Label133 = makeLabel("Label133", QStringLiteral("%"));
+    Label133 = makeLabel("Label133");
     captions::markRuntimeText(Label130);
     captions::markRuntimeText(Label132);
     auto* sums = new QGridLayout;
-    sums->addWidget(makeLabel("Label127", QStringLiteral("Suma prawdopodobieństw:")), 0, 0, 1, 3);
-    sums->addWidget(makeLabel("Label128", QStringLiteral("Umiejętności:")), 1, 0);
+    sums->addWidget(makeLabel("Label127"), 0, 0, 1, 3);
+    sums->addWidget(makeLabel("Label128"), 1, 0);
     sums->addWidget(Label130, 1, 1, Qt::AlignRight);
     sums->addWidget(Label131, 1, 2);
-    sums->addWidget(makeLabel("Label129", QStringLiteral("Skille:")), 2, 0);
+    sums->addWidget(makeLabel("Label129"), 2, 0);
     sums->addWidget(Label132, 2, 1, Qt::AlignRight);
     sums->addWidget(Label133, 2, 2);
     sums->setColumnStretch(3, 1);
 
-    Button12 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button12");
+    Button12 = named(new QPushButton, "Button12");
     Button12->setEnabled(false);
 
     auto* strip = new QVBoxLayout;
@@ -120,12 +119,8 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     strip->addWidget(makeStatusLine());
 
     PageControl2 = named(new QTabWidget, "PageControl2");
-    PageControl2->addTab(makeGroupPage("TabSheet9", "Label91", QStringLiteral("Prawdopodobieństwo otrzymania umiejętności:"),
-                                       true),
-                         QStringLiteral("Umiejętności"));
-    PageControl2->addTab(makeGroupPage("TabSheet10", "Label118", QStringLiteral("Prawdopodobieństwo otrzymania skilla:"),
-                                       false),
-                         QStringLiteral("Skille"));
+    PageControl2->addTab(makeGroupPage("TabSheet9", "Label91", true), QString());
+    PageControl2->addTab(makeGroupPage("TabSheet10", "Label118", false), QString());
 
     auto* page = new QHBoxLayout(this);
     page->setSpacing(12);
@@ -138,12 +133,11 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     connect(Button12, &QPushButton::clicked, this, shell::guarded(this, &HeroClassPage::Button12Click));
 }
 
-QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headingName, const QString& heading,
-                                      bool skills)
+QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headingName, bool skills)
 {
     auto* sheet = named(new QWidget, objectName);
     auto* grid = new QGridLayout(sheet);
-    grid->addWidget(makeLabel(headingName, heading), 0, 0, 1, 4);
+    grid->addWidget(makeLabel(headingName), 0, 0, 1, 4);
     int line = 1;
     QList<Row> rows = skills ? QList<Row>(std::begin(skillRows), std::end(skillRows))
                              : QList<Row>(std::begin(attributeRows), std::end(attributeRows));
@@ -153,7 +147,7 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         for (const HeroClassEditor::OwnSkill& own : HeroClassEditor::ownSkills())
             extraNames << own.key.toLatin1();
         for (const QByteArray& key : std::as_const(extraNames))
-            rows.append({key.constData(), nullptr, "", nullptr, nullptr, nullptr});
+            rows.append({key.constData(), nullptr, nullptr, nullptr, nullptr});
     }
     for (const Row& row : std::as_const(rows)) {
         const bool extra = row.label == nullptr;
@@ -161,7 +155,7 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         const auto nameOf = [&](const char* designed, const char* part) {
             return designed ? QByteArray(designed) : "SkillChance" + QByteArray(part) + "_" + key;
         };
-        auto* label = makeLabel(nameOf(row.label, "Label").constData(), QString::fromUtf8(row.caption));
+        auto* label = makeLabel(nameOf(row.label, "Label").constData());
         if (extra)
             captions::markRuntimeText(label);
         if (QByteArrayView(row.key) == "racial") {
@@ -182,7 +176,8 @@ QWidget* HeroClassPage::makeGroupPage(const char* objectName, const char* headin
         grid->addWidget(label, line, 0);
         grid->addWidget(edit, line, 1);
         grid->addWidget(bar, line, 2);
-        auto* percent = makeLabel(nameOf(row.percent, "Percent").constData(), QStringLiteral("%"));
+        // A row of the caption table gets its "%" from there.
+        auto* percent = makeLabel(nameOf(row.percent, "Percent").constData(), extra ? QStringLiteral("%") : QString());
         if (extra)
             captions::markRuntimeText(percent);
         grid->addWidget(percent, line, 3);

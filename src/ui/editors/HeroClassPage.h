@@ -40,7 +40,7 @@ private:
         bool skill = true;
         QList<QWidget*> extraRow; // the row of another class's skill, shown when the record holds it
     };
-    QWidget* makeGroupPage(const char* objectName, const char* headingName, const QString& heading, bool skills);
+    QWidget* makeGroupPage(const char* objectName, const char* headingName, bool skills);
     // Field change: a number above 100 becomes "100"; the bar follows; the group's sum is recomputed.
     void chanceChanged(const Chance& chance);
     void showSums();

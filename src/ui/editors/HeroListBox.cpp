@@ -29,12 +29,11 @@ QComboBox* identifierSelector(const char* name, const QStringList& ids)
 
 } // namespace
 
-HeroListBox::HeroListBox(const Names& names, QWidget* parent) : QGroupBox(names.title, parent)
+HeroListBox::HeroListBox(const Names& names, QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QString::fromLatin1(names.group));
 
-    grid_ = named(new QTableWidget(0, static_cast<int>(names.columns.size())), names.grid);
-    grid_->setHorizontalHeaderLabels(names.columns);
+    grid_ = named(new QTableWidget(0, names.columns), names.grid);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,20 +44,20 @@ HeroListBox::HeroListBox(const Names& names, QWidget* parent) : QGroupBox(names.
 
     entry_ = identifierSelector(names.entry, names.entries->ids());
     auto* form = new QFormLayout;
-    form->addRow(makeLabel(names.entryLabel, names.entryCaption), entry_);
+    form->addRow(makeLabel(names.entryLabel), entry_);
     if (names.level) {
         level_ = identifierSelector(names.level, skillMasteries().ids());
-        form->addRow(makeLabel(names.levelLabel, QStringLiteral("Poziom:")), level_);
+        form->addRow(makeLabel(names.levelLabel), level_);
         grid_->setColumnWidth(0, 200);
     }
-    add_ = named(new QRadioButton(QStringLiteral("Dodaj")), names.add);
-    remove_ = named(new QRadioButton(QStringLiteral("Usuń")), names.remove);
+    add_ = named(new QRadioButton, names.add);
+    remove_ = named(new QRadioButton, names.remove);
     add_->setChecked(true);
     remove_->setEnabled(false);
     record_ = makeSelector(names.record, {});
     record_->setFixedWidth(64);
     record_->setEnabled(false);
-    execute_ = named(new QPushButton(QStringLiteral("Wykonaj")), names.execute);
+    execute_ = named(new QPushButton, names.execute);
     execute_->setEnabled(false);
 
     auto* modes = new QHBoxLayout;
@@ -66,7 +65,7 @@ HeroListBox::HeroListBox(const Names& names, QWidget* parent) : QGroupBox(names.
     modes->addWidget(remove_);
     modes->addStretch();
     auto* recordRow = new QHBoxLayout;
-    recordRow->addWidget(makeLabel(names.recordLabel, QStringLiteral("Rekord:")));
+    recordRow->addWidget(makeLabel(names.recordLabel));
     recordRow->addWidget(record_);
     recordRow->addStretch();
     recordRow->addWidget(execute_);

@@ -20,15 +20,13 @@ class HeroListBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    // The objectNames and captions of one list's controls.
+    // The objectNames of one list's controls; the caption table captions them.
     struct Names {
         const char* group;
-        QString title;
         const char* grid;
-        QStringList columns;
+        int columns;
         const char* entry;
         const char* entryLabel;
-        QString entryCaption;
         const ValueTable* entries;
         const char* level;      // skills only: the mastery selector, else nullptr
         const char* levelLabel; // skills only

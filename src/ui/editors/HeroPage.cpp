@@ -51,22 +51,22 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
     ComboBox25->setFixedWidth(listWidth);
     FileListBox6 = named(new FileList({QStringLiteral("*.xdb")}), "FileListBox6");
     FileListBox6->setFixedWidth(listWidth);
-    Button16 = named(new QPushButton(QStringLiteral("Zapisz Zmiany")), "Button16");
+    Button16 = named(new QPushButton, "Button16");
     Button16->setEnabled(false);
     QLabel* status = makeStatusLine();
     status->setFixedWidth(listWidth);
 
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label134", QStringLiteral("Miasto:")));
+    listColumn->addWidget(makeLabel("Label134"));
     listColumn->addWidget(ComboBox25);
     listColumn->addWidget(FileListBox6, 1);
     listColumn->addWidget(Button16);
     listColumn->addWidget(status);
 
     PageControl3 = named(new QTabWidget, "PageControl3");
-    PageControl3->addTab(makeGeneralPage(), QStringLiteral("Właściwości Ogólne"));
-    PageControl3->addTab(makeSkillsPage(), QStringLiteral("Umiejętności"));
-    PageControl3->addTab(makeMorePage(), QStringLiteral("Umiejętości 2"));
+    PageControl3->addTab(makeGeneralPage(), QString());
+    PageControl3->addTab(makeSkillsPage(), QString());
+    PageControl3->addTab(makeMorePage(), QString());
 
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn);
@@ -100,23 +100,20 @@ QWidget* HeroPage::makeGeneralPage()
     binder_.bind(QStringLiteral("class"), ComboBox26);
     binder_.bind(QStringLiteral("town"), ComboBox30);
 
-    auto* general = named(new QGroupBox(QStringLiteral("Ogólne")), "GroupBox14");
+    auto* general = named(new QGroupBox, "GroupBox14");
     auto* generalForm = new QFormLayout(general);
-    generalForm->addRow(makeLabel("Label141", QStringLiteral("Nazwa:")), Label142);
-    generalForm->addRow(makeLabel("Label135", QStringLiteral("Nazwa wewnętrzna:")), Label136);
-    generalForm->addRow(makeLabel("Label137", QStringLiteral("Klasa bohatera:")), ComboBox26);
-    generalForm->addRow(makeLabel("Label138", QStringLiteral("Miasto:")), ComboBox30);
+    generalForm->addRow(makeLabel("Label141"), Label142);
+    generalForm->addRow(makeLabel("Label135"), Label136);
+    generalForm->addRow(makeLabel("Label137"), ComboBox26);
+    generalForm->addRow(makeLabel("Label138"), ComboBox30);
 
     const char* names[herolooks::groupCount] = {"ComboBox31", "ComboBox32", "ComboBox33"};
     const char* labels[herolooks::groupCount] = {"Label139", "Label140", "Label143"};
-    const QString captions[herolooks::groupCount] = {QStringLiteral("Wygląd ogólny:"),
-                                                     QStringLiteral("Typ Podstawki bohatera:"),
-                                                     QStringLiteral("Ścieżka ruchu bohatera:")};
-    auto* look = named(new QGroupBox(QStringLiteral("Wygląd")), "GroupBox15");
+    auto* look = named(new QGroupBox, "GroupBox15");
     auto* lookForm = new QFormLayout(look);
     for (int g = 0; g < herolooks::groupCount; ++g) {
         appearance_[g] = selector(names[g], herolooks::captions(herolooks::groups[g]), 240);
-        lookForm->addRow(makeLabel(labels[g], captions[g]), appearance_[g]);
+        lookForm->addRow(makeLabel(labels[g]), appearance_[g]);
     }
 
     auto* column = new QVBoxLayout(page);
@@ -129,14 +126,11 @@ QWidget* HeroPage::makeGeneralPage()
 QWidget* HeroPage::makeSkillsPage()
 {
     auto* page = named(new QWidget, "TabSheet14");
-    skills_ = new HeroListBox({"GroupBox9", QStringLiteral("Zdolności"), "ValueListEditor2",
-                               {QStringLiteral("Umiejętność"), QStringLiteral("Poziom")}, "ComboBox34", "Label144",
-                               QStringLiteral("Umiejętność:"), &heroSkills(), "ComboBox35", "Label145", "RadioButton4",
-                               "RadioButton5", "ComboBox36", "Label146", "Button14"});
-    perks_ = new HeroListBox({"GroupBox10", QStringLiteral("Talenty"), "ValueListEditor1",
-                              {QStringLiteral("Talenty")}, "ComboBox40", "Label147", QStringLiteral("Talent:"),
-                              &heroPerks(), nullptr, nullptr, "RadioButton3", "RadioButton6", "ComboBox37", "Label148",
-                              "Button13"});
+    skills_ = new HeroListBox({"GroupBox9", "ValueListEditor2", 2, "ComboBox34", "Label144", &heroSkills(),
+                               "ComboBox35", "Label145", "RadioButton4", "RadioButton5", "ComboBox36", "Label146",
+                               "Button14"});
+    perks_ = new HeroListBox({"GroupBox10", "ValueListEditor1", 1, "ComboBox40", "Label147", &heroPerks(), nullptr,
+                              nullptr, "RadioButton3", "RadioButton6", "ComboBox37", "Label148", "Button13"});
     auto* column = new QVBoxLayout(page);
     column->addWidget(skills_);
     column->addWidget(perks_);
@@ -153,46 +147,40 @@ QWidget* HeroPage::makeMorePage()
     binder_.bind(QStringLiteral("racial-skill"), ComboBox28);
     binder_.bind(QStringLiteral("racial-skill-level"), ComboBox29);
     binder_.bind(QStringLiteral("specialization"), ComboBox27);
-    auto* general = named(new QGroupBox(QStringLiteral("Ogólne")), "GroupBox8");
+    auto* general = named(new QGroupBox, "GroupBox8");
     auto* generalForm = new QFormLayout(general);
-    generalForm->addRow(makeLabel("Label149", QStringLiteral("Umiejętność rasowa:")), ComboBox28);
-    generalForm->addRow(makeLabel("Label150", QStringLiteral("Poziom:")), ComboBox29);
-    generalForm->addRow(makeLabel("Label151", QStringLiteral("Specjalizacja bohatera:")), ComboBox27);
+    generalForm->addRow(makeLabel("Label149"), ComboBox28);
+    generalForm->addRow(makeLabel("Label150"), ComboBox29);
+    generalForm->addRow(makeLabel("Label151"), ComboBox27);
 
-    auto* attributes = named(new QGroupBox(QStringLiteral("Skille")), "GroupBox11");
+    auto* attributes = named(new QGroupBox, "GroupBox11");
     auto* attributeForm = new QFormLayout(attributes);
     const struct {
         const char* key;
         const char* name;
         const char* label;
-        const char* caption;
-    } edits[] = {{"attack", "Edit77", "Label152", "Atak:"},
-                 {"defence", "Edit78", "Label153", "Obrona:"},
-                 {"spell-power", "Edit79", "Label154", "Siła Czarów"},
-                 {"knowledge", "Edit80", "Label155", "Wiedza:"}};
+    } edits[] = {{"attack", "Edit77", "Label152"},
+                 {"defence", "Edit78", "Label153"},
+                 {"spell-power", "Edit79", "Label154"},
+                 {"knowledge", "Edit80", "Label155"}};
     for (const auto& edit : edits) {
         auto* field = named(new QLineEdit, edit.name);
         field->setFixedWidth(56);
-        attributeForm->addRow(makeLabel(edit.label, QString::fromUtf8(edit.caption)), field);
+        attributeForm->addRow(makeLabel(edit.label), field);
         binder_.bind(QString::fromLatin1(edit.key), field);
     }
 
-    spells_ = new HeroListBox({"GroupBox12", QStringLiteral("Zaklęcia"), "ValueListEditor3",
-                               {QStringLiteral("Zaklęcia")}, "ComboBox38", "Label156", QStringLiteral("Zaklęcie:"),
-                               &heroSpells(), nullptr, nullptr, "RadioButton7", "RadioButton8", "ComboBox39",
-                               "Label157", "Button15"});
+    spells_ = new HeroListBox({"GroupBox12", "ValueListEditor3", 1, "ComboBox38", "Label156", &heroSpells(), nullptr,
+                               nullptr, "RadioButton7", "RadioButton8", "ComboBox39", "Label157", "Button15"});
 
-    auto* machines = named(new QGroupBox(QStringLiteral("Machiny Wojenne")), "GroupBox13");
+    auto* machines = named(new QGroupBox, "GroupBox13");
     auto* machineRow = new QHBoxLayout(machines);
     const struct {
         const char* key;
         const char* name;
-        const char* caption;
-    } boxes[] = {{"ballista", "CheckBox3", "Balista"},
-                 {"first-aid-tent", "CheckBox4", "Namiot Medyka"},
-                 {"ammo-cart", "CheckBox5", "Wóz z Amunicją"}};
+    } boxes[] = {{"ballista", "CheckBox3"}, {"first-aid-tent", "CheckBox4"}, {"ammo-cart", "CheckBox5"}};
     for (const auto& box : boxes) {
-        auto* check = named(new QCheckBox(QString::fromUtf8(box.caption)), box.name);
+        auto* check = named(new QCheckBox, box.name);
         machineRow->addWidget(check);
         binder_.bind(QString::fromLatin1(box.key), check);
     }

@@ -23,7 +23,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
     FileListBox4 = controls.list;
     FileListBox4->setFixedWidth(210);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label45", QStringLiteral("Runa:")));
+    listColumn->addWidget(makeLabel("Label45"));
     listColumn->addWidget(FileListBox4);
 
     ComboBox11 = makeSelector("ComboBox11", magicLevels().captions());
@@ -37,29 +37,29 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->addRow(makeLabel("Label46", QStringLiteral("Nazwa:")), controls.name);
-    form->addRow(makeLabel("Label48", QStringLiteral("Poziom Runy:")), ComboBox11);
-    form->addRow(makeLabel("Label49", QStringLiteral("Wymagany poziom bohatera:")), Edit33);
-    form->addRow(makeLabel("Label50", QStringLiteral("Żywioł:")), ComboBox12);
+    form->addRow(makeLabel("Label46"), controls.name);
+    form->addRow(makeLabel("Label48"), ComboBox11);
+    form->addRow(makeLabel("Label49"), Edit33);
+    form->addRow(makeLabel("Label50"), ComboBox12);
 
     QGridLayout* costs = makeCostRow(
         {
-            {"wood", makeLabel("Label52", QStringLiteral("Drewno:")), makeNumberEdit("Edit34")},
-            {"ore", makeLabel("Label53", QStringLiteral("Ruda:")), makeNumberEdit("Edit35")},
-            {"mercury", makeLabel("Label54", QStringLiteral("Rtęć")), makeNumberEdit("Edit36")},
-            {"crystals", makeLabel("Label55", QStringLiteral("Kryształy:")), makeNumberEdit("Edit37")},
-            {"sulphur", makeLabel("Label56", QStringLiteral("Siarka:")), makeNumberEdit("Edit38")},
-            {"gems", makeLabel("Label57", QStringLiteral("Klejnoty:")), makeNumberEdit("Edit39")},
-            {"gold", makeLabel("Label58", QStringLiteral("Złoto:")), makeNumberEdit("Edit40")},
-            {"mana", makeLabel("Label59", QStringLiteral("Mana:")), makeNumberEdit("Edit41")},
+            {"wood", makeLabel("Label52"), makeNumberEdit("Edit34")},
+            {"ore", makeLabel("Label53"), makeNumberEdit("Edit35")},
+            {"mercury", makeLabel("Label54"), makeNumberEdit("Edit36")},
+            {"crystals", makeLabel("Label55"), makeNumberEdit("Edit37")},
+            {"sulphur", makeLabel("Label56"), makeNumberEdit("Edit38")},
+            {"gems", makeLabel("Label57"), makeNumberEdit("Edit39")},
+            {"gold", makeLabel("Label58"), makeNumberEdit("Edit40")},
+            {"mana", makeLabel("Label59"), makeNumberEdit("Edit41")},
         },
         binder_);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox4");
+    auto* group = named(new QGroupBox, "GroupBox4");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(form);
     groupColumn->addSpacing(8);
-    groupColumn->addWidget(makeLabel("Label51", QStringLiteral("Koszt rzucenia:")));
+    groupColumn->addWidget(makeLabel("Label51"));
     groupColumn->addLayout(costs);
 
     auto* page = new QHBoxLayout(this);

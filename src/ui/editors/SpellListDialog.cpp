@@ -18,10 +18,9 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
       editor_(editor)
 {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("Zaklęcia"));
     setModal(true);
 
-    auto* title = makeLabel("Label1", QStringLiteral("Dodaj zaklęcie"));
+    auto* title = makeLabel("Label1");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -32,10 +31,9 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     ComboBox1->setCurrentIndex(0);
     ComboBox2 = makeSelector("ComboBox2", masteryLevels().captions());
     ComboBox2->setCurrentIndex(0);
-    Button1 = named(new QPushButton(QStringLiteral("Dodaj")), "Button1");
+    Button1 = named(new QPushButton, "Button1");
 
     ValueListEditor1 = named(new QTableWidget(0, 2), "ValueListEditor1");
-    ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Zaklęcie"), QStringLiteral("Poziom")});
     ValueListEditor1->setColumnWidth(0, 167);
     ValueListEditor1->setColumnWidth(1, 84);
     ValueListEditor1->verticalHeader()->hide();
@@ -46,28 +44,32 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setMinimumWidth(167 + 84 + 2 * ValueListEditor1->frameWidth()
                                       + ValueListEditor1->verticalScrollBar()->sizeHint().width());
-    removeButton_ = named(new QPushButton(QStringLiteral("Usuń")), "RemoveSpellButton");
+    removeButton_ = named(new QPushButton, "RemoveSpellButton");
     removeButton_->setEnabled(false);
 
     auto* form = new QFormLayout;
-    form->addRow(makeLabel("Label2", QStringLiteral("Zaklęcie:")), ComboBox1);
-    form->addRow(makeLabel("Label3", QStringLiteral("Poziom:")), ComboBox2);
+    form->addRow(makeLabel("Label2"), ComboBox1);
+    form->addRow(makeLabel("Label3"), ComboBox2);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(title);
     column->addLayout(form);
     column->addWidget(Button1, 0, Qt::AlignRight);
-    column->addWidget(makeLabel("Label4", QStringLiteral("Znane zaklęcia:")));
+    column->addWidget(makeLabel("Label4"));
     column->addWidget(ValueListEditor1, 1);
     column->addWidget(removeButton_, 0, Qt::AlignRight);
-    // It opens at the size it was designed for; a longer list may have it taller or wider.
-    setMinimumSize(sizeHint());
-    resize(sizeHint().expandedTo(QSize(0, 330)));
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::Button1Click));
     connect(removeButton_, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::removeChosenSpell));
     connect(ValueListEditor1, &QTableWidget::itemSelectionChanged, this,
             [this] { removeButton_->setEnabled(!ValueListEditor1->selectedItems().isEmpty()); });
+}
+
+void SpellListDialog::fitToCaptions()
+{
+    // It opens at the size it was designed for; a longer list may have it taller or wider.
+    setMinimumSize(sizeHint());
+    resize(sizeHint().expandedTo(QSize(0, 330)));
 }
 
 void SpellListDialog::showCentred()

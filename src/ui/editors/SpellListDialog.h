@@ -17,6 +17,9 @@ class SpellListDialog : public QDialog {
 public:
     SpellListDialog(CreatureEditor& editor, QWidget* parent = nullptr);
 
+    // Takes the size its Polish captions need.
+    void fitToCaptions();
+
     // Shows the dialog modally, centred on the screen.
     void showCentred();
     // Shows the spells the creature knows now.

@@ -27,15 +27,15 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet3"));
 
-    ComboBox5 = makeSelector("ComboBox5", {QStringLiteral("Zaklęcia Mapy Przygody"), QStringLiteral("Zaklęcia Bitewne")});
+    ComboBox5 = makeSelector("ComboBox5", {QString(), QString()}); // adventure map, combat
     ComboBox5->setCurrentIndex(adventureRow);
     ComboBox6 = makeSelector("ComboBox6", SpellEditor::schools().captions());
     ComboBox6->setEnabled(false);
     const FileControls controls = makeFileControls("FileListBox3", "Label37", "Button6");
     FileListBox3 = controls.list;
-    auto* schoolLabel = makeLabel("Label38", QStringLiteral("Magia (tylko zaklęcia Bitewne):"));
+    auto* schoolLabel = makeLabel("Label38"); // the widest caption of the list column
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(makeLabel("Label35", QStringLiteral("Typ zaklęcia:")));
+    listColumn->addWidget(makeLabel("Label35"));
     listColumn->addWidget(ComboBox5);
     listColumn->addWidget(schoolLabel);
     listColumn->addWidget(ComboBox6);
@@ -54,23 +54,19 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("mana"), Edit32);
     binder_.bind(QStringLiteral("element"), ComboBox9);
 
-    auto* group = named(new QGroupBox(QStringLiteral("Właściwości")), "GroupBox3");
+    auto* group = named(new QGroupBox, "GroupBox3");
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->addRow(makeLabel("Label36", QStringLiteral("Nazwa:")), controls.name);
-    form->addRow(makeLabel("Label39", QStringLiteral("Poziom zaklęcia:")), ComboBox7);
-    form->addRow(makeLabel("Label40", QStringLiteral("Rodzaj magii:")), ComboBox8);
-    form->addRow(makeLabel("Label41", QStringLiteral("Wymagany poziom bohatera:")), Edit31);
-    form->addRow(makeLabel("Label42", QStringLiteral("Koszt rzucenia (mana):")), Edit32);
-    form->addRow(makeLabel("Label43", QStringLiteral("Żywioł:")), ComboBox9);
+    form->addRow(makeLabel("Label36"), controls.name);
+    form->addRow(makeLabel("Label39"), ComboBox7);
+    form->addRow(makeLabel("Label40"), ComboBox8);
+    form->addRow(makeLabel("Label41"), Edit31);
+    form->addRow(makeLabel("Label42"), Edit32);
+    form->addRow(makeLabel("Label43"), ComboBox9);
 
     auto* page = new QHBoxLayout(this);
     page->addLayout(listColumn, 0);
     page->addLayout(makeFieldColumn(group, controls.save), 1);
-    // As wide as the longest of the list column's captions.
-    FileListBox3->setFixedWidth(qMax(190, schoolLabel->sizeHint().width()));
-    ComboBox5->setFixedWidth(FileListBox3->width());
-    ComboBox6->setFixedWidth(FileListBox3->width());
 
     setEditing(state_, editorKind(QStringLiteral("spell")), editor_, binder_, controls, [this] { FileListBox3Click(); },
                [this] { Button6Click(); });
@@ -78,6 +74,14 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     watchSelector(ComboBox6);
     connect(ComboBox5, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox5Change));
     connect(ComboBox6, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox6Change));
+}
+
+void SpellPage::fitToCaptions()
+{
+    // As wide as the longest of the list column's captions.
+    FileListBox3->setFixedWidth(qMax(190, findChild<QLabel*>(QStringLiteral("Label38"))->sizeHint().width()));
+    ComboBox5->setFixedWidth(FileListBox3->width());
+    ComboBox6->setFixedWidth(FileListBox3->width());
 }
 
 void SpellPage::showStartFolder()

@@ -21,6 +21,7 @@ public:
     // Adventure-map spells, the school selector off and empty (start-up, work-mode switch).
     void showStartFolder() override;
     void applyWorkMode() override { showStartFolder(); }
+    void fitToCaptions() override;
 
     void ComboBox5Change();
     void ComboBox6Change();

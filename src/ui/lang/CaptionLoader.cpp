@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -21,10 +22,12 @@
 namespace captions {
 namespace {
 
-// A caption file's lines in order, by the control each one captions.
+// A caption file's lines in order, by the control each one captions, with the table's Polish
+// caption of each.
 struct Plan {
     QString file;
     QStringList controls;
+    QStringList polish;
 };
 
 const QList<Plan>& plans()
@@ -33,31 +36,60 @@ const QList<Plan>& plans()
         QList<Plan> out;
         for (const Line& line : table()) {
             if (out.isEmpty() || out.last().file != line.file)
-                out << Plan{line.file, {}};
+                out << Plan{line.file, {}, {}};
             out.last().controls << line.control;
+            out.last().polish << line.polish;
         }
         return out;
     }();
     return all;
 }
 
-// A file named *_2.ini captions the spell-list dialog (form 2), every other the main window.
-QWidget* windowOf(const Windows& windows, const QString& file)
-{
-    return file.endsWith(QLatin1String("_2.ini")) ? windows.dialog : windows.main;
-}
+// The table leaves a Polish cell empty where the pages fill the control: a blank line then
+// keeps what the control shows. An English file's lines are put as they are.
+enum class Blanks { Put, Kept };
 
-template <typename T>
-T* control(QWidget* window, const QString& name)
-{
-    return window && !name.isEmpty() ? window->findChild<T*>(name) : nullptr;
-}
+// The controls of a window by objectName, each the one findChild would find: looked up once
+// for the hundreds of captions put at a time, which keeps start-up quick.
+class Controls {
+public:
+    explicit Controls(QWidget* window)
+    {
+        if (window)
+            add(window);
+    }
+    QObject* find(const QString& name) const { return name.isEmpty() ? nullptr : byName_.value(name); }
+
+private:
+    // findChild's order: a parent's children before their own children.
+    void add(const QObject* parent)
+    {
+        for (QObject* child : parent->children()) {
+            if (!byName_.contains(child->objectName()))
+                byName_.insert(child->objectName(), child);
+        }
+        for (const QObject* child : parent->children())
+            add(child);
+    }
+
+    QHash<QString, QObject*> byName_;
+};
+
+// The windows' controls; a file named *_2.ini captions the spell-list dialog (form 2), every
+// other the main window.
+struct Captioned {
+    const Windows& windows;
+    Controls main;
+    Controls dialog;
+
+    explicit Captioned(const Windows& w) : windows(w), main(w.main), dialog(w.dialog) {}
+    const Controls& of(const QString& file) const { return file.endsWith(QLatin1String("_2.ini")) ? dialog : main; }
+};
 
 void setCaption(QObject* found, const QString& caption)
 {
     if (auto* label = qobject_cast<QLabel*>(found)) {
-        if (!label->property("runtimeText").toBool())
-            label->setText(caption);
+        label->setText(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(found)) {
         button->setText(caption);
     } else if (auto* group = qobject_cast<QGroupBox*>(found)) {
@@ -74,35 +106,52 @@ void setCaption(QObject* found, const QString& caption)
 }
 
 // Gives one control the lines that name it: a list its rows, a grid its column titles, a
-// menu its items, a window its title, any other control its caption.
-void captionControl(const Windows& windows, QWidget* window, const QString& name, const QStringList& lines)
+// menu its items, a window its title, any other control its caption. A control whose text the
+// page sets at run time keeps it.
+void captionControl(const Windows& windows, const Controls& window, const QString& name, const QStringList& lines,
+                    Blanks blanks)
 {
+    const auto put = [blanks, &lines](qsizetype k) { return blanks == Blanks::Put || !lines[k].isEmpty(); };
     for (QWidget* form : {windows.dialog, windows.about}) {
         if (form && form->objectName() == name) {
-            form->setWindowTitle(lines.first());
+            if (put(0))
+                form->setWindowTitle(lines.first());
             return;
         }
     }
-    QObject* found = control<QObject>(window, name);
+    QObject* found = window.find(name);
+    if (!found || found->property("runtimeText").toBool())
+        return;
     if (auto* list = qobject_cast<QComboBox*>(found)) {
         // The same rows with new captions: the selected row, and what a save writes, stay.
         const QSignalBlocker quiet(list);
-        for (int row = 0; row < list->count() && row < lines.size(); ++row)
-            list->setItemText(row, lines[row]);
+        for (int row = 0; row < list->count() && row < lines.size(); ++row) {
+            if (put(row))
+                list->setItemText(row, lines[row]);
+        }
     } else if (auto* grid = qobject_cast<QTableWidget*>(found)) {
-        grid->setHorizontalHeaderLabels(lines);
+        for (int column = 0; column < grid->columnCount() && column < lines.size(); ++column) {
+            if (!put(column))
+                continue;
+            if (QTableWidgetItem* title = grid->horizontalHeaderItem(column))
+                title->setText(lines[column]);
+            else
+                grid->setHorizontalHeaderItem(column, new QTableWidgetItem(lines[column]));
+        }
     } else if (auto* menu = qobject_cast<QMenu*>(found)) {
         const QList<QAction*> items = menu->actions();
-        for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k)
-            items[k]->setText(lines[k]);
-    } else {
+        for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k) {
+            if (put(k))
+                items[k]->setText(lines[k]);
+        }
+    } else if (put(0)) {
         setCaption(found, lines.first());
     }
 }
 
-void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
+void apply(const Plan& plan, const QStringList& lines, const Captioned& windows, Blanks blanks)
 {
-    QWidget* window = windowOf(windows, plan.file);
+    const Controls& window = windows.of(plan.file);
     QStringList done;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const QString& name = plan.controls[k];
@@ -114,7 +163,7 @@ void apply(const Plan& plan, const QStringList& lines, const Windows& windows)
             if (plan.controls[j] == name)
                 own << lines[j];
         }
-        captionControl(windows, window, name, own);
+        captionControl(windows.windows, window, name, own, blanks);
     }
 }
 
@@ -163,6 +212,13 @@ QStringList fileNames()
     return names;
 }
 
+void putPolish(const Windows& windows)
+{
+    const Captioned captioned(windows);
+    for (const Plan& plan : plans())
+        apply(plan, plan.polish, captioned, Blanks::Kept);
+}
+
 void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress)
 {
     const auto report = [&progress](int position) {
@@ -189,8 +245,9 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
             lines << QString::fromUtf8(doc.line(i));
         contents << lines;
     }
+    const Captioned captioned(windows);
     for (qsizetype i = 0; i < plans().size(); ++i) {
-        apply(plans()[i], contents[i], windows);
+        apply(plans()[i], contents[i], captioned, Blanks::Put);
         report(static_cast<int>(1 + 9 * (i + 1) / plans().size()));
     }
 }

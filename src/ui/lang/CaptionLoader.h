@@ -7,9 +7,10 @@
 
 class QWidget;
 
-// Puts the English captions of Lang/ENG on every window: one file per kind of control, one
-// line per control or list row. Every file is read and checked before any caption changes, so
-// a missing file or one whose line count does not fit leaves the Polish captions whole.
+// Puts the captions on every window: the Polish ones of the caption table as the windows are
+// built, and the English ones of Lang/ENG on request: one file per kind of control, one line
+// per control or list row. Every English file is read and checked before any caption changes,
+// so a missing file or one whose line count does not fit leaves the Polish captions whole.
 namespace captions {
 
 struct Windows {
@@ -37,6 +38,10 @@ const QList<Line>& table();
 QString englishFolder(const QString& programFolder);
 // Every caption file the program reads, for tests and packaging.
 QStringList fileNames();
+
+// Puts the table's Polish column on the windows, once, as they are built: the pages make their
+// captioned controls without text. A line with no Polish leaves its control as it is.
+void putPolish(const Windows& windows);
 
 // Throws KeldorianError naming the file that is missing or does not fit its controls.
 // progress gets 0 to 10 as the files are applied.

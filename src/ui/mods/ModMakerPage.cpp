@@ -25,23 +25,21 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
 
-    auto* Label74 = makeLabel(
-        "Label74",
-        QStringLiteral("Moduł MODMaker umożliwia stowrzenie MOD'a z plików, które poddaliśmy modyfikacji."));
+    auto* Label74 = makeLabel("Label74");
     Label74->setWordWrap(true);
 
-    auto* GroupBox6 = named(new QGroupBox(QStringLiteral("Opcje")), "GroupBox6");
+    auto* GroupBox6 = named(new QGroupBox, "GroupBox6");
     Edit50 = named(new QLineEdit(QStringLiteral("MyMOD")), "Edit50");
-    RadioButton1 = named(new QRadioButton(QStringLiteral("Folder Roboczy")), "RadioButton1");
-    RadioButton2 = named(new QRadioButton(QStringLiteral("Własny Folder")), "RadioButton2");
+    RadioButton1 = named(new QRadioButton, "RadioButton1");
+    RadioButton2 = named(new QRadioButton, "RadioButton2");
     RadioButton1->setChecked(true);
     Edit51 = named(new QLineEdit, "Edit51");
     Edit51->setReadOnly(true);
     Edit51->setEnabled(false);
-    Button9 = named(new QPushButton(QStringLiteral("...")), "Button9");
+    Button9 = named(new QPushButton, "Button9");
     Button9->setFixedSize(26, 25);
     Button9->setEnabled(false);
-    Button10 = named(new QPushButton(QStringLiteral("Utwórz MOD")), "Button10");
+    Button10 = named(new QPushButton, "Button10");
     Button10->setMinimumWidth(110);
 
     packingLabel_ = named(new QLabel, "packingLabel");
@@ -68,9 +66,9 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
 
     auto* options = new QGridLayout(GroupBox6);
     options->setVerticalSpacing(8);
-    options->addWidget(makeLabel("Label75", QStringLiteral("Nazwa pliku MOD'a:")), 0, 0);
+    options->addWidget(makeLabel("Label75"), 0, 0);
     options->addWidget(Edit50, 0, 1);
-    options->addWidget(makeLabel("Label76", QStringLiteral("Lokalizacja docelowa")), 1, 0, Qt::AlignTop);
+    options->addWidget(makeLabel("Label76"), 1, 0, Qt::AlignTop);
     options->addWidget(RadioButton1, 1, 1);
     options->addLayout(ownFolder, 2, 1);
     options->addLayout(create, 3, 0, 1, 2);
@@ -84,8 +82,8 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     page->addStretch();
     auto* note = new QVBoxLayout;
     note->setSpacing(2);
-    note->addWidget(makeLabel("Label77", QStringLiteral("Do poprawnego działania modułu MODMaker w systemie Windows Vista")));
-    note->addWidget(makeLabel("Label78", QStringLiteral("niezbędne jest uruchomienie programu z uprawnieniami Administratora.")));
+    note->addWidget(makeLabel("Label77"));
+    note->addWidget(makeLabel("Label78"));
     page->addLayout(note);
 
     connect(RadioButton1, &QRadioButton::clicked, this, shell::guarded(this, &ModMakerPage::RadioButton1Click));

@@ -58,22 +58,21 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet13"));
 
-    auto* Label158 = makeLabel("Label158", QStringLiteral("Moduł MODManager umożliwia zarządzanie zainstalowanymi "
-                                                          "rozszerzeniami gry Heroes of Might and Magic V."));
+    auto* Label158 = makeLabel("Label158");
     Label158->setWordWrap(true);
-    auto* GroupBox16 = named(new QGroupBox(QStringLiteral("MODManager")), "GroupBox16");
+    auto* GroupBox16 = named(new QGroupBox, "GroupBox16");
 
     Edit81 = named(new QLineEdit, "Edit81");
-    auto* Button19 = named(new QPushButton(QStringLiteral("...")), "Button19");
+    auto* Button19 = named(new QPushButton, "Button19");
     Button19->setFixedSize(26, 25);
-    Button21 = named(new QPushButton(QStringLiteral("Instaluj nowy MOD")), "Button21");
+    Button21 = named(new QPushButton, "Button21");
     Button21->setEnabled(false);
 
     FileListBox7 = named(new FileList({QStringLiteral("*.h5m")}), "FileListBox7");
     FileListBox8 = named(new FileList({QStringLiteral("*.bak")}), "FileListBox8");
-    Button17 = named(new QPushButton(QStringLiteral("< Włącz MOD")), "Button17");
-    Button18 = named(new QPushButton(QStringLiteral("Wyłącz MOD >")), "Button18");
-    auto* Button22 = named(new QPushButton(QStringLiteral("Odśwież")), "Button22");
+    Button17 = named(new QPushButton, "Button17");
+    Button18 = named(new QPushButton, "Button18");
+    auto* Button22 = named(new QPushButton, "Button22");
     // One width for the column, wide enough for the longest caption.
     for (QPushButton* button : {Button17, Button18, Button22})
         button->setMinimumWidth(100);
@@ -84,21 +83,21 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     captions::markRuntimeText(Label165);
     captions::markRuntimeText(Label166);
 
-    RadioButton9 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V")), "RadioButton9");
-    RadioButton10 = named(new QRadioButton(QStringLiteral("Heroes of Might and Magic V: KP")), "RadioButton10");
-    RadioButton11 = named(new QRadioButton(QStringLiteral("Edytor Map ")), "RadioButton11");
-    RadioButton12 = named(new QRadioButton(QStringLiteral("Edytor Map (Kuźnia Przeznaczenia)")), "RadioButton12");
+    RadioButton9 = named(new QRadioButton, "RadioButton9");
+    RadioButton10 = named(new QRadioButton, "RadioButton10");
+    RadioButton11 = named(new QRadioButton, "RadioButton11");
+    RadioButton12 = named(new QRadioButton, "RadioButton12");
     auto* launchChoices = new QButtonGroup(this);
     for (QRadioButton* choice : {RadioButton9, RadioButton10, RadioButton11, RadioButton12}) {
         choice->setEnabled(false);
         launchChoices->addButton(choice);
     }
-    auto* Button20 = named(new QPushButton(QStringLiteral("Uruchom")), "Button20");
+    auto* Button20 = named(new QPushButton, "Button20");
     Button20->setMinimumWidth(100);
 
     // The page: folder row, the two lists around the move buttons, launch row.
     auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(makeLabel("Label159", QStringLiteral("Wskaż folder instalacyjny gry:")));
+    folderRow->addWidget(makeLabel("Label159"));
     folderRow->addWidget(Edit81, 1);
     folderRow->addWidget(Button19);
     folderRow->addSpacing(12);
@@ -106,7 +105,7 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
 
     auto sizeRow = [](const char* labelName, QLabel* sizeLabel) {
         auto* row = new QHBoxLayout;
-        row->addWidget(makeLabel(labelName, QStringLiteral("Rozmiar pliku:")));
+        row->addWidget(makeLabel(labelName));
         row->addWidget(sizeLabel, 1);
         return row;
     };
@@ -119,8 +118,8 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     moveColumn->addStretch();
 
     auto* lists = new QGridLayout;
-    lists->addWidget(makeLabel("Label160", QStringLiteral("Aktywne rozszerzenia")), 0, 0);
-    lists->addWidget(makeLabel("Label161", QStringLiteral("Wyłączone rozszerzenia")), 0, 2);
+    lists->addWidget(makeLabel("Label160"), 0, 0);
+    lists->addWidget(makeLabel("Label161"), 0, 2);
     lists->addWidget(FileListBox7, 1, 0);
     lists->addLayout(moveColumn, 1, 1);
     lists->addWidget(FileListBox8, 1, 2);
@@ -135,7 +134,7 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     choices->addWidget(RadioButton11, 1, 0);
     choices->addWidget(RadioButton12, 1, 1);
     auto* launchRow = new QHBoxLayout;
-    launchRow->addWidget(makeLabel("Label162", QStringLiteral("Uruchom:")), 0, Qt::AlignTop);
+    launchRow->addWidget(makeLabel("Label162"), 0, Qt::AlignTop);
     launchRow->addLayout(choices, 1);
     launchRow->addWidget(Button20, 0, Qt::AlignBottom);
 
@@ -165,25 +164,24 @@ ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     // Popup menus; their shortcuts act while their list has the focus.
     PopupMenu1 = makeMenu("PopupMenu1", FileListBox7);
     PopupMenu2 = makeMenu("PopupMenu2", FileListBox8);
-    auto addItem = [this](QMenu* menu, FileList* list, const char* objectName, const QString& caption,
-                          QStyle::StandardPixmap picture, const QList<QKeySequence>& keys,
-                          void (ModManagerPage::*handler)()) {
-        auto* action = named(new QAction(style()->standardIcon(picture), caption, menu), objectName);
+    auto addItem = [this](QMenu* menu, FileList* list, const char* objectName, QStyle::StandardPixmap picture,
+                          const QList<QKeySequence>& keys, void (ModManagerPage::*handler)()) {
+        auto* action = named(new QAction(style()->standardIcon(picture), QString(), menu), objectName);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WidgetShortcut);
         menu->addAction(action);
         list->addAction(action);
         connect(action, &QAction::triggered, this, shell::guarded(this, handler));
     };
-    addItem(PopupMenu1, FileListBox7, "Uruchom1", QStringLiteral("Uruchom"), QStyle::SP_MediaPlay,
+    addItem(PopupMenu1, FileListBox7, "Uruchom1", QStyle::SP_MediaPlay,
             {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &ModManagerPage::Uruchom1Click);
-    addItem(PopupMenu1, FileListBox7, "ZmieNazw1", QStringLiteral("Zmień Nazwę"), QStyle::SP_FileDialogDetailedView,
+    addItem(PopupMenu1, FileListBox7, "ZmieNazw1", QStyle::SP_FileDialogDetailedView,
             {QKeySequence(Qt::Key_F2)}, &ModManagerPage::ZmieNazw1Click);
-    addItem(PopupMenu1, FileListBox7, "Usu1", QStringLiteral("Usuń"), QStyle::SP_TrashIcon,
+    addItem(PopupMenu1, FileListBox7, "Usu1", QStyle::SP_TrashIcon,
             {QKeySequence(Qt::Key_Delete)}, &ModManagerPage::Usu1Click);
-    addItem(PopupMenu2, FileListBox8, "ZmieNazw2", QStringLiteral("Zmień Nazwę"), QStyle::SP_FileDialogDetailedView,
+    addItem(PopupMenu2, FileListBox8, "ZmieNazw2", QStyle::SP_FileDialogDetailedView,
             {QKeySequence(Qt::CTRL | Qt::Key_F2)}, &ModManagerPage::ZmieNazw2Click);
-    addItem(PopupMenu2, FileListBox8, "Usu2", QStringLiteral("Usuń"), QStyle::SP_TrashIcon,
+    addItem(PopupMenu2, FileListBox8, "Usu2", QStyle::SP_TrashIcon,
             {QKeySequence(Qt::CTRL | Qt::Key_F8)}, &ModManagerPage::Usu2Click);
 
     for (FileList* list : {FileListBox7, FileListBox8}) {
