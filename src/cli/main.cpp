@@ -216,6 +216,12 @@ QByteArray readBatch(const QString& file)
     return editscript::readBatch(input);
 }
 
+// The index of the game a --game run opened.
+const std::shared_ptr<const GameIndex>& gameIndex(const AppState& state)
+{
+    return static_cast<const GameDatabase&>(*state.database).sharedIndex();
+}
+
 int run(QStringList args)
 {
     AppState state;
@@ -255,8 +261,7 @@ int run(QStringList args)
     if (conflicts) {
         const bool json = takeFlag(args, QStringLiteral("--json"));
         noneLeft(args);
-        const auto& index = static_cast<const GameDatabase&>(*state.database).index();
-        out(conflictsReport(index, work ? state.workFolder : QString(), json));
+        out(conflictsReport(*gameIndex(state), work ? state.workFolder : QString(), json));
         return 0;
     }
     if (command == "list") {
@@ -313,7 +318,7 @@ int run(QStringList args)
         noneLeft(args);
         const DiffSource source = differences::open(state.programFolder, sourceName);
         const DiffSource base = against ? differences::open(state.programFolder, *against)
-                                        : differences::baseGame(state.programFolder, source.path);
+                                        : differences::gameBeneath(gameIndex(state), source.path);
         const Differences found = differences::compare(base, source);
         for (const QString& note : found.notes)
             std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());

@@ -153,6 +153,28 @@ TEST_F(DiffCli, AgainstAnotherModListsWhatTheModLacks)
     EXPECT_FALSE(cli({"diff", "Maps/Mod.h5m"}, again).out.contains("missing"));
 }
 
+TEST_F(DiffCli, WithModsTheBaseIsThePlayedGameLessTheModCompared)
+{
+    makeMod(modPath(), "artifact SwordOfRuin.xdb price=1234\n");
+    const QString sword = QStringLiteral("GameMechanics/Artifact/SwordOfRuin.xdb");
+    QByteArray later = work.read(sword);
+    ASSERT_TRUE(later.contains("1234"));
+    later.replace("1234", "2000");
+    writeZip(game.file("UserMODs/Later.h5u"), {{sword.toUtf8(), later, 2010}});
+
+    const QList<std::pair<QStringList, QString>> cases{
+        {{"diff", "UserMODs/Later.h5u"}, "price: 9500 -> 2000"},
+        {{"--with-mods", "diff", "UserMODs/Later.h5u"}, "price: 1234 -> 2000"},
+        // The newer mod wins the game as played, so it is the base of the older one.
+        {{"--with-mods", "diff", "Maps/Mod.h5m"}, "price: 2000 -> 1234"},
+    };
+    for (const auto& [arguments, change] : cases) {
+        const CliResult diff = cli(arguments, again);
+        ASSERT_EQ(diff.exitCode, 0) << diff.err.toStdString();
+        EXPECT_EQ(diff.out, "artifact SwordOfRuin.xdb " + change + "\n") << arguments.join(' ').toStdString();
+    }
+}
+
 TEST_F(DiffCli, AWorkFolderIsASourceAsAnArchiveIs)
 {
     makeMod(modPath(), "artifact SwordOfRuin.xdb price=1234\nrune RuneOfCharge.(Spell).xdb mana=2\n");

@@ -14,6 +14,7 @@ public:
     GameDatabase(const QString& gameFolder, GameView view);
 
     const GameIndex& index() const { return *index_; }
+    const std::shared_ptr<const GameIndex>& sharedIndex() const { return index_; }
 
     QStringList list(const QString& folder, const QStringList& masks) const override;
     bool hasFolder(const QString& folder) const override;

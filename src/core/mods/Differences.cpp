@@ -180,20 +180,21 @@ std::optional<QByteArray> readOf(const DiffSource& source, const QString& path, 
 
 } // namespace
 
-DiffSource baseGame(const QString& gameFolder, const QString& except)
+DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& except)
 {
-    auto index = std::make_shared<const GameIndex>(gameFolder, GameView::Base);
     const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).canonicalFilePath();
     QList<GameArchive> kept;
     for (const GameArchive& archive : index->archives()) {
         if (skipped.isEmpty() || QFileInfo(archive.path).canonicalFilePath() != skipped)
             kept << archive;
     }
+    const bool played = index->view() == GameView::Played;
     if (kept.size() != index->archives().size())
-        index = std::make_shared<const GameIndex>(gameFolder, kept);
+        index = std::make_shared<const GameIndex>(index->folder(), kept);
     DiffSource source;
-    source.name = text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
-    source.database = std::make_shared<GameDatabase>(index);
+    source.name = played ? text::pick(QStringLiteral("gra z modami"), QStringLiteral("game with mods"))
+                         : text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
+    source.database = std::make_shared<GameDatabase>(std::move(index));
     source.whole = true;
     return source;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class GameIndex;
+
 struct EditorKind;
 class GameIndex;
 
@@ -74,9 +76,10 @@ struct Differences {
 
 namespace differences {
 
-// The base game, every data/*.pak of gameFolder, less the archive at except when it is one
-// of them (a patch is compared with the game beneath it).
-DiffSource baseGame(const QString& gameFolder, const QString& except = {});
+// The game as index reads it (the base game, or the game with its active mods), less the
+// archive at except when it is one of them: a patch or a mod is compared with the game
+// beneath it. The index is taken as it is when nothing is left out.
+DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& except = {});
 // A mod archive (.h5m, .h5u, .pak) or a folder, named by a path of its own or one relative to
 // the game folder. Throws KeldorianError when it is neither.
 DiffSource open(const QString& gameFolder, const QString& argument);
