@@ -5,8 +5,10 @@
 #      memory within 1.5 times);
 #   b. a batch of 100 creature edits in one call against one `xmlstarlet ed -L`
 #      over the same 100 files (target: at least as fast).
-# Builds what it needs in Release in its own folder (build-bench, or
-# $BENCH_BUILD) and prints times, peak memory and ratios. Not a test.
+# Every run starts again from the game's files (--replace), as creator mode asks
+# of a second edit into the same work folder. Builds what it needs in Release in
+# its own folder (build-bench, or $BENCH_BUILD) and prints times, peak memory and
+# ratios. Not a test.
 #
 # usage: bench/run.sh [RUNS]   (RUNS: timed runs per command, default 20)
 set -euo pipefail
@@ -97,7 +99,7 @@ program=$scratch/program
 mkdir -p "$program/GameMechanics/Artifact" "$scratch/work" "$scratch/minimal-out"
 python3 "$root/bench/make-big-artifact.py" "$program/GameMechanics/Artifact/Big.xdb"
 source_file=$program/GameMechanics/Artifact/Big.xdb
-set_cmd="'$cli' --program-folder '$program' --work-folder '$scratch/work' set artifact Big.xdb price=7"
+set_cmd="'$cli' --program-folder '$program' --work-folder '$scratch/work' set artifact Big.xdb price=7 --replace"
 minimal_cmd="'$minimal' '$source_file' '$scratch/minimal-out/Big.xdb'"
 
 bash -c "$set_cmd" >/dev/null
@@ -134,8 +136,8 @@ for i in $(seq -w 0 99); do
     say "creature Haven/Peasant$i.xdb attack=5" >>"$edits"
     xml_cmd+=" '$xml_copies/Peasant$i.xdb'"
 done
-batch_cmd="'$cli' --program-folder '$scratch/creatures' --work-folder '$scratch/work-batch' batch '$edits'"
-loop_cmd="for i in \$(seq -w 0 99); do '$cli' --program-folder '$scratch/creatures' --work-folder '$scratch/work-batch' set creature Haven/Peasant\$i.xdb attack=5 >/dev/null || exit 1; done"
+batch_cmd="'$cli' --program-folder '$scratch/creatures' --work-folder '$scratch/work-batch' batch '$edits' --replace"
+loop_cmd="for i in \$(seq -w 0 99); do '$cli' --program-folder '$scratch/creatures' --work-folder '$scratch/work-batch' set creature Haven/Peasant\$i.xdb attack=5 --replace >/dev/null || exit 1; done"
 
 if ! command -v xmlstarlet >/dev/null; then
     say "xmlstarlet not available"
