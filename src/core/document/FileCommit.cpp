@@ -361,7 +361,7 @@ void FileCommit::failRenameForTesting(int nth)
 
 // The real path that path names inside the root, its missing folders made; throws when a
 // link on the way leads out of the root or a folder on the way is none.
-QString FileCommit::checkedTarget(const QString& path)
+QString FileCommit::checkedTarget(const QString& path, std::filesystem::file_status& status)
 {
     const QString given = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     // The root as the caller names it (perhaps through a link of its own), or as it really is.
@@ -379,6 +379,11 @@ QString FileCommit::checkedTarget(const QString& path)
     QString current = root_;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const QString next = current + '/' + parts[i];
+        // The files of a batch share their folders: each is looked at once.
+        if (checked_.contains(next)) {
+            current = next;
+            continue;
+        }
         std::error_code ignored;
         const auto status = std::filesystem::symlink_status(nativePath(next), ignored);
         if (std::filesystem::is_symlink(status)) {
@@ -396,16 +401,19 @@ QString FileCommit::checkedTarget(const QString& path)
         else if (!std::filesystem::is_directory(status))
             throw cannotWrite(path, text::pick(QStringLiteral("\"%1\" nie jest folderem."),
                                                QStringLiteral("\"%1\" is not a folder.")).arg(shown(next)));
+        checked_.insert(next);
         current = next;
     }
     const QString file = current + '/' + parts.last();
     std::error_code ignored;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(nativePath(file), ignored)))
+    status = std::filesystem::symlink_status(nativePath(file), ignored);
+    if (!std::filesystem::is_symlink(status))
         return file;
     // A link that stays inside is written through to its file, as without a root.
     const QString real = canonical(file);
     if (real.isEmpty() || !inside(real, root_))
         throw leadsOut(path, file);
+    status = std::filesystem::symlink_status(nativePath(real), ignored);
     return real;
 }
 
@@ -438,12 +446,9 @@ void FileCommit::clearStaleTemporaries(const QString& folder)
 void FileCommit::add(const QString& path, const LineDocument& doc)
 {
     using std::filesystem::perms;
-    auto [target, status] = finalTarget(path);
-    if (lock_) {
-        target = checkedTarget(path);
-        std::error_code ignored;
-        status = std::filesystem::symlink_status(nativePath(target), ignored);
-    }
+    auto [target, status] = lock_ ? Target{} : finalTarget(path);
+    if (lock_)
+        target = checkedTarget(path, status);
     for (const Staged& file : std::as_const(staged_)) {
         if (file.target.compare(target, pathCase()) == 0)
             throw std::logic_error("FileCommit: " + path.toStdString() + " was added twice");

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <memory>
 
 class LineDocument;
@@ -58,7 +60,8 @@ private:
         QString kept;      // the replaced file while the commit runs
         bool existed = false;
     };
-    QString checkedTarget(const QString& path);
+    // The file a rename must replace, and what it is now (status, not followed through links).
+    QString checkedTarget(const QString& path, std::filesystem::file_status& status);
     void makeFolders(const QString& folder);
     void clearStaleTemporaries(const QString& folder);
     void undo(int done);
@@ -69,4 +72,5 @@ private:
     QList<Staged> staged_;
     QStringList created_; // folders made for this commit, in the order made
     QStringList cleared_; // folders already cleared of stale temporaries
+    QSet<QString> checked_; // folders of the root already found to be folders, not links
 };

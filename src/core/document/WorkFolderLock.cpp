@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ namespace {
 struct Held {
     std::unique_ptr<QLockFile> file;
     int count = 0;
+    QStringList names; // the work folder as callers named it, looked up without the disk
 };
 
 std::mutex heldMutex;
@@ -34,6 +36,18 @@ QString WorkFolderLock::fileName()
 
 WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
 {
+    // A held lock is taken again once per file of a batch: by the name it was taken by, that
+    // costs no look-up of the folder on the disk.
+    {
+        const std::lock_guard guard(heldMutex);
+        for (auto& [folder, held] : heldLocks()) {
+            if (held.count > 0 && held.names.contains(workFolder)) {
+                ++held.count;
+                key_ = folder;
+                return;
+            }
+        }
+    }
     if (!QDir().mkpath(workFolder)) {
         throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć folderu \"%1\"."),
                                         QStringLiteral("Cannot create folder \"%1\"."))
@@ -44,6 +58,7 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
     Held& held = heldLocks()[folder];
     if (held.count > 0) {
         ++held.count;
+        held.names << workFolder;
         key_ = folder;
         return;
     }
@@ -67,6 +82,7 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
     }
     held.file = std::move(file);
     held.count = 1;
+    held.names = {workFolder};
     key_ = folder;
 }
 
