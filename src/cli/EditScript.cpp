@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 #include <map>
 #include <memory>
 #include <vector>
@@ -188,7 +189,7 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
     }
 
     // A failure leaves the work folder as it was, without the folders made for this batch.
-    QStringList targets;
+    QSet<QString> targets;
     FileCommit commit(state.workFolder);
     for (const auto& file : opened) {
         // Every file is checked before the first is written: an earlier run's copy at stake
@@ -198,7 +199,7 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
             throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
                                                 "was written.")
                                      .arg(QDir::toNativeSeparators(target)));
-        targets << target;
+        targets.insert(target);
         commit.add(target, file->document());
     }
     return commit.commit();
