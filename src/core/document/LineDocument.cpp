@@ -63,9 +63,11 @@ KeldorianError tooLarge(const QString& path)
 
 // Reads an open regular file to its end, refusing it once it passes the limit
 // (it may have grown since it was looked at).
-QByteArray readLimited(QFile& file, const QString& path)
+// size is what the file said it holds: one byte more is asked for, so that a file that grew
+// since is read to its end, within the limit.
+QByteArray readLimited(QFile& file, const QString& path, qint64 size)
 {
-    QByteArray bytes(qMin(file.size(), LineDocument::maxFileSize) + 1, Qt::Uninitialized);
+    QByteArray bytes(qMin(size, LineDocument::maxFileSize) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -147,13 +149,15 @@ QByteArray LineDocument::readFile(const QString& path)
         throw notAFile(path);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read straight into the document's bytes: a buffer in between only costs reads.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpen(path, file.errorString());
     if (file.isSequential())
         throw notAFile(path);
-    if (file.size() > maxFileSize)
+    const qint64 size = file.size();
+    if (size > maxFileSize)
         throw tooLarge(path);
-    return readLimited(file, path);
+    return readLimited(file, path, size);
 }
 
 void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const
