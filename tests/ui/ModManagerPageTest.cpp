@@ -178,6 +178,12 @@ private slots:
         QCOMPARE(desktop.errors.size(), 1);
         QCOMPARE(listEntries(active()), QStringList{"Other.h5m"});
         QCOMPARE(program->read("conf.ini"), (other.path() + '/').toLocal8Bit());
+        // Typed without its closing separator, as a path is usually written.
+        Edit81->setText(game->path());
+        QTest::keyClick(Edit81, Qt::Key_Return);
+        QCOMPARE(desktop.errors.size(), 1);
+        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        QCOMPARE(Edit81->text(), QDir::toNativeSeparators(gameFolder()));
     }
 
     void buttonsAndSizesFollowTheSelectionAfterEachAction()

@@ -235,9 +235,10 @@ bool ModManagerPage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A folder typed without its closing separator names the same folder.
 QString ModManagerPage::gameFolderText() const
 {
-    return QDir::fromNativeSeparators(Edit81->text());
+    return folders::withTrailingSlash(QDir::fromNativeSeparators(Edit81->text()));
 }
 
 void ModManagerPage::useRememberedGameFolder(const QString& gameFolder)
@@ -266,6 +267,7 @@ void ModManagerPage::adoptGameFolder(const QString& gameFolder, bool remember)
     }
     FileListBox7->setFolder(maps);
     FileListBox8->setFolder(maps);
+    Edit81->setText(QDir::toNativeSeparators(gameFolder));
     if (remember)
         settings::writeGameFolder(state_.programFolder, Edit81->text());
     state_.gameFolder = gameFolder;
