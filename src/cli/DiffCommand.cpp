@@ -42,6 +42,12 @@ QByteArray pathOf(const FileDifference& file)
     return word(file.path.toUtf8());
 }
 
+// "KIND NAME KEY: OLD -> NEW", as text prints a field change and batch comments on one.
+QByteArray fieldLine(const FileDifference& file, const FieldChange& change)
+{
+    return entryOf(file) + ' ' + change.key.toUtf8() + ": " + shown(change.before) + " -> " + shown(change.after);
+}
+
 const char* changeName(Change change)
 {
     switch (change) {
@@ -114,7 +120,7 @@ QByteArray text(const Differences& differences)
             continue;
         }
         for (const FieldChange& change : file.fields)
-            out += entryOf(file) + ' ' + change.key.toUtf8() + ": " + shown(change.before) + " -> " + shown(change.after) + '\n';
+            out += fieldLine(file, change) + '\n';
         for (const ListChange& change : file.lists)
             out += entryOf(file) + ' ' + change.list.toUtf8() + (change.added ? ": + " : ": - ") + change.entry + '\n';
     }
@@ -174,8 +180,7 @@ QByteArray batch(const Differences& differences)
                 edits << word(change.key.toUtf8() + '=' + *change.after);
                 continue;
             }
-            skipped += "# " + entryOf(file) + ' ' + change.key.toUtf8() + ": " + shown(change.before) + " -> "
-                       + shown(change.after) + " (" + why.toUtf8() + ")\n";
+            skipped += "# " + fieldLine(file, change) + " (" + why.toUtf8() + ")\n";
         }
         out += skipped;
         if (!edits.isEmpty())

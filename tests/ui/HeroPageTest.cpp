@@ -29,14 +29,6 @@ QByteArray withCrLf(QByteArray bytes)
     return bytes.replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
-QStringList items(const QComboBox* box)
-{
-    QStringList out;
-    for (int row = 0; row < box->count(); ++row)
-        out << box->itemText(row);
-    return out;
-}
-
 // The window on the hero page, with a hero of a town loaded.
 struct HeroWindow : WindowHarness {
     HeroWindow()
@@ -104,8 +96,8 @@ private slots:
         QCOMPARE(tableColumn(h.at<QTableWidget>("ValueListEditor1"), 0),
                  (QStringList{"HERO_SKILL_BALLISTA", "HERO_SKILL_RECRUITMENT"}));
         QCOMPARE(h.at<QTableWidget>("ValueListEditor3")->rowCount(), 0);
-        QCOMPARE(items(h.at<QComboBox>("ComboBox36")), (QStringList{"1", "2"}));
-        QCOMPARE(items(h.at<QComboBox>("ComboBox39")), QStringList());
+        QCOMPARE(selectorItems(h.at<QComboBox>("ComboBox36")), (QStringList{"1", "2"}));
+        QCOMPARE(selectorItems(h.at<QComboBox>("ComboBox39")), QStringList());
         QVERIFY(!h.at<QRadioButton>("RadioButton8")->isEnabled());
 
         // The face texture names the hero; Nikolay is named by his file.
@@ -231,7 +223,7 @@ private slots:
         h.execute(name(2).constData(), name(5).constData());
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->item(0, 0)->text(), entry);
-        QCOMPARE(items(h.at<QComboBox>(name(4).constData())), QStringList{"1"});
+        QCOMPARE(selectorItems(h.at<QComboBox>(name(4).constData())), QStringList{"1"});
         QVERIFY(h.at<QRadioButton>(name(3).constData())->isEnabled());
 
         // The edit stays in the hero across the inner pages until the save writes it.
@@ -279,7 +271,7 @@ private slots:
         h.at<QPushButton>("Button13")->click();
         QCOMPARE(tableColumn(h.at<QTableWidget>("ValueListEditor1"), 0),
                  (QStringList{"HERO_SKILL_MASTER_OF_MIND", "HERO_SKILL_EMPOWERED_SPELLS"}));
-        QCOMPARE(items(records), (QStringList{"1", "2"}));
+        QCOMPARE(selectorItems(records), (QStringList{"1", "2"}));
         QCOMPARE(records->currentText(), QString("2"));
         h.save();
         QList<QByteArray> expected = original;

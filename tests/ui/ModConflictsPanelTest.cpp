@@ -1,6 +1,7 @@
 #include "core/app/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
+#include "support/PageChecks.h"
 #include "support/SampleProgram.h"
 #include "support/WidgetTests.h"
 #include "support/ZipWriter.h"
@@ -46,15 +47,8 @@ private:
 
     void selectMod(const QString& name)
     {
-        active()->setCurrentRow(entriesOf(active()).indexOf(name));
+        active()->setCurrentRow(listEntries(active()).indexOf(name));
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-    }
-    static QStringList entriesOf(const FileList* list)
-    {
-        QStringList names;
-        for (int row = 0; row < list->count(); ++row)
-            names << list->item(row)->text();
-        return names;
     }
     // Saved where KELDORIAN_SHOTS points, for a person to look at; nothing otherwise.
     void screenshot(const QString& name)

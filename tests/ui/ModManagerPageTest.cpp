@@ -1,10 +1,10 @@
 #include "core/app/Text.h"
-#include "support/PageChecks.h"
-#include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
+#include "support/PageChecks.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
+#include "support/WidgetTests.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -21,10 +21,6 @@
 #include <QTest>
 #include <memory>
 #include <optional>
-
-namespace {
-
-} // namespace
 
 class ModManagerPageTest : public QObject {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -54,7 +55,7 @@ bool Conflict::involves(int source) const
     return std::any_of(copies.cbegin(), copies.cend(), [source](const ConflictCopy& copy) { return copy.source == source; });
 }
 
-Conflicts::Conflicts(const GameIndex& index, const QString& workFolder) : index_(index)
+Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
 {
     for (const GameArchive& archive : index.archives()) {
         sources_ << archive.name;
@@ -67,27 +68,36 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder) : index_
         sourcePaths_ << workFolder;
     }
 
-    const auto bytesOf = [&](const ConflictCopy& copy) -> QByteArray {
-        if (copy.member)
-            return index_.read(*copy.member);
+    // A copy's bytes, or nothing when it cannot be read.
+    const auto bytesOf = [&](const ConflictCopy& copy) -> std::optional<QByteArray> {
+        if (copy.member) {
+            try {
+                return index.read(*copy.member);
+            } catch (const KeldorianError&) {
+                return std::nullopt;
+            }
+        }
         QFile file(work.value(GameIndex::key(copy.entryName)).path);
         if (!file.open(QIODevice::ReadOnly))
-            throw KeldorianError(file.errorString());
+            return std::nullopt;
         return file.readAll();
     };
-    // Equal bytes; a copy that cannot be read counts as different.
-    const auto same = [&](const ConflictCopy& a, const ConflictCopy& b) {
-        if (a.size != b.size)
+    // Equal bytes; a copy that cannot be read counts as different. The winner's bytes are
+    // read once for all the copies compared with it.
+    const auto same = [&](const ConflictCopy& winner, std::optional<std::optional<QByteArray>>& winnerBytes,
+                          const ConflictCopy& copy) {
+        if (winner.size != copy.size)
             return false;
-        if (a.member && b.member && a.member->crc != b.member->crc)
+        if (winner.member && copy.member && winner.member->crc != copy.member->crc)
             return false;
-        if (a.member && b.member && a.size > comparedBytes)
+        if (winner.member && copy.member && winner.size > comparedBytes)
             return true;
-        try {
-            return bytesOf(a) == bytesOf(b);
-        } catch (const KeldorianError&) {
+        if (!winnerBytes)
+            winnerBytes = bytesOf(winner);
+        if (!*winnerBytes)
             return false;
-        }
+        const std::optional<QByteArray> bytes = bytesOf(copy);
+        return bytes && *bytes == **winnerBytes;
     };
 
     for (const GamePath& path : index.paths()) {
@@ -131,11 +141,12 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder) : index_
         bool epochCopies = false;
         bool differs = false;
         bool tie = false;
+        std::optional<std::optional<QByteArray>> winnerBytes;
         for (int i = 1; i < conflict.copies.size(); ++i) {
             const ConflictCopy& copy = conflict.copies[i];
             if (copy.epoch) {
                 epochCopies = true;
-            } else if (!same(conflict.winner(), copy)) {
+            } else if (!same(conflict.winner(), winnerBytes, copy)) {
                 differs = true;
                 tie = tie || copy.time == conflict.winner().time;
             }

@@ -71,7 +71,6 @@ public:
 private:
     QList<SourceCount> counted(int source, bool wins) const;
 
-    const GameIndex& index_;
     QStringList sources_;
     QStringList sourcePaths_;
     int workSource_ = -1;

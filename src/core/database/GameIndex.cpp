@@ -97,19 +97,9 @@ qint64 afterEpochDay()
     return QDateTime(QDate(1980, 1, 2), QTime(0, 0)).toSecsSinceEpoch();
 }
 
-} // namespace
-
-GameIndex::GameIndex(const QString& gameFolder, GameView view) : folder_(gameFolder), view_(view)
+// The game's archives that view reads, in the order they are read.
+QList<GameArchive> archivesOf(const QString& gameFolder, GameView view)
 {
-#ifdef Q_OS_UNIX
-    // libzip turns every entry's date into time with mktime, which looks at the time-zone file
-    // again on every call while TZ is unset; naming the same file once spares a file-system
-    // look-up per member.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-#endif
-    while (folder_.size() > 1 && folder_.endsWith('/'))
-        folder_.chop(1);
     struct Place {
         QString folder;
         QString mask;
@@ -120,8 +110,9 @@ GameIndex::GameIndex(const QString& gameFolder, GameView view) : folder_(gameFol
         places << Place{QStringLiteral("Maps"), QStringLiteral("*.h5m"), GameArchive::Map}
                << Place{QStringLiteral("UserMODs"), QStringLiteral("*.h5u"), GameArchive::UserMod};
     }
+    QList<GameArchive> archives;
     for (const Place& place : places) {
-        const QString folder = childFolder(folder_, place.folder);
+        const QString folder = childFolder(gameFolder, place.folder);
         if (folder.isEmpty())
             continue;
         const QDir dir(folder);
@@ -130,23 +121,49 @@ GameIndex::GameIndex(const QString& gameFolder, GameView view) : folder_(gameFol
         for (const QString& name : names) {
             GameArchive archive;
             archive.path = dir.filePath(name);
-            archive.name = QDir(folder_).relativeFilePath(archive.path);
+            archive.name = QDir(gameFolder).relativeFilePath(archive.path);
             archive.kind = place.kind;
-            archives_ << archive;
-            readArchive(archive);
+            archives << archive;
         }
     }
-    resolve();
+    return archives;
+}
+
+QString withoutClosingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+GameIndex::GameIndex(const QString& gameFolder, GameView view)
+    : folder_(withoutClosingSlash(gameFolder)), view_(view)
+{
+    readArchives(archivesOf(folder_, view));
 }
 
 GameIndex::GameIndex(const QString& gameFolder, const QList<GameArchive>& archives)
-    : folder_(gameFolder), view_(GameView::Base)
+    : folder_(withoutClosingSlash(gameFolder)), view_(GameView::Base)
 {
-    while (folder_.size() > 1 && folder_.endsWith('/'))
-        folder_.chop(1);
     for (const GameArchive& archive : archives) {
         if (archive.kind != GameArchive::Data)
             view_ = GameView::Played;
+    }
+    readArchives(archives);
+}
+
+void GameIndex::readArchives(const QList<GameArchive>& archives)
+{
+#ifdef Q_OS_UNIX
+    // libzip turns every entry's date into time with mktime, which looks at the time-zone file
+    // again on every call while TZ is unset; naming the same file once spares a file-system
+    // look-up per member.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+    for (const GameArchive& archive : archives) {
         archives_ << archive;
         readArchive(archive);
     }

@@ -86,6 +86,7 @@ public:
     QByteArray read(const GameMember& member) const;
 
 private:
+    void readArchives(const QList<GameArchive>& archives);
     void readArchive(const GameArchive& archive);
     void resolve();
 

@@ -449,10 +449,10 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
     auto [target, status] = lock_ ? Target{} : finalTarget(path);
     if (lock_)
         target = checkedTarget(path, status);
-    for (const Staged& file : std::as_const(staged_)) {
-        if (file.target.compare(target, pathCase()) == 0)
-            throw std::logic_error("FileCommit: " + path.toStdString() + " was added twice");
-    }
+    // One look-up, not a pass over every file staged before: a batch may stage thousands.
+    const QString targetKey = pathCase() == Qt::CaseSensitive ? target : target.toCaseFolded();
+    if (stagedTargets_.contains(targetKey))
+        throw std::logic_error("FileCommit: " + path.toStdString() + " was added twice");
     const bool exists = std::filesystem::exists(status);
     if (exists && !std::filesystem::is_regular_file(status))
         throw cannotWrite(path, text::pick("to nie jest zwykły plik", "it is not a regular file"));
@@ -475,6 +475,7 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
         throw;
     }
     staged_.append({path, target, temporary, {}, exists});
+    stagedTargets_.insert(targetKey);
 }
 
 // Puts back what the first `done` renames replaced; returns the files that could not be.
@@ -548,6 +549,7 @@ QStringList FileCommit::commit()
     for (const QString& folder : std::as_const(folders))
         syncFolder(folder);
     staged_.clear();
+    stagedTargets_.clear();
     created_.clear();
     return written;
 }

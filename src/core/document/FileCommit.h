@@ -73,4 +73,5 @@ private:
     QStringList created_; // folders made for this commit, in the order made
     QStringList cleared_; // folders already cleared of stale temporaries
     QSet<QString> checked_; // folders of the root already found to be folders, not links
+    QSet<QString> stagedTargets_; // staged_'s targets, case-folded where paths ignore case
 };

@@ -2,8 +2,6 @@
 
 #include "core/editors/EditedFile.h"
 
-#include <optional>
-
 struct AppState;
 
 // One town building file under GameMechanics/TownBuildingSharedStats/<town>/<building>: its

@@ -70,9 +70,10 @@ void EditedFile::edit(const FieldValues& values)
     for (const auto& [key, given] : values) {
         const Field& field = fields::find(table_, key);
         const int line = lineOf(key);
-        const QByteArray value = fields::written(field, given, line < 0 ? std::nullopt : fields::read(copy.lineView(line)));
+        const std::optional<QByteArray> stored = line < 0 ? std::nullopt : fields::read(copy.lineView(line));
+        const QByteArray value = fields::written(field, given, stored);
         // A stored value the user left as it was goes back unchanged, even one out of form.
-        if (line < 0 || value != fields::read(copy.lineView(line)))
+        if (!stored || value != *stored)
             fields::checkSafe(field, value);
         if (line < 0) {
             throw KeldorianError(text::pick(QStringLiteral("%1: w tym pliku nie ma pola \"%2\"; nic nie zapisano."),

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <optional>
-
 // The value tables of the hero editor: the identifiers its selectors stand for. Where heroes
 // are kept is in Towns.h.
 

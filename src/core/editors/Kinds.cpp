@@ -116,9 +116,4 @@ LineDocument document(const AppState& state, const QString& relative)
     return state.source()->document(relative);
 }
 
-QString named(const QString& folderPart, const QString& file)
-{
-    return folderPart.isEmpty() ? file : folderPart + '/' + file;
-}
-
 } // namespace entries

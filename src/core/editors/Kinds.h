@@ -64,9 +64,6 @@ QStringList listed(const AppState& state, const QString& folder);
 // A file (relative to the game) as the state's work mode reads it: from the game's files in
 // creator mode, from the work folder in editor mode.
 LineDocument document(const AppState& state, const QString& relative);
-// An entry's name from the folder part a list shows (empty for a kind without one) and the
-// file's name.
-QString named(const QString& folderPart, const QString& file);
 
 // The open of a kind whose editor is Editor: a new one, loaded by the kind's load.
 template <typename Editor>

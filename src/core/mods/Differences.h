@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 
-class GameIndex;
-
 struct EditorKind;
 class GameIndex;
 

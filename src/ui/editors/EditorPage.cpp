@@ -1,6 +1,7 @@
 #include "ui/editors/EditorPage.h"
 
 #include "core/Error.h"
+#include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/database/Database.h"
 #include "core/editors/EditedFile.h"
@@ -136,7 +137,7 @@ void EditorPage::setEditing(const AppState& state, const EditorKind& kind, Edite
 bool EditorPage::loadChosen(const QString& folderPart)
 {
     if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString& entry) {
-            kind_->load(*file_, *appState_, entries::named(folderPart, QFileInfo(entry).fileName()));
+            kind_->load(*file_, *appState_, folders::join(folderPart, QFileInfo(entry).fileName()));
         }))
         return false;
     controls_.name->setText(file_->name());

@@ -1,6 +1,7 @@
 #include "ui/editors/HeroPage.h"
 
 #include "core/app/AppState.h"
+#include "core/app/Folders.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Kinds.h"
@@ -223,7 +224,7 @@ void HeroPage::FileListBox6Click()
     try {
         if (!loadSelected(FileListBox6, editor_, Button16, [this](const QString& entry) {
                 const QString town = towns::folderNames(towns::Kind::Heroes).value(ComboBox25->currentIndex());
-                editorKind(QStringLiteral("hero")).load(editor_, state_, entries::named(town, QFileInfo(entry).fileName()));
+                editorKind(QStringLiteral("hero")).load(editor_, state_, folders::join(town, QFileInfo(entry).fileName()));
             }))
             return;
     } catch (...) {

@@ -33,11 +33,11 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     ComboBox6->setEnabled(false);
     const FileControls controls = makeFileControls("FileListBox3", "Label37", "Button6");
     FileListBox3 = controls.list;
-    auto* schoolLabel = makeLabel("Label38"); // the widest caption of the list column
+    schoolLabel_ = makeLabel("Label38");
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label35"));
     listColumn->addWidget(ComboBox5);
-    listColumn->addWidget(schoolLabel);
+    listColumn->addWidget(schoolLabel_);
     listColumn->addWidget(ComboBox6);
     listColumn->addWidget(FileListBox3);
 
@@ -79,7 +79,7 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
 void SpellPage::fitToCaptions()
 {
     // As wide as the longest of the list column's captions.
-    FileListBox3->setFixedWidth(qMax(190, findChild<QLabel*>(QStringLiteral("Label38"))->sizeHint().width()));
+    FileListBox3->setFixedWidth(qMax(190, schoolLabel_->sizeHint().width()));
     ComboBox5->setFixedWidth(FileListBox3->width());
     ComboBox6->setFixedWidth(FileListBox3->width());
 }

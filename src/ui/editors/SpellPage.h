@@ -7,6 +7,7 @@
 struct AppState;
 class FileList;
 class QComboBox;
+class QLabel;
 
 // "Zaklęcia": an adventure-map or combat spell's level, kind of magic, required hero level,
 // casting cost and element. The type and school selectors choose what the list shows; a
@@ -42,5 +43,6 @@ private:
     QComboBox* ComboBox8;
     QComboBox* ComboBox9;
     FileList* FileListBox3;
+    QLabel* schoolLabel_; // the widest caption of the list column
     QString listName_; // of the list shown
 };

@@ -28,17 +28,32 @@ struct Plan {
     QString file;
     QStringList controls;
     QStringList polish;
+    // Each control named, in the order first named, with its lines' places in the file.
+    QList<std::pair<QString, QList<qsizetype>>> named;
 };
 
 const QList<Plan>& plans()
 {
     static const QList<Plan> all = [] {
         QList<Plan> out;
+        QHash<QString, qsizetype> groupOf;
         for (const Line& line : table()) {
-            if (out.isEmpty() || out.last().file != line.file)
-                out << Plan{line.file, {}, {}};
-            out.last().controls << line.control;
-            out.last().polish << line.polish;
+            if (out.isEmpty() || out.last().file != line.file) {
+                out << Plan{line.file, {}, {}, {}};
+                groupOf.clear();
+            }
+            Plan& plan = out.last();
+            if (!line.control.isEmpty()) {
+                const auto group = groupOf.constFind(line.control);
+                if (group == groupOf.cend()) {
+                    groupOf.insert(line.control, plan.named.size());
+                    plan.named.append({line.control, {plan.controls.size()}});
+                } else {
+                    plan.named[*group].second << plan.controls.size();
+                }
+            }
+            plan.controls << line.control;
+            plan.polish << line.polish;
         }
         return out;
     }();
@@ -152,18 +167,14 @@ void captionControl(const Windows& windows, const Controls& window, const QStrin
 void apply(const Plan& plan, const QStringList& lines, const Captioned& windows, Blanks blanks)
 {
     const Controls& window = windows.of(plan.file);
-    QStringList done;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const QString& name = plan.controls[k];
-        if (name.isEmpty() || done.contains(name))
-            continue;
-        done << name;
+    for (const auto& [name, places] : plan.named) {
         QStringList own;
-        for (qsizetype j = k; j < lines.size(); ++j) {
-            if (plan.controls[j] == name)
-                own << lines[j];
+        for (const qsizetype k : places) {
+            if (k < lines.size())
+                own << lines[k];
         }
-        captionControl(windows.windows, window, name, own, blanks);
+        if (!own.isEmpty())
+            captionControl(windows.windows, window, name, own, blanks);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ namespace {
 struct Copy {
     QString header;
     std::optional<QByteArray> bytes; // nothing when it could not be read
+    bool binary = false;
     QList<EntryValues> entries;
 };
 
@@ -119,8 +121,9 @@ FieldDifferenceView::FieldDifferenceView(QWidget* parent) : QWidget(parent)
 
 FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* window)
 {
-    return [window](const EditorKind& kind, const QString& key) {
-        for (const EditorPage* page : window->findChildren<EditorPage*>()) {
+    // The pages are there as long as the window: looked up once, not for every caption.
+    return [pages = window->findChildren<EditorPage*>()](const EditorKind& kind, const QString& key) {
+        for (const EditorPage* page : pages) {
             if (!page->editedFile() || !page->fieldBinder() || &page->editedFile()->fields() != kind.fields)
                 continue;
             const QString caption = page->fieldBinder()->caption(key);
@@ -152,10 +155,11 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
     QList<Copy> copies;
     QStringList problems;
     for (int member = 0; member < found->members.size(); ++member) {
-        Copy copy{headerOf(index, *found, member), std::nullopt, {}};
+        Copy copy{headerOf(index, *found, member), std::nullopt, false, {}};
         try {
             copy.bytes = index.read(found->members[member]);
-            if (!differences::isBinary(*copy.bytes))
+            copy.binary = differences::isBinary(*copy.bytes);
+            if (!copy.binary)
                 copy.entries = differences::entriesOf(path, *copy.bytes, &problems);
         } catch (const KeldorianError& failure) {
             problems << failure.message();
@@ -171,8 +175,7 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         notes << text::pick(QStringLiteral("Tylko jedno archiwum ma ten plik."), QStringLiteral("Only one archive holds this file."));
     else if (same)
         notes << text::pick(QStringLiteral("Wszystkie kopie mają te same bajty."), QStringLiteral("Every copy has the same bytes."));
-    const bool binary = std::any_of(copies.cbegin(), copies.cend(),
-                                    [](const Copy& copy) { return copy.bytes && differences::isBinary(*copy.bytes); });
+    const bool binary = std::any_of(copies.cbegin(), copies.cend(), [](const Copy& copy) { return copy.binary; });
     if (binary)
         notes << text::pick(QStringLiteral("Plik binarny: różnice pokazują się tylko w tekście."),
                             QStringLiteral("A binary file: differences are shown for text only."));
@@ -183,11 +186,15 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         QStringList values;
     };
     QList<Row> rows;
-    QList<QPair<const EditorKind*, QString>> entries;
+    QList<QPair<const EditorKind*, QString>> entries; // in the order met
+    QSet<QPair<const EditorKind*, QString>> met;
     for (const Copy& copy : copies) {
         for (const EntryValues& values : copy.entries) {
-            if (!entries.contains(qMakePair(values.kind, values.entry)))
-                entries.append({values.kind, values.entry});
+            const auto entry = qMakePair(values.kind, values.entry);
+            if (!met.contains(entry)) {
+                met.insert(entry);
+                entries.append(entry);
+            }
         }
     }
     for (const auto& [kind, entry] : entries) {

@@ -107,16 +107,11 @@ ModConflictsPanel::ModConflictsPanel(QWidget* parent) : QGroupBox(parent)
 
     connect(paths_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showPath(item); });
     connect(copy_, &QPushButton::clicked, this, [this] { copyList(); });
-    retitle();
+    caption(text::english());
     showMod(QString(), QString());
 }
 
 ModConflictsPanel::~ModConflictsPanel() = default;
-
-void ModConflictsPanel::retitle()
-{
-    caption(text::english());
-}
 
 void ModConflictsPanel::caption(bool english)
 {
@@ -147,7 +142,7 @@ void ModConflictsPanel::forget()
 void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPath)
 {
     english_ = text::english();
-    retitle();
+    caption(text::english());
     paths_->clear();
     copies_->clear();
     differences_->hide();
@@ -261,7 +256,6 @@ void ModConflictsPanel::showPath(QTreeWidgetItem* item)
 
 void ModConflictsPanel::showPathDifferences(const Conflict& conflict)
 {
-    copies_->clear();
     for (int i = 0; i < conflict.copies.size(); ++i) {
         const ConflictCopy& copy = conflict.copies[i];
         auto* row = new QTreeWidgetItem(copies_);

@@ -39,7 +39,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void retitle();
     void showPath(QTreeWidgetItem* item);
     // A path selected in the list shows every source that holds it, with its entry date, the
     // winner marked, and what differs between their copies, field by field.
