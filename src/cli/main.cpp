@@ -320,8 +320,13 @@ int run(QStringList args)
         const DiffSource base = against ? differences::open(state.programFolder, *against)
                                         : differences::gameBeneath(gameIndex(state), source.path);
         const Differences found = differences::compare(base, source);
-        for (const QString& note : found.notes)
+        // What the run's own game index said is said once, already at the start.
+        const QStringList said = state.database->notes();
+        for (const QString& note : found.notes) {
+            if (said.contains(note))
+                continue;
             std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+        }
         out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found));
         return 0;
     }
