@@ -1,7 +1,6 @@
 #include "ui/editors/HeroPage.h"
 
 #include "core/app/AppState.h"
-#include "core/app/Folders.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Kinds.h"
@@ -10,15 +9,14 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/HeroListBox.h"
+#include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -73,13 +71,12 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
     page->addLayout(listColumn);
     page->addWidget(PageControl3, 1);
 
-    setEditing(editor_, binder_, Button16, [this] { Button16Click(); });
+    setEditing(state_, editorKind(QStringLiteral("hero")), editor_, binder_, {FileListBox6, Label136, Button16},
+               [this] { FileListBox6Click(); }, [this] { Button16Click(); });
     watchSelector(ComboBox25);
     for (QComboBox* box : appearance_)
         connect(box, &QComboBox::currentIndexChanged, this, [this] { noteEdits(); });
     connect(ComboBox25, &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox25Change));
-    connect(FileListBox6, &FileList::entryChosen, this, shell::guarded(this, &HeroPage::FileListBox6Click));
-    connect(Button16, &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button16Click));
     connect(perks_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button13Click));
     connect(skills_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button14Click));
     connect(spells_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button15Click));
@@ -165,8 +162,7 @@ QWidget* HeroPage::makeMorePage()
                  {"spell-power", "Edit79", "Label154"},
                  {"knowledge", "Edit80", "Label155"}};
     for (const auto& edit : edits) {
-        auto* field = named(new QLineEdit, edit.name);
-        field->setFixedWidth(56);
+        auto* field = makeNumberEdit(edit.name, 56);
         attributeForm->addRow(makeLabel(edit.label), field);
         binder_.bind(QString::fromLatin1(edit.key), field);
     }
@@ -222,19 +218,14 @@ void HeroPage::enableActions()
 void HeroPage::FileListBox6Click()
 {
     try {
-        if (!loadSelected(FileListBox6, editor_, Button16, [this](const QString& entry) {
-                const QString town = towns::folderNames(towns::Kind::Heroes).value(ComboBox25->currentIndex());
-                editorKind(QStringLiteral("hero")).load(editor_, state_, folders::join(town, QFileInfo(entry).fileName()));
-            }))
+        if (!loadChosen(towns::folderNames(towns::Kind::Heroes).value(ComboBox25->currentIndex())))
             return;
     } catch (...) {
         enableActions();
         throw;
     }
     enableActions();
-    Label136->setText(editor_.name());
     Label142->setText(editor_.heroName());
-    binder_.show(editor_);
     for (int g = 0; g < herolooks::groupCount; ++g) {
         loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         appearance_[g]->setCurrentIndex(loadedAppearance_[g].value_or(-1));
