@@ -38,7 +38,11 @@ LineDocument lines(int count, const QByteArray& text)
 
 class FileCommitTest : public testing::Test {
 protected:
-    void TearDown() override { FileCommit::failWriteForTesting(0, 0); }
+    void TearDown() override
+    {
+        FileCommit::failWriteForTesting(0, 0);
+        FileCommit::failSyncForTesting(0, 0);
+    }
 
     TempFolder dir;
 };
@@ -95,6 +99,38 @@ TEST_F(FileCommitTest, AFailedWriteLeavesEveryTargetAsItWas)
         EXPECT_EQ(dir.read("a.xdb"), "old a\r\n");
         EXPECT_EQ(dir.read("b.xdb"), "old b\n");
         EXPECT_EQ(everything(dir.path()), QStringList({"a.xdb", "b.xdb"}));
+    }
+}
+
+TEST_F(FileCommitTest, AFailedSyncLeavesEveryTargetAsItWas)
+{
+    // Temporaries are synced together by the commit, or by the add that finds 256 of them open.
+    const struct {
+        int files;
+        int failingSync;
+    } cases[] = {{1, 1}, {3, 1}, {3, 3}, {300, 100}, {300, 280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 files, sync %2 fails").arg(c.files).arg(c.failingSync).toStdString());
+        QDir(dir.path()).removeRecursively();
+        QStringList before;
+        for (int i = 0; i < c.files; ++i) {
+            const QString name = QStringLiteral("F%1.xdb").arg(i, 3, 10, QLatin1Char('0'));
+            dir.write(name, "old");
+            before << name;
+        }
+        FileCommit::failSyncForTesting(c.failingSync, EIO);
+        try {
+            FileCommit commit;
+            for (const QString& name : std::as_const(before))
+                commit.add(dir.file(name), lines(2, "new"));
+            commit.commit();
+            ADD_FAILURE() << "the commit reported success";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains("Input/output error")) << e.message().toStdString();
+        }
+        EXPECT_EQ(everything(dir.path()), before);
+        for (const QString& name : std::as_const(before))
+            ASSERT_EQ(dir.read(name), "old") << name.toStdString();
     }
 }
 

@@ -29,6 +29,7 @@
 #else
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,9 +37,13 @@ namespace {
 
 // Small pieces (a rewritten line, a line break) are joined into writes of this size.
 constexpr qsizetype chunkSize = 64 * 1024;
+// A written temporary stays open until it is synced; a batch syncs the ones it has once this
+// many are open, well under the number of files a process may hold open.
+constexpr qsizetype maxOpenTemporaries = 256;
 
 int writesBeforeFailure = 0;
 int injectedError = 0;
+std::atomic<int> syncsBeforeFailure = 0;
 int renamesBeforeFailure = 0;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -149,35 +154,30 @@ void writeAll(QFile& file, const QString& path, QByteArrayView bytes)
     }
 }
 
-// Closes a written file, asking the system to start putting its bytes on the
-// disk now; commit() waits for them before anything is renamed.
-void finishWriting(QFile& file, const QString& path)
+// Waits until a written file's bytes are on the disk, not only in the system's cache, and
+// closes it. Returns why that failed, or nothing.
+QString syncAndClose(QFile& file, const QString& path)
 {
-    if (!file.flush())
-        throw cannotWrite(path, file.errorString());
-#ifdef Q_OS_LINUX
-    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotWrite(path, file.errorString());
-}
-
-// Waits until the written file's bytes are on the disk, not only in the system's cache.
-void syncToDisk(const QString& temporary, const QString& path)
-{
-    QFile file(temporary);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        throw cannotWrite(path, file.errorString());
+    bool synced = false;
+    int error = 0;
+    if (syncsBeforeFailure.load() > 0 && syncsBeforeFailure.fetch_sub(1) == 1) {
+        error = injectedError;
+    } else {
 #if defined(Q_OS_WIN)
-    const bool synced = ::_commit(file.handle()) == 0;
+        synced = ::_commit(file.handle()) == 0;
 #elif defined(Q_OS_LINUX)
-    const bool synced = ::fdatasync(file.handle()) == 0;
+        synced = ::fdatasync(file.handle()) == 0;
 #else
-    const bool synced = ::fsync(file.handle()) == 0;
+        synced = ::fsync(file.handle()) == 0;
 #endif
+        error = errno;
+    }
+    file.close();
     if (!synced)
-        throw cannotWrite(path, qt_error_string(errno));
+        return cannotWrite(path, qt_error_string(error)).message();
+    if (file.error() != QFileDevice::NoError)
+        return cannotWrite(path, file.errorString()).message();
+    return {};
 }
 
 void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
@@ -197,7 +197,8 @@ void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
             pending.append(piece);
     });
     flushPending();
-    finishWriting(file, path);
+    if (!file.flush())
+        throw cannotWrite(path, file.errorString());
 }
 
 // Replaces target by temporary in one step; on failure returns why.
@@ -246,7 +247,7 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
             task(i);
     };
     std::vector<std::thread> workers;
-    for (qsizetype w = 1; w < qMin<qsizetype>(count, 16); ++w) {
+    for (qsizetype w = 1; w < qMin<qsizetype>(count, 8); ++w) {
         try {
             workers.emplace_back(work);
         } catch (const std::system_error&) {
@@ -256,23 +257,6 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
     work();
     for (std::thread& worker : workers)
         worker.join();
-}
-
-// Syncs every temporary; throws the first failure.
-void syncAll(const QList<std::pair<QString, QString>>& files)
-{
-    std::vector<QString> failures(static_cast<size_t>(files.size()));
-    inParallel(files.size(), [&](qsizetype i) {
-        try {
-            syncToDisk(files[i].first, files[i].second);
-        } catch (const KeldorianError& failure) {
-            failures[static_cast<size_t>(i)] = failure.message();
-        }
-    });
-    for (const QString& failure : failures) {
-        if (!failure.isEmpty())
-            throw KeldorianError(failure);
-    }
 }
 
 // Makes finished renames last through a power cut.
@@ -329,6 +313,8 @@ FileCommit::FileCommit(const QString& root)
 FileCommit::~FileCommit()
 {
     for (const Staged& file : std::as_const(staged_)) {
+        if (file.open)
+            file.open->close();
         if (!file.temporary.isEmpty())
             QFile::remove(file.temporary);
         if (!file.kept.isEmpty())
@@ -351,6 +337,12 @@ QString FileCommit::temporaryPattern()
 void FileCommit::failWriteForTesting(int nth, int errorCode)
 {
     writesBeforeFailure = nth;
+    injectedError = errorCode;
+}
+
+void FileCommit::failSyncForTesting(int nth, int errorCode)
+{
+    syncsBeforeFailure = nth;
     injectedError = errorCode;
 }
 
@@ -461,21 +453,46 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
     if (lock_)
         clearStaleTemporaries(QFileInfo(target).absolutePath());
 
-    QFile file;
-    const QString temporary = openTemporary(file, path, target);
+    auto file = std::make_shared<QFile>();
+    const QString temporary = openTemporary(*file, path, target);
     try {
         // A replaced file keeps who may read and write it.
-        std::error_code ignored;
-        if (exists)
+        if (exists) {
+#ifdef Q_OS_UNIX
+            ::fchmod(file->handle(), static_cast<mode_t>(status.permissions()));
+#else
+            std::error_code ignored;
             std::filesystem::permissions(nativePath(temporary), status.permissions(), ignored);
-        writeDocument(file, path, doc);
+#endif
+        }
+        writeDocument(*file, path, doc);
     } catch (...) {
-        file.close();
+        file->close();
         QFile::remove(temporary);
         throw;
     }
-    staged_.append({path, target, temporary, {}, exists});
+    staged_.append({path, target, temporary, {}, exists, std::move(file)});
     stagedTargets_.insert(targetKey);
+    if (staged_.size() - synced_ == maxOpenTemporaries)
+        syncOpenTemporaries();
+}
+
+// Syncs every temporary still open, all at once, and closes it; throws the first failure.
+// Syncing them while others are written would be no faster: each sync holds up the writing.
+void FileCommit::syncOpenTemporaries()
+{
+    std::vector<std::pair<QFile*, QString>> open;
+    for (qsizetype i = synced_; i < staged_.size(); ++i)
+        open.emplace_back(staged_[i].open.get(), staged_[i].path);
+    synced_ = staged_.size();
+    std::vector<QString> failures(open.size());
+    inParallel(qsizetype(open.size()), [&](qsizetype i) {
+        failures[size_t(i)] = syncAndClose(*open[size_t(i)].first, open[size_t(i)].second);
+    });
+    for (const QString& failure : failures) {
+        if (!failure.isEmpty())
+            throw KeldorianError(failure);
+    }
 }
 
 // Puts back what the first `done` renames replaced; returns the files that could not be.
@@ -505,10 +522,7 @@ void FileCommit::undo(int done)
 QStringList FileCommit::commit()
 {
     // Every file is on the disk before the first takes its place.
-    QList<std::pair<QString, QString>> toSync;
-    for (const Staged& file : std::as_const(staged_))
-        toSync.append({file.temporary, file.path});
-    syncAll(toSync);
+    syncOpenTemporaries();
     QStringList written;
     for (int i = 0; i < staged_.size(); ++i) {
         Staged& file = staged_[i];
@@ -550,6 +564,7 @@ QStringList FileCommit::commit()
         syncFolder(folder);
     staged_.clear();
     stagedTargets_.clear();
+    synced_ = 0;
     created_.clear();
     return written;
 }

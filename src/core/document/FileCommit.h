@@ -9,11 +9,12 @@
 #include <memory>
 
 class LineDocument;
+class QFile;
 class WorkFolderLock;
 
 // Writes several files as one. add() writes each document to a hidden
 // temporary file beside its target, checking that every write took all its
-// bytes; commit() waits until every temporary is on the disk and only then
+// bytes; commit() syncs every temporary to the disk and only then
 // renames them over their targets, keeping each replaced file until the last
 // rename is done. A failure at any point leaves every target as it was, and
 // temporaries that were never committed are removed when the commit goes away.
@@ -49,6 +50,8 @@ public:
     // For tests: the nth write to a temporary file from now on (1 = the next)
     // fails with the system error errorCode; 0 turns this off.
     static void failWriteForTesting(int nth, int errorCode);
+    // For tests: the nth sync of a temporary from now on fails with errorCode; 0 turns this off.
+    static void failSyncForTesting(int nth, int errorCode);
     // For tests: the nth rename of a commit from now on fails; 0 turns this off.
     static void failRenameForTesting(int nth);
 
@@ -59,17 +62,20 @@ private:
         QString temporary;
         QString kept;      // the replaced file while the commit runs
         bool existed = false;
+        std::shared_ptr<QFile> open; // the temporary, closed once synced
     };
     // The file a rename must replace, and what it is now (status, not followed through links).
     QString checkedTarget(const QString& path, std::filesystem::file_status& status);
     void makeFolders(const QString& folder);
     void clearStaleTemporaries(const QString& folder);
     void undo(int done);
+    void syncOpenTemporaries();
 
     std::unique_ptr<WorkFolderLock> lock_; // held by a commit into a root
     QString rootNamed_; // the root as given, cleaned
     QString root_;      // the root's real path
     QList<Staged> staged_;
+    qsizetype synced_ = 0; // staged_'s first files, synced and closed
     QStringList created_; // folders made for this commit, in the order made
     QStringList cleared_; // folders already cleared of stale temporaries
     QSet<QString> checked_; // folders of the root already found to be folders, not links
