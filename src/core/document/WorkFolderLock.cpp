@@ -3,19 +3,100 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 
 #include <map>
 #include <memory>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
+// The system's own lock on the lock file: it ends with the run that holds it, however that
+// run ends, so no lock is ever stale, and taking it asks nothing of the disk.
+class SystemLock {
+public:
+    enum class Outcome { Taken, Busy, Failed };
+
+    explicit SystemLock(QString path) : path_(std::move(path)) {}
+    SystemLock(const SystemLock&) = delete;
+    SystemLock& operator=(const SystemLock&) = delete;
+    ~SystemLock()
+    {
+#ifdef Q_OS_WIN
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_); // the file goes with it
+#else
+        if (fd_ >= 0) {
+            // Removed while still held: a run that opened it meanwhile finds it gone and
+            // opens the next one.
+            ::unlink(QFile::encodeName(path_).constData());
+            ::close(fd_);
+        }
+#endif
+    }
+
+    Outcome tryTake()
+    {
+#ifdef Q_OS_WIN
+        // Opened with no sharing: no other run can open it until it is closed.
+        handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path_).utf16()),
+                                GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE)
+            return Outcome::Taken;
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Outcome::Busy : Outcome::Failed;
+#else
+        const QByteArray name = QFile::encodeName(path_);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return Outcome::Failed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            return busy ? Outcome::Busy : Outcome::Failed;
+        }
+        // The run that held it may have removed it between the opening and the locking.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 || opened.st_ino != named.st_ino
+            || opened.st_dev != named.st_dev) {
+            ::close(fd);
+            return Outcome::Busy;
+        }
+        fd_ = fd;
+        return Outcome::Taken;
+#endif
+    }
+
+private:
+    QString path_;
+#ifdef Q_OS_WIN
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
+
 struct Held {
-    std::unique_ptr<QLockFile> file;
+    std::unique_ptr<SystemLock> file;
     int count = 0;
     QStringList names; // the work folder as callers named it, looked up without the disk
 };
@@ -63,12 +144,16 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
         return;
     }
     const QString path = QDir(folder).filePath(fileName());
-    auto file = std::make_unique<QLockFile>(path);
-    // Only a lock whose run has ended is stale, however long a batch holds it.
-    file->setStaleLockTime(0);
-    if (!file->tryLock(waitMs)) {
+    auto file = std::make_unique<SystemLock>(path);
+    const QDeadlineTimer deadline(waitMs);
+    SystemLock::Outcome outcome = file->tryTake();
+    for (int pause = 5; outcome == SystemLock::Outcome::Busy && !deadline.hasExpired(); pause = qMin(pause * 2, 100)) {
+        QThread::msleep(qMin<qint64>(pause, deadline.remainingTime()));
+        outcome = file->tryTake();
+    }
+    if (outcome != SystemLock::Outcome::Taken) {
         heldLocks().erase(folder);
-        if (file->error() == QLockFile::LockFailedError) {
+        if (outcome == SystemLock::Outcome::Busy) {
             throw KeldorianError(
                 text::pick(QStringLiteral("Folder roboczy \"%1\" jest zajęty przez inne uruchomienie programu (plik "
                                           "%2); nic nie zapisano. Spróbuj ponownie, gdy skończy."),

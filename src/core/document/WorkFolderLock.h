@@ -4,8 +4,8 @@
 
 // Keeps other runs of the program (the window, the command line) from writing into one work
 // folder at the same time: a lock file in the work folder, held from the first check of what
-// is on the disk to the last rename. A run may take it again while it holds it; a run that
-// ends without letting go (a crash) leaves a lock file the next run sees is stale.
+// is on the disk to the last rename. A run may take it again while it holds it; the lock ends
+// with the run that holds it, however it ends (a crash leaves at most a file that locks nothing).
 class WorkFolderLock {
 public:
     // Creates the work folder when it is missing and waits for another run's lock for up to

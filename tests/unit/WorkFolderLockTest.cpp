@@ -1,0 +1,88 @@
+#include "core/Error.h"
+#include "core/document/WorkFolderLock.h"
+#include "support/TempFolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Another run's hold on the work folder: the same system lock on the same file.
+class OtherRun {
+public:
+    explicit OtherRun(const QString& lockFile)
+        : fd_(::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    OtherRun(const OtherRun&) = delete;
+    OtherRun& operator=(const OtherRun&) = delete;
+    ~OtherRun() { end(); }
+    void end()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+TEST(WorkFolderLock, AFolderHeldByAnotherRunIsRefusedWithAMessageUntilThatRunEnds)
+{
+    const TempFolder work;
+    const QString lockFile = work.file(WorkFolderLock::fileName());
+    OtherRun other(lockFile);
+    try {
+        const WorkFolderLock lock(work.path(), 50);
+        ADD_FAILURE() << "a held work folder was taken";
+    } catch (const KeldorianError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("jest zajęty przez inne uruchomienie"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(lockFile)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(work.exists(WorkFolderLock::fileName())); // still the other run's
+
+    // A run waiting for the folder takes it as soon as the other run lets go.
+    std::thread ending([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        other.end();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    {
+        const WorkFolderLock lock(work.path(), 10000);
+        EXPECT_GE(waited.elapsed(), 100);
+        EXPECT_LT(waited.elapsed(), 5000);
+    }
+    ending.join();
+    EXPECT_FALSE(work.exists(WorkFolderLock::fileName()));
+}
+
+TEST(WorkFolderLock, ALockFileLeftByACrashedRunHoldsNothing)
+{
+    const TempFolder work;
+    work.write(WorkFolderLock::fileName(), "12345\nkeldorian-cli\n");
+    QElapsedTimer waited;
+    waited.start();
+    {
+        const WorkFolderLock lock(work.path(), 10000);
+        EXPECT_LT(waited.elapsed(), 1000);
+        // Taken again by the run that holds it, under another name of the folder.
+        const WorkFolderLock again(work.path() + "/.", 0);
+    }
+    EXPECT_FALSE(work.exists(WorkFolderLock::fileName()));
+}
+
+#endif
