@@ -3,20 +3,19 @@
 #include "core/Error.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/ZipLibrary.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
-
 struct GameIndex::Zip {
     zip_t* archive = nullptr;
     ~Zip()
     {
         if (archive)
-            zip_discard(archive);
+            ZipLibrary::get().discard(archive);
     }
 };
 
@@ -27,10 +26,11 @@ constexpr int namedUnsafe = 3;
 
 QString zipMessage(int code)
 {
+    const ZipLibrary& zip = ZipLibrary::get();
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString message = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    zip.initError(&error, code);
+    const QString message = QString::fromLocal8Bit(zip.errorText(&error));
+    zip.finishError(&error);
     return message;
 }
 
@@ -163,6 +163,7 @@ void GameIndex::readArchives(const QList<GameArchive>& archives)
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
 #endif
+    ZipLibrary::get(); // a library that cannot be loaded stops here, before any archive
     for (const GameArchive& archive : archives) {
         archives_ << archive;
         readArchive(archive);
@@ -210,8 +211,9 @@ void GameIndex::readArchive(const GameArchive& archive)
         skip(QStringLiteral("to nie jest zwykły plik"), QStringLiteral("not a regular file"));
         return;
     }
+    const ZipLibrary& library = ZipLibrary::get();
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive.path).constData(), ZIP_RDONLY, &code);
+    zip_t* zip = library.open(QFile::encodeName(archive.path).constData(), ZIP_RDONLY, &code);
     if (!zip) {
         const QString why = zipMessage(code);
         skip(QStringLiteral("nie da się go czytać jako zip (%1)").arg(why),
@@ -224,13 +226,13 @@ void GameIndex::readArchive(const GameArchive& archive)
     int unsafe = 0;
     int epoch = 0;
     static const qint64 epochEnds = afterEpochDay();
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = library.entryCount(zip, 0);
     paths_.reserve(paths_.size() + count);
     byKey_.reserve(byKey_.size() + count);
     QString keyBuffer;
     for (zip_int64_t entry = 0; entry < count; ++entry) {
         zip_stat_t stat;
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (library.statIndex(zip, static_cast<zip_uint64_t>(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             continue;
         QString name = QString::fromUtf8(stat.name);
         name.replace('\\', '/');
@@ -350,27 +352,28 @@ QByteArray GameIndex::read(const GameMember& member) const
     zip_t* zip = zips_.at(member.archive) ? zips_.at(member.archive)->archive : nullptr;
     if (!zip)
         throw fail(text::pick(QStringLiteral("archiwum pominięto"), QStringLiteral("the archive was skipped")));
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(member.entry), 0);
+    const ZipLibrary& library = ZipLibrary::get();
+    zip_file_t* file = library.openIndex(zip, static_cast<zip_uint64_t>(member.entry), 0);
     if (!file)
-        throw fail(QString::fromLocal8Bit(zip_strerror(zip)));
+        throw fail(QString::fromLocal8Bit(library.archiveError(zip)));
     QByteArray bytes(member.size, Qt::Uninitialized);
     zip_int64_t got = 0;
     while (got < member.size) {
-        const zip_int64_t n = zip_fread(file, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got));
+        const zip_int64_t n = library.read(file, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got));
         if (n <= 0)
             break;
         got += n;
     }
     // One more read reaches the end, where the checksum is checked.
     char more = 0;
-    const zip_int64_t tail = got == member.size ? zip_fread(file, &more, 1) : -1;
+    const zip_int64_t tail = got == member.size ? library.read(file, &more, 1) : -1;
     QString why;
     if (got != member.size || tail != 0) {
         why = tail > 0 ? text::pick(QStringLiteral("element jest dłuższy, niż podaje archiwum"),
                                     QStringLiteral("the member is longer than the archive says"))
-                       : QString::fromLocal8Bit(zip_file_strerror(file));
+                       : QString::fromLocal8Bit(library.fileError(file));
     }
-    zip_fclose(file);
+    library.close(file);
     if (!why.isEmpty())
         throw fail(why);
     return bytes;
