@@ -154,31 +154,64 @@ void writeAll(QFile& file, const QString& path, QByteArrayView bytes)
     }
 }
 
-// Waits until a written file's bytes are on the disk, not only in the system's cache, and
-// closes it. Returns why that failed, or nothing.
-QString syncAndClose(QFile& file, const QString& path)
+// The error a test asked the next sync to fail with, or 0.
+int injectedSyncError()
 {
-    bool synced = false;
-    int error = 0;
-    if (syncsBeforeFailure.load() > 0 && syncsBeforeFailure.fetch_sub(1) == 1) {
-        error = injectedError;
-    } else {
+    return syncsBeforeFailure.load() > 0 && syncsBeforeFailure.fetch_sub(1) == 1 ? injectedError : 0;
+}
+
+// Waits until a written file's bytes are on the disk, not only in the system's cache; returns
+// the system's error, or 0.
+int syncFile(QFile& file)
+{
+    if (const int injected = injectedSyncError())
+        return injected;
 #if defined(Q_OS_WIN)
-        synced = ::_commit(file.handle()) == 0;
+    const bool synced = ::_commit(file.handle()) == 0;
 #elif defined(Q_OS_LINUX)
-        synced = ::fdatasync(file.handle()) == 0;
+    const bool synced = ::fdatasync(file.handle()) == 0;
 #else
-        synced = ::fsync(file.handle()) == 0;
+    const bool synced = ::fsync(file.handle()) == 0;
 #endif
-        error = errno;
-    }
+    return synced ? 0 : errno;
+}
+
+// Closes a written file after its sync (syncError: how that failed, or 0); returns why either
+// failed, or nothing.
+QString closeSynced(QFile& file, const QString& path, int syncError)
+{
     file.close();
-    if (!synced)
-        return cannotWrite(path, qt_error_string(error)).message();
+    if (syncError != 0)
+        return cannotWrite(path, qt_error_string(syncError)).message();
     if (file.error() != QFileDevice::NoError)
         return cannotWrite(path, file.errorString()).message();
     return {};
 }
+
+#ifdef Q_OS_LINUX
+// From this many files on, a commit syncs the file systems they are on, once each, rather than
+// each file: a sync of a file costs the disk a flush of its cache, and so does one of a whole
+// file system. What else is waiting to be written on that file system goes to the disk too.
+constexpr size_t manyFiles = 16;
+
+// Syncs each file system that holds one of the files; returns the system's error, or 0. A
+// failure to write any file there since the files were opened is reported here.
+int syncFileSystems(const std::vector<std::pair<QFile*, QString>>& files)
+{
+    QSet<dev_t> synced;
+    for (const auto& [file, path] : files) {
+        struct stat status {};
+        if (::fstat(file->handle(), &status) != 0)
+            return errno;
+        if (synced.contains(status.st_dev))
+            continue;
+        if (::syncfs(file->handle()) != 0)
+            return errno;
+        synced.insert(status.st_dev);
+    }
+    return 0;
+}
+#endif
 
 void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
 {
@@ -486,9 +519,21 @@ void FileCommit::syncOpenTemporaries()
         open.emplace_back(staged_[i].open.get(), staged_[i].path);
     synced_ = staged_.size();
     std::vector<QString> failures(open.size());
-    inParallel(qsizetype(open.size()), [&](qsizetype i) {
-        failures[size_t(i)] = syncAndClose(*open[size_t(i)].first, open[size_t(i)].second);
-    });
+#ifdef Q_OS_LINUX
+    if (open.size() >= manyFiles) {
+        const int error = syncFileSystems(open);
+        for (size_t i = 0; i < open.size(); ++i) {
+            const int injected = injectedSyncError();
+            failures[i] = closeSynced(*open[i].first, open[i].second, error != 0 ? error : injected);
+        }
+    } else
+#endif
+    {
+        inParallel(qsizetype(open.size()), [&](qsizetype i) {
+            QFile& file = *open[size_t(i)].first;
+            failures[size_t(i)] = closeSynced(file, open[size_t(i)].second, syncFile(file));
+        });
+    }
     for (const QString& failure : failures) {
         if (!failure.isEmpty())
             throw KeldorianError(failure);
