@@ -148,15 +148,13 @@ QByteArray LineDocument::readFile(const QString& path)
     if (!info.isFile() && info.exists())
         throw notAFile(path);
 
+    const qint64 size = info.size(); // what it held when looked at; readLimited reads to its end
+    if (size > maxFileSize)
+        throw tooLarge(path);
     QFile file(path);
     // Read straight into the document's bytes: a buffer in between only costs reads.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpen(path, file.errorString());
-    if (file.isSequential())
-        throw notAFile(path);
-    const qint64 size = file.size();
-    if (size > maxFileSize)
-        throw tooLarge(path);
     return readLimited(file, path, size);
 }
 
