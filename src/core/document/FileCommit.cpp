@@ -237,8 +237,6 @@ void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
 // Replaces target by temporary in one step; on failure returns why.
 QString replaceFile(const QString& temporary, const QString& target)
 {
-    if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0)
-        return qt_error_string(EPERM);
 #ifdef Q_OS_WIN
     const QString from = QDir::toNativeSeparators(temporary);
     const QString to = QDir::toNativeSeparators(target);
@@ -250,6 +248,21 @@ QString replaceFile(const QString& temporary, const QString& target)
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
     return qt_error_string(errno);
+#endif
+}
+
+// Swaps two files in one step, where the system can: the replaced file then stays under the
+// temporary's name, with no second name to make for it.
+bool swapFiles(const QString& temporary, const QString& target)
+{
+#ifdef Q_OS_LINUX
+    return ::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
+                       QFile::encodeName(target).constData(), RENAME_EXCHANGE)
+        == 0;
+#else
+    Q_UNUSED(temporary);
+    Q_UNUSED(target);
+    return false;
 #endif
 }
 
@@ -572,13 +585,19 @@ QStringList FileCommit::commit()
     for (int i = 0; i < staged_.size(); ++i) {
         Staged& file = staged_[i];
         QString reason;
-        if (file.existed) {
-            file.kept = keepFile(file.target);
-            if (file.kept.isEmpty())
-                reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
+        if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0) {
+            reason = qt_error_string(EPERM);
+        } else if (file.existed && swapFiles(file.temporary, file.target)) {
+            file.kept = file.temporary; // the replaced file, under the temporary's name
+        } else {
+            if (file.existed) {
+                file.kept = keepFile(file.target);
+                if (file.kept.isEmpty())
+                    reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
+            }
+            if (reason.isEmpty())
+                reason = replaceFile(file.temporary, file.target);
         }
-        if (reason.isEmpty())
-            reason = replaceFile(file.temporary, file.target);
         if (!reason.isEmpty()) {
             QString message = cannotWrite(file.path, reason).message();
             if (!message.endsWith('.'))
