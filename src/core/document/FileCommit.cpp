@@ -198,8 +198,14 @@ constexpr size_t manyFiles = 16;
 // failure to write any file there since the files were opened is reported here.
 int syncFileSystems(const std::vector<std::pair<QFile*, QString>>& files)
 {
+    QSet<QString> folders; // the files of a folder share its file system
     QSet<dev_t> synced;
     for (const auto& [file, path] : files) {
+        const QString name = file->fileName();
+        const QString folder = name.left(name.lastIndexOf('/'));
+        if (folders.contains(folder))
+            continue;
+        folders.insert(folder);
         struct stat status {};
         if (::fstat(file->handle(), &status) != 0)
             return errno;

@@ -9,8 +9,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // The loaded file's bytes and where its lines start. Shared by every copy of
 // the document and never changed.
@@ -75,9 +80,18 @@ QByteArray readLimited(QFile& file, const QString& path, qint64 size)
                 throw tooLarge(path);
             bytes.resize(qMin(filled + 65536, LineDocument::maxFileSize + 1));
         }
+#ifdef Q_OS_UNIX
+        // Straight from the system: QFile looks at the file again before each read.
+        qint64 got = ::read(file.handle(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw cannotOpen(path, qt_error_string(errno));
+#else
         const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
         if (got < 0)
             throw cannotOpen(path, file.errorString());
+#endif
         if (got == 0)
             break;
         filled += got;
