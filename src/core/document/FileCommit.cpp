@@ -6,6 +6,7 @@
 #include "core/document/WorkFolderLock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -221,8 +222,7 @@ int syncFileSystems(const std::vector<std::pair<QFile*, QString>>& files)
 
 void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
 {
-    QByteArray pending;
-    pending.reserve(chunkSize);
+    QByteArray pending; // grows to the chunk size for large documents only
     const auto flushPending = [&] {
         writeAll(file, path, pending);
         pending.resize(0);
@@ -480,11 +480,14 @@ void FileCommit::clearStaleTemporaries(const QString& folder)
     if (cleared_.contains(folder))
         return;
     cleared_ << folder;
-    // The lock is held: a temporary here is no other run's work in progress.
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({temporaryPattern()}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QFile::remove(dir.filePath(name));
+    // The lock is held: a temporary here is no other run's work in progress. The names are
+    // looked at as they come: a folder may hold thousands of files.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        files.next();
+        if (isTemporary(files.fileName()))
+            QFile::remove(files.filePath());
+    }
 }
 
 void FileCommit::add(const QString& path, const LineDocument& doc)
