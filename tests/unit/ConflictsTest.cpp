@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,37 @@ TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
     ASSERT_EQ(conflicts.contested().size(), 2);
     EXPECT_EQ(conflicts.contested()[1].path, "GameMechanics/Artifact/Sword.xdb");
     EXPECT_EQ(conflicts.contested()[1].winner().source, own);
+}
+
+TEST(Conflicts, AWorkFileIsDatedAsThePackedModWillDateIt)
+{
+    // The packer keeps even seconds, rounding up: a file saved a second before the mod's
+    // entry ties with it once packed, and one saved a second after it is newer.
+    const GameWithArchives game({{"UserMODs/mod.h5u", {datedMember(swordFile, "mod sword", 2006)}}});
+    const qint64 modTime = QDateTime(QDate(2006, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
+    const struct {
+        int seconds; // from the mod's entry
+        ConflictReason reason;
+        bool workWins;
+    } cases[] = {{-1, ConflictReason::Tie, false}, {-2, ConflictReason::Newer, false}, {1, ConflictReason::Newer, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const TempFolder work;
+        work.write(QString::fromUtf8(swordFile), "edited sword");
+        QFile saved(work.file(QString::fromUtf8(swordFile)));
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(saved.setFileTime(QDateTime::fromSecsSinceEpoch(modTime + c.seconds), QFileDevice::FileModificationTime));
+        saved.close();
+        // A save's leftover temporary is no part of the mod.
+        work.write("GameMechanics/Artifact/.Sword.xdb.0badf00d.keldorian-tmp", "half a save");
+        const GameIndex index = game.played();
+        const Conflicts conflicts(index, work.path());
+        ASSERT_EQ(conflicts.contested().size(), 1);
+        const Conflict& conflict = conflicts.contested()[0];
+        EXPECT_EQ(conflict.reason, c.reason);
+        EXPECT_EQ(conflict.winner().source == conflicts.workFolderSource(), c.workWins);
+        EXPECT_EQ(conflict.copies.size(), 2);
+    }
 }
 
 TEST(Conflicts, LinesNameThePathEachSourceAndDateWinnerFirstThenTheReason)

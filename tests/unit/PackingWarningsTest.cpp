@@ -3,6 +3,9 @@
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +52,22 @@ TEST_F(PackedWork, AnotherArchiveOfTheSameGameCountsAgainstTheMod)
     const PackingWarnings warnings = packing::warnings(game.path(), work.path() + "/", game.file("Maps/Other.h5m"));
     EXPECT_EQ(warnings.overridden.size(), 2);
     EXPECT_TRUE(warnings.overridden.join('|').contains("GameMechanics/Edited.xdb: Maps/MyMOD.h5m 2039-"));
+}
+
+TEST_F(PackedWork, AFileIsComparedWithTheDateThePackerGivesIt)
+{
+    // The packer keeps even seconds, rounding up: saved a second before the installed mod's
+    // entry, the file ties with it; a second after, it is newer.
+    const qint64 modTime = QDateTime(QDate(2040, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
+    for (const int seconds : {-1, 1}) {
+        SCOPED_TRACE(seconds);
+        QFile saved(work.file("GameMechanics/Future.xdb"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(saved.setFileTime(QDateTime::fromSecsSinceEpoch(modTime + seconds), QFileDevice::FileModificationTime));
+        saved.close();
+        const PackingWarnings warnings = packing::warnings(game.path(), work.path() + "/", game.file("Maps/MyMOD.h5m"));
+        EXPECT_EQ(warnings.overridden.join('|').contains("GameMechanics/Future.xdb"), seconds < 0);
+    }
 }
 
 TEST_F(PackedWork, NoGameNoWarnings)

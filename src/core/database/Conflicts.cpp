@@ -2,9 +2,9 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/mods/ModArchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -18,33 +18,14 @@ namespace {
 // are taken as equal on size and checksum alone.
 constexpr qint64 comparedBytes = 256 * 1024;
 
-struct WorkFile {
-    QString relative;
-    QString path;
-    qint64 time = 0;
-    qint64 size = 0;
-};
+using WorkFile = modarchive::PackedFile;
 
 // The files the packer would pack, by key.
 QHash<QString, WorkFile> workFiles(const QString& workFolder)
 {
     QHash<QString, WorkFile> out;
-    if (workFolder.isEmpty())
-        return out;
-    const QDir work(workFolder);
-    for (const char* tree : {"GameMechanics", "MapObjects"}) {
-        QDirIterator it(work.filePath(QLatin1String(tree)), QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info = it.nextFileInfo();
-            WorkFile file;
-            file.relative = work.relativeFilePath(info.filePath());
-            file.path = info.filePath();
-            file.time = info.lastModified().toSecsSinceEpoch();
-            file.size = info.size();
-            out.insert(GameIndex::key(file.relative), file);
-        }
-    }
+    for (const WorkFile& file : modarchive::packedFiles(workFolder))
+        out.insert(GameIndex::key(file.relative), file);
     return out;
 }
 

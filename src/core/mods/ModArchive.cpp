@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -34,6 +35,26 @@ QStringList arguments(const QString& archivePath, const QStringList& trees)
     // What a save left unfinished (a crash) is no part of a mod.
     return QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), archivePath} + trees
         + QStringList{"-xr!" + FileCommit::temporaryPattern(), "-xr!" + WorkFolderLock::fileName()};
+}
+
+QList<PackedFile> packedFiles(const QString& workFolder)
+{
+    QList<PackedFile> files;
+    if (workFolder.isEmpty())
+        return files;
+    const QDir work(workFolder);
+    for (const char* tree : {"GameMechanics", "MapObjects"}) {
+        QDirIterator it(work.filePath(QLatin1String(tree)), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            if (FileCommit::isTemporary(info.fileName()) || info.fileName() == WorkFolderLock::fileName())
+                continue;
+            const qint64 time = info.lastModified().toSecsSinceEpoch();
+            files << PackedFile{work.relativeFilePath(info.filePath()), info.filePath(), time + time % 2, info.size()};
+        }
+    }
+    return files;
 }
 
 void checkRequest(const QString& targetFolder, const QString& modName, const QString& workFolder)

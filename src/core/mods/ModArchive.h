@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,16 @@ QStringList treesToPack(const QString& workFolder);
 // a -tzip <archive> <tree>... and the switches that leave out what no mod holds (a save's
 // unfinished temporaries, the work folder's lock file)
 QStringList arguments(const QString& archivePath, const QStringList& trees);
+
+// A file of the work folder as the packed mod holds it.
+struct PackedFile {
+    QString relative; // to the work folder, with "/"
+    QString path;
+    qint64 time = 0; // the entry's date, in seconds since 1970: 7-Zip keeps even seconds, rounding up
+    qint64 size = 0;
+};
+// The files a packing takes from the work folder, as arguments() has the archiver take them.
+QList<PackedFile> packedFiles(const QString& workFolder);
 
 // Throws KeldorianError when the mod name is not a plain file name (it holds a
 // path separator), when no work folder or no target folder is set.

@@ -5,13 +5,13 @@
 #include "core/app/Text.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/GameIndex.h"
+#include "core/mods/ModArchive.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -74,34 +74,26 @@ PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, c
         return out;
     const GameIndex index(gameFolder, GameView::Played);
     const QFileInfo packed(archivePath);
-    const QDir work(workFolder);
-    QStringList files;
-    for (const char* tree : {"GameMechanics", "MapObjects"}) {
-        QDirIterator it(work.filePath(QLatin1String(tree)), QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files << it.next();
-    }
-    files.sort(Qt::CaseInsensitive);
-    for (const QString& file : files) {
-        const QString relative = work.relativeFilePath(file);
+    QList<modarchive::PackedFile> files = modarchive::packedFiles(workFolder);
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.relative.compare(b.relative, Qt::CaseInsensitive) < 0;
+    });
+    for (const modarchive::PackedFile& file : std::as_const(files)) {
+        const QString& relative = file.relative;
         const GamePath* path = index.find(relative);
         if (!path)
             continue;
-        const QFileInfo info(file);
-        const qint64 time = info.lastModified().toSecsSinceEpoch();
         const GameMember* winner = newest(*path, [&](const GameMember& member) {
             return QFileInfo(index.archives()[member.archive].path) != packed;
         });
-        // Zip dates keep even seconds only.
-        if (winner && winner->time >= time - time % 2) {
+        if (winner && winner->time >= file.time) {
             out.overridden << QStringLiteral("%1: %2 %3").arg(relative, index.archives()[winner->archive].name,
                                                              winner->date().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         }
         const GameMember* base = newest(
             *path, [&](const GameMember& member) { return index.archives()[member.archive].kind == GameArchive::Data; });
-        if (base && base->size == info.size()) {
-            QFile own(file);
+        if (base && base->size == file.size) {
+            QFile own(file.path);
             try {
                 if (own.open(QIODevice::ReadOnly) && own.readAll() == index.read(*base))
                     out.unchanged << relative;
