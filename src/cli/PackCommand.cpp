@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/database/GameDatabase.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
@@ -24,7 +25,11 @@ QString packMod(const AppState& state, const QString& modName, const QString& ta
         throw KeldorianError(result.message);
     if (result.outcome == ModPacking::Outcome::PackedWithWarning)
         std::fprintf(stderr, "keldorian-cli: warning: %s\n", result.message.toLocal8Bit().constData());
-    const PackingWarnings warnings = packing::warnings(packing::knownGame(state), state.workFolder, result.archivePath);
+    // The game this run opened as it is played is not read again.
+    const auto* game = dynamic_cast<const GameDatabase*>(state.database.get());
+    const PackingWarnings warnings = game && game->index().view() == GameView::Played
+        ? packing::warnings(game->index(), state.workFolder, result.archivePath)
+        : packing::warnings(packing::knownGame(state), state.workFolder, result.archivePath);
     if (!warnings.isEmpty())
         std::fprintf(stderr, "keldorian-cli: warning: %s\n", warnings.message().toLocal8Bit().constData());
     return result.archivePath;

@@ -2,6 +2,7 @@
 #include "support/ArchiveEntries.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,24 @@ TEST_F(PackCommand, AWarningOfTheArchiverGoesToStderrAndTheArchiveStays)
     EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(target.file("MyMOD.h5m"))) << run.err.toStdString();
     EXPECT_EQ(target.read("MyMOD.h5m"), "archive");
+}
+
+TEST_F(PackCommand, WithAGameItWarnsOfWhatAnInstalledModStillOverrides)
+{
+    // The game this run opens as it is played, or the game read for the warning alone.
+    TempFolder game;
+    game.write("bin/H5_Game.exe", "placeholder");
+    writeZip(game.file("data/data.pak"), {datedMember("GameMechanics/Artifact/Sword.xdb", "<Artifact/>", 2006)});
+    writeZip(game.file("UserMODs/future.h5u"), {datedMember("GameMechanics/Artifact/Sword.xdb", "<Future/>", 2040)});
+    for (const QStringList& view : {QStringList{"--with-mods"}, QStringList{}}) {
+        SCOPED_TRACE(view.join(' ').toStdString());
+        const CliResult run = runCli(QStringList{"--game", game.path()} + view
+                                     + QStringList{"--work-folder", work.path(), "pack", "--target", target.path(),
+                                                   "--replace"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("GameMechanics/Artifact/Sword.xdb: UserMODs/future.h5u 2040-"))
+            << run.err.toStdString();
+    }
 }
 
 TEST_F(PackCommand, AFailedReplaceKeepsTheOlderArchive)

@@ -69,10 +69,14 @@ QString knownGame(const AppState& state)
 
 PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath)
 {
-    PackingWarnings out;
     if (gameFolder.isEmpty() || workFolder.isEmpty())
-        return out;
-    const GameIndex index(gameFolder, GameView::Played);
+        return {};
+    return warnings(GameIndex(gameFolder, GameView::Played), workFolder, archivePath);
+}
+
+PackingWarnings warnings(const GameIndex& index, const QString& workFolder, const QString& archivePath)
+{
+    PackingWarnings out;
     const QFileInfo packed(archivePath);
     QList<modarchive::PackedFile> files = modarchive::packedFiles(workFolder);
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {

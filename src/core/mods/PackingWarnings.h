@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct AppState;
+class GameIndex;
 
 // What a packed mod will meet in the installed game: the files an installed archive would
 // still override, and the files that hold the base game's own bytes (packed for nothing).
@@ -24,5 +25,7 @@ QString knownGame(const AppState& state);
 // The work folder's GameMechanics and MapObjects files against the game as it is played.
 // archivePath, the archive being written (or replaced), is left out: it is the mod itself.
 PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath);
+// The same against an index already read, of the game as it is played.
+PackingWarnings warnings(const GameIndex& played, const QString& workFolder, const QString& archivePath);
 
 } // namespace packing
