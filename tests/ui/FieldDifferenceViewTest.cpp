@@ -110,6 +110,34 @@ private slots:
         shoot(view, "field-difference-english");
     }
 
+    void namesAHerosListsAsTheHeroPageDoes()
+    {
+        WindowHarness h;
+        const TempFolder game;
+        writeSampleGame(game.path());
+        const QString duncan = QStringLiteral("MapObjects/Haven/Duncan.(AdvMapHeroShared).xdb");
+        QByteArray changed = sampleFile(duncan);
+        changed.replace("<Mastery>MASTERY_ADVANCED</Mastery>", "<Mastery>MASTERY_EXPERT</Mastery>");
+        changed.replace("\t\t\t<Item>HERO_SKILL_RECRUITMENT</Item>\r\n", "");
+        ZipMember mod{duncan.toUtf8(), changed};
+        mod.year = 2008;
+        writeZip(game.file("Maps/Hero.h5m"), {mod});
+        const GameIndex index(game.path(), GameView::Played);
+        FieldDifferenceView view;
+        view.setCaptions(FieldDifferenceView::captionsOf(h.window.get()));
+        view.showPath(index, duncan);
+        const auto* table = view.findChild<QTableWidget*>("FieldDifferenceTable");
+        QCOMPARE(rowCaptions(table), (QStringList{"Zdolności", "Talenty"}));
+        QCOMPARE(tableColumn(table, 1), (QStringList{"HERO_SKILL_WAR_MACHINES:MASTERY_EXPERT, "
+                                                     "HERO_SKILL_LEADERSHIP:MASTERY_BASIC",
+                                                     "HERO_SKILL_BALLISTA"}));
+
+        h.choose(h.find<QComboBox>("ComboBox41"), 1);
+        h.find<QPushButton>("Button23")->click();
+        view.showPath(index, duncan);
+        QCOMPARE(rowCaptions(table), (QStringList{"Skills", "Perks"}));
+    }
+
     void showsOtherFilesAsChangedLinesAndSaysWhatItCannotCompare()
     {
         const TempFolder game;

@@ -311,9 +311,8 @@ FieldValues HeroEditor::readOnlyValues() const
                     row ? herolooks::names(group).at(*row).toUtf8() : QByteArray()});
     }
     out.append({QStringLiteral("name"), heroName_.toUtf8()});
-    out.append({QStringLiteral("skills"), joined(entries(List::Skills), List::Skills)});
-    out.append({QStringLiteral("perks"), joined(entries(List::Perks), List::Perks)});
-    out.append({QStringLiteral("spells"), joined(entries(List::Spells), List::Spells)});
+    for (const List list : herofile::lists)
+        out.append({herofile::listKey(list), joined(entries(list), list)});
     return out;
 }
 

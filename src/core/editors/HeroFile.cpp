@@ -62,6 +62,19 @@ std::pair<int, int> skillLines(const LineDocument& doc, const BlockList& block, 
 
 } // namespace
 
+QString listKey(List list)
+{
+    switch (list) {
+    case List::Skills:
+        return QStringLiteral("skills");
+    case List::Perks:
+        return QStringLiteral("perks");
+    case List::Spells:
+        return QStringLiteral("spells");
+    }
+    return {};
+}
+
 int find(const LineDocument& doc, std::initializer_list<QByteArrayView> prefixes, QByteArrayView tag)
 {
     for (int i = 1; i < doc.count(); ++i) {

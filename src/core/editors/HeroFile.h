@@ -22,6 +22,8 @@ int require(const LineDocument& doc, std::initializer_list<QByteArrayView> prefi
 
 enum class List { Skills, Perks, Spells };
 inline constexpr List lists[] = {List::Skills, List::Perks, List::Spells};
+// The list's key among a hero's values ("skills", "perks", "spells").
+QString listKey(List list);
 
 // One entry of a list: a skill with its mastery, or a perk or spell (mastery empty).
 struct Entry {

@@ -79,13 +79,11 @@ QList<QPair<QString, QList<QByteArray>>> listsOf(const EditedFile& file)
         lists.append({QStringLiteral("spells"), spells});
     }
     if (const auto* hero = dynamic_cast<const HeroEditor*>(&file)) {
-        const QStringList names{QStringLiteral("skills"), QStringLiteral("perks"), QStringLiteral("spells")};
-        for (int i = 0; i < names.size(); ++i) {
-            const herofile::List list = herofile::lists[i];
+        for (const herofile::List list : herofile::lists) {
             QList<QByteArray> entries;
             for (const herofile::Entry& entry : hero->entries(list))
                 entries << (list == herofile::List::Skills ? entry.id + ':' + entry.mastery : entry.id);
-            lists.append({names[i], entries});
+            lists.append({herofile::listKey(list), entries});
         }
     }
     return lists;

@@ -63,6 +63,13 @@ public:
     // The page's editor and the binder of its fields, or null before setEditing.
     const EditedFile* editedFile() const { return file_; }
     const FieldBinder* fieldBinder() const { return binder_; }
+    // The caption of what the page shows under key besides its bound fields (a hero's skills
+    // list); empty when it shows nothing so named.
+    virtual QString listCaption(const QString& key) const
+    {
+        Q_UNUSED(key);
+        return {};
+    }
 
     bool hasUnsavedEdits() const override;
     bool settleUnsavedEdits() override;

@@ -267,6 +267,15 @@ HeroListBox* HeroPage::boxOf(List list) const
     return list == List::Skills ? skills_ : list == List::Perks ? perks_ : spells_;
 }
 
+QString HeroPage::listCaption(const QString& key) const
+{
+    for (const List list : herofile::lists) {
+        if (herofile::listKey(list) == key)
+            return boxOf(list)->title();
+    }
+    return {};
+}
+
 void HeroPage::showList(List list)
 {
     boxOf(list)->show(editor_.entries(list));

@@ -52,6 +52,7 @@ private:
     QWidget* makeSkillsPage();
     QWidget* makeMorePage();
     HeroListBox* boxOf(HeroEditor::List list) const;
+    QString listCaption(const QString& key) const override;
     void runListAction(HeroEditor::List list);
     void showList(HeroEditor::List list);
     void skillCellEdited(int row);

@@ -40,13 +40,11 @@ QString joined(const QList<QByteArray>& entries)
     return QString::fromUtf8(texts.join(", "));
 }
 
-// The lists, and what a hero page shows outside its bound fields, have no binder's caption.
+// What no page captions: a creature's spells (a dialog's list) and a hero's name.
 QString unboundCaption(const QString& key)
 {
     static const QMap<QString, QPair<QString, QString>> captions{
         {QStringLiteral("spells"), {QStringLiteral("Zaklęcia"), QStringLiteral("Spells")}},
-        {QStringLiteral("skills"), {QStringLiteral("Umiejętności"), QStringLiteral("Skills")}},
-        {QStringLiteral("perks"), {QStringLiteral("Zdolności"), QStringLiteral("Perks")}},
         {QStringLiteral("name"), {QStringLiteral("Nazwa"), QStringLiteral("Name")}},
     };
     const auto found = captions.constFind(key);
@@ -126,7 +124,9 @@ FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* win
         for (const EditorPage* page : pages) {
             if (!page->editedFile() || !page->fieldBinder() || &page->editedFile()->fields() != kind.fields)
                 continue;
-            const QString caption = page->fieldBinder()->caption(key);
+            QString caption = page->fieldBinder()->caption(key);
+            if (caption.isEmpty())
+                caption = page->listCaption(key);
             if (!caption.isEmpty())
                 return caption;
         }
