@@ -173,6 +173,14 @@ QList<CreatureEditor::KnownSpell> CreatureEditor::knownSpells() const
     return out;
 }
 
+FieldLists CreatureEditor::lists() const
+{
+    QList<QByteArray> spells;
+    for (const KnownSpell& spell : knownSpells())
+        spells << spell.spell + ':' + spell.mastery;
+    return {{QStringLiteral("spells"), spells}};
+}
+
 void CreatureEditor::addSpell(const QByteArray& spell, const QByteArray& mastery)
 {
     requireLoaded();

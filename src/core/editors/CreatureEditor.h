@@ -49,6 +49,7 @@ public:
     };
     // The spells the creature knows in memory, in file order.
     QList<KnownSpell> knownSpells() const;
+    FieldLists lists() const override;
 
     // Teaches the creature a spell in memory: the first one creates the known-spells block,
     // later ones go first in it. A spell it knows already is refused (KeldorianError).

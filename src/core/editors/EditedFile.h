@@ -59,6 +59,8 @@ public:
     FieldValues values() const;
     // What the kind shows besides its fields and never writes (a hero's name, a sum).
     virtual FieldValues readOnlyValues() const { return {}; }
+    // The lists the file holds (a creature's spells, a hero's skills, perks and spells).
+    virtual FieldLists lists() const { return {}; }
 
     // Writes values into the document in memory. Throws UsageError for an unknown key or an
     // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it

@@ -117,6 +117,8 @@ inline Field optionalField(Field field)
 
 using FieldTable = QList<Field>;
 using FieldValues = QList<QPair<QString, QByteArray>>;
+// Lists by key, each entry as the list's add action takes it ("SPELL:MASTERY").
+using FieldLists = QList<QPair<QString, QList<QByteArray>>>;
 
 // What a kind knows of one loaded file's structure: its anchor lines and the lines a search
 // or a look-up by tag may cover.

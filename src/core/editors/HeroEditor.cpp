@@ -93,14 +93,6 @@ QString faceName(const QByteArray& line)
                          .arg(QString::fromUtf8(mastery), skillMasteries().ids().join(", ")));
 }
 
-QByteArray joined(const QList<Entry>& entries, List list)
-{
-    QList<QByteArray> texts;
-    for (const Entry& entry : entries)
-        texts << (list == List::Skills ? entry.id + ':' + entry.mastery : entry.id);
-    return texts.join(',');
-}
-
 } // namespace
 
 const FieldTable& HeroEditor::table()
@@ -311,8 +303,20 @@ FieldValues HeroEditor::readOnlyValues() const
                     row ? herolooks::names(group).at(*row).toUtf8() : QByteArray()});
     }
     out.append({QStringLiteral("name"), heroName_.toUtf8()});
-    for (const List list : herofile::lists)
-        out.append({herofile::listKey(list), joined(entries(list), list)});
+    for (const auto& [key, entries] : lists())
+        out.append({key, QByteArrayList(entries.cbegin(), entries.cend()).join(',')});
+    return out;
+}
+
+FieldLists HeroEditor::lists() const
+{
+    FieldLists out;
+    for (const List list : herofile::lists) {
+        QList<QByteArray> texts;
+        for (const Entry& entry : entries(list))
+            texts << (list == List::Skills ? entry.id + ':' + entry.mastery : entry.id);
+        out.append({herofile::listKey(list), texts});
+    }
     return out;
 }
 

@@ -62,6 +62,7 @@ public:
     void act(const QString& action, const QString& value) override;
     // look, stand, trail (empty when not recognised), the hero name, and the three lists.
     FieldValues readOnlyValues() const override;
+    FieldLists lists() const override;
 
     // The work folder's copy of the file: the town folder it was listed under, its own name.
     QString destination(const QString& workFolder) const override;

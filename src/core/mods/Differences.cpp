@@ -5,8 +5,6 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/database/GameDatabase.h"
-#include "core/editors/CreatureEditor.h"
-#include "core/editors/HeroEditor.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
@@ -68,30 +66,9 @@ private:
     mutable bool wasRead_ = false;
 };
 
-// The lists of the kinds that have them: each entry as the list's add action takes it.
-QList<QPair<QString, QList<QByteArray>>> listsOf(const EditedFile& file)
-{
-    QList<QPair<QString, QList<QByteArray>>> lists;
-    if (const auto* creature = dynamic_cast<const CreatureEditor*>(&file)) {
-        QList<QByteArray> spells;
-        for (const CreatureEditor::KnownSpell& spell : creature->knownSpells())
-            spells << spell.spell + ':' + spell.mastery;
-        lists.append({QStringLiteral("spells"), spells});
-    }
-    if (const auto* hero = dynamic_cast<const HeroEditor*>(&file)) {
-        for (const herofile::List list : herofile::lists) {
-            QList<QByteArray> entries;
-            for (const herofile::Entry& entry : hero->entries(list))
-                entries << (list == herofile::List::Skills ? entry.id + ':' + entry.mastery : entry.id);
-            lists.append({herofile::listKey(list), entries});
-        }
-    }
-    return lists;
-}
-
 EntryValues valuesOf(const EditorKind& kind, const QString& entry, const EditedFile& file)
 {
-    EntryValues out{&kind, entry, file.values(), listsOf(file)};
+    EntryValues out{&kind, entry, file.values(), file.lists()};
     for (const auto& [key, value] : file.readOnlyValues()) {
         const bool aList = std::any_of(out.lists.cbegin(), out.lists.cend(),
                                        [&key](const auto& list) { return list.first == key; });

@@ -31,7 +31,7 @@ struct EntryValues {
     FieldValues values; // its fields, then what the kind shows besides them
     // Its lists (a creature's spells, a hero's skills, perks and spells): each entry as the
     // list's add action takes it ("SPELL:MASTERY").
-    QList<QPair<QString, QList<QByteArray>>> lists;
+    FieldLists lists;
 };
 
 struct FieldChange {
