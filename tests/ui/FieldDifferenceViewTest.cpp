@@ -128,6 +128,7 @@ private slots:
         view.showPath(index, duncan);
         const auto* table = view.findChild<QTableWidget*>("FieldDifferenceTable");
         QCOMPARE(rowCaptions(table), (QStringList{"Zdolności", "Talenty"}));
+        shoot(view, "field-difference-hero");
         QCOMPARE(tableColumn(table, 1), (QStringList{"HERO_SKILL_WAR_MACHINES:MASTERY_EXPERT, "
                                                      "HERO_SKILL_LEADERSHIP:MASTERY_BASIC",
                                                      "HERO_SKILL_BALLISTA"}));

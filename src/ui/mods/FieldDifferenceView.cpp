@@ -100,8 +100,6 @@ FieldDifferenceView::FieldDifferenceView(QWidget* parent) : QWidget(parent)
     table_ = named(new QTableWidget, "FieldDifferenceTable");
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(true);
-    // Each column as wide as its archive's name and date; a narrow view scrolls sideways.
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lines_ = named(new QPlainTextEdit, "FieldDifferenceLines");
     lines_->setReadOnly(true);
@@ -248,6 +246,20 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
                 table_->setItem(r, column, item);
             }
         }
+        // Each column as wide as its archive's name and date, or its longest list entry: a
+        // list (a hero's skills) wraps in its cell, one entry a line, and the copies stay side
+        // by side. A narrow view scrolls sideways.
+        for (int column = 0; column < copies.size(); ++column) {
+            int width = table_->horizontalHeader()->sectionSizeHint(column);
+            for (int r = 0; r < rows.size(); ++r) {
+                const QTableWidgetItem* item = table_->item(r, column);
+                const QFontMetrics metrics(item->font());
+                for (const QString& part : item->text().split(QStringLiteral(", ")))
+                    width = qMax(width, metrics.horizontalAdvance(part + QStringLiteral(",")) + 2 * metrics.averageCharWidth());
+            }
+            table_->setColumnWidth(column, width);
+        }
+        table_->resizeRowsToContents();
         table_->show();
         if (rows.isEmpty() && !same) {
             notes << text::pick(QStringLiteral("Pola są takie same; kopie różnią się innymi wierszami."),
