@@ -1,10 +1,9 @@
 #include "ui/mods/FieldDifferenceView.h"
 
-#include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/database/GameIndex.h"
 #include "core/editors/Kinds.h"
-#include "core/mods/Differences.h"
+#include "core/mods/PathCopies.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
@@ -15,30 +14,10 @@
 #include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <optional>
-
 namespace {
-
-// One archive's copy of the path, as read.
-struct Copy {
-    QString header;
-    std::optional<QByteArray> bytes; // nothing when it could not be read
-    bool binary = false;
-    QList<EntryValues> entries;
-};
-
-QString joined(const QList<QByteArray>& entries)
-{
-    if (entries.isEmpty())
-        return text::pick(QStringLiteral("(brak)"), QStringLiteral("(none)"));
-    QByteArrayList texts(entries.cbegin(), entries.cend());
-    return QString::fromUtf8(texts.join(", "));
-}
 
 // What no page captions: a creature's spells (a dialog's list) and a hero's name.
 QString unboundCaption(const QString& key)
@@ -49,24 +28,6 @@ QString unboundCaption(const QString& key)
     };
     const auto found = captions.constFind(key);
     return found == captions.cend() ? key : text::pick(found->first, found->second);
-}
-
-// The entry's value of key in a copy: a field's or a list's, or nothing when it lacks it.
-std::optional<QString> valueIn(const Copy& copy, const EditorKind* kind, const QString& entry, const QString& key)
-{
-    for (const EntryValues& values : copy.entries) {
-        if (values.kind != kind || values.entry != entry)
-            continue;
-        for (const auto& [name, value] : values.values) {
-            if (name == key)
-                return QString::fromUtf8(value);
-        }
-        for (const auto& [name, list] : values.lists) {
-            if (name == key)
-                return joined(list);
-        }
-    }
-    return std::nullopt;
 }
 
 QString headerOf(const GameIndex& index, const GamePath& path, int member)
@@ -150,108 +111,59 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         return;
     }
 
-    QList<Copy> copies;
-    QStringList problems;
-    for (int member = 0; member < found->members.size(); ++member) {
-        Copy copy{headerOf(index, *found, member), std::nullopt, false, {}};
-        try {
-            copy.bytes = index.read(found->members[member]);
-            copy.binary = differences::isBinary(*copy.bytes);
-            if (!copy.binary)
-                copy.entries = differences::entriesOf(path, *copy.bytes, &problems);
-        } catch (const KeldorianError& failure) {
-            problems << failure.message();
-        }
-        copies << copy;
-    }
+    const PathCopies compared = differences::comparePath(index, *found);
+    QStringList headers;
+    for (int member = 0; member < found->members.size(); ++member)
+        headers << headerOf(index, *found, member);
 
-    QStringList notes = problems;
-    const bool same = std::all_of(copies.cbegin(), copies.cend(), [&copies](const Copy& copy) {
-        return copy.bytes && copy.bytes == copies.first().bytes;
-    });
-    if (copies.size() < 2)
+    QStringList notes = compared.problems;
+    if (compared.copies.size() < 2)
         notes << text::pick(QStringLiteral("Tylko jedno archiwum ma ten plik."), QStringLiteral("Only one archive holds this file."));
-    else if (same)
+    else if (compared.sameBytes)
         notes << text::pick(QStringLiteral("Wszystkie kopie mają te same bajty."), QStringLiteral("Every copy has the same bytes."));
-    const bool binary = std::any_of(copies.cbegin(), copies.cend(), [](const Copy& copy) { return copy.binary; });
-    if (binary)
+    if (compared.binary)
         notes << text::pick(QStringLiteral("Plik binarny: różnice pokazują się tylko w tekście."),
                             QStringLiteral("A binary file: differences are shown for text only."));
 
-    // The rows: every field or list of every entry some copy holds, where the copies differ.
-    struct Row {
-        QString caption;
-        QStringList values;
+    const qsizetype columns = compared.copies.size();
+    const auto emphasise = [](QTableWidgetItem* item) {
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
     };
-    QList<Row> rows;
-    QList<QPair<const EditorKind*, QString>> entries; // in the order met
-    QSet<QPair<const EditorKind*, QString>> met;
-    for (const Copy& copy : copies) {
-        for (const EntryValues& values : copy.entries) {
-            const auto entry = qMakePair(values.kind, values.entry);
-            if (!met.contains(entry)) {
-                met.insert(entry);
-                entries.append(entry);
-            }
-        }
-    }
-    for (const auto& [kind, entry] : entries) {
-        QStringList keys;
-        for (const Copy& copy : copies) {
-            for (const EntryValues& values : copy.entries) {
-                if (values.kind != kind || values.entry != entry)
-                    continue;
-                for (const auto& field : values.values)
-                    keys << field.first;
-                for (const auto& list : values.lists)
-                    keys << list.first;
-            }
-        }
-        keys.removeDuplicates();
-        for (const QString& key : keys) {
-            Row row;
-            for (const Copy& copy : copies)
-                row.values << valueIn(copy, kind, entry, key).value_or(QStringLiteral("—"));
-            if (row.values.size() > 1 && row.values.count(row.values.first()) == row.values.size())
-                continue;
-            // A table's records share the file: each row names its record.
-            row.caption = captions_(*kind, key);
-            if (kind->sharedFile)
-                row.caption = entry + QStringLiteral(": ") + row.caption;
-            rows << row;
-        }
-    }
-
-    if (!entries.isEmpty()) {
-        table_->setColumnCount(int(copies.size()));
-        table_->setRowCount(int(rows.size()));
-        for (int column = 0; column < copies.size(); ++column) {
-            auto* header = new QTableWidgetItem(copies[column].header);
-            if (column == found->winner) {
-                QFont bold = header->font();
-                bold.setBold(true);
-                header->setFont(bold);
-            }
+    if (compared.holdsEntries) {
+        table_->setColumnCount(int(columns));
+        table_->setRowCount(int(compared.rows.size()));
+        for (int column = 0; column < columns; ++column) {
+            auto* header = new QTableWidgetItem(headers[column]);
+            if (column == found->winner)
+                emphasise(header);
             table_->setHorizontalHeaderItem(column, header);
         }
-        for (int r = 0; r < rows.size(); ++r) {
-            table_->setVerticalHeaderItem(r, new QTableWidgetItem(rows[r].caption));
-            for (int column = 0; column < copies.size(); ++column) {
-                auto* item = new QTableWidgetItem(rows[r].values[column]);
-                if (column == found->winner) {
-                    QFont bold = item->font();
-                    bold.setBold(true);
-                    item->setFont(bold);
-                }
+        for (int r = 0; r < compared.rows.size(); ++r) {
+            const PathCopies::Row& row = compared.rows[r];
+            // A table's records share the file: each row names its record.
+            QString caption = captions_(*row.kind, row.key);
+            if (row.kind->sharedFile)
+                caption = row.entry + QStringLiteral(": ") + caption;
+            table_->setVerticalHeaderItem(r, new QTableWidgetItem(caption));
+            for (int column = 0; column < columns; ++column) {
+                const std::optional<QString>& value = row.values[column];
+                auto* item = new QTableWidgetItem(!value ? QStringLiteral("—")
+                                                  : row.list && value->isEmpty()
+                                                      ? text::pick(QStringLiteral("(brak)"), QStringLiteral("(none)"))
+                                                      : *value);
+                if (column == found->winner)
+                    emphasise(item);
                 table_->setItem(r, column, item);
             }
         }
         // Each column as wide as its archive's name and date, or its longest list entry: a
         // list (a hero's skills) wraps in its cell, one entry a line, and the copies stay side
         // by side. A narrow view scrolls sideways.
-        for (int column = 0; column < copies.size(); ++column) {
+        for (int column = 0; column < columns; ++column) {
             int width = table_->horizontalHeader()->sectionSizeHint(column);
-            for (int r = 0; r < rows.size(); ++r) {
+            for (int r = 0; r < compared.rows.size(); ++r) {
                 const QTableWidgetItem* item = table_->item(r, column);
                 const QFontMetrics metrics(item->font());
                 for (const QString& part : item->text().split(QStringLiteral(", ")))
@@ -261,20 +173,21 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         }
         table_->resizeRowsToContents();
         table_->show();
-        if (rows.isEmpty() && !same) {
+        if (compared.rows.isEmpty() && !compared.sameBytes) {
             notes << text::pick(QStringLiteral("Pola są takie same; kopie różnią się innymi wierszami."),
                                 QStringLiteral("The fields are alike; the copies differ in other lines."));
         }
     }
-    if ((entries.isEmpty() || rows.isEmpty()) && !same && !binary && copies.size() > 1 && copies.first().bytes) {
-        // Any other text file: each later copy's changed lines against the first.
+    if (compared.comparesLines()) {
+        // Each later copy's changed lines against the first.
+        const QByteArray& first = *compared.copies.first().bytes;
+        const QString firstHeader = QString(headers.first()).replace('\n', QStringLiteral(", "));
         QString text;
-        for (int column = 1; column < copies.size(); ++column) {
-            if (!copies[column].bytes)
+        for (int column = 1; column < columns; ++column) {
+            if (!compared.copies[column].bytes)
                 continue;
-            text += QStringLiteral("%1  ←  %2\n").arg(QString(copies[column].header).replace('\n', QStringLiteral(", ")),
-                                                       QString(copies.first().header).replace('\n', QStringLiteral(", ")));
-            for (const LineChange& line : differences::lineChanges(*copies.first().bytes, *copies[column].bytes)) {
+            text += QStringLiteral("%1  ←  %2\n").arg(QString(headers[column]).replace('\n', QStringLiteral(", ")), firstHeader);
+            for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes)) {
                 text += line.after > 0 ? QStringLiteral("  + %1: ").arg(line.after) : QStringLiteral("  - %1: ").arg(line.before);
                 text += QString::fromUtf8(line.text) + '\n';
             }

@@ -1,0 +1,100 @@
+#include "core/mods/PathCopies.h"
+
+#include "core/Error.h"
+#include "core/database/GameIndex.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The copy's value of key for an entry; nothing when the copy lacks it.
+std::optional<QString> valueIn(const PathCopies::Copy& copy, const EditorKind* kind, const QString& entry,
+                               const QString& key, bool& list)
+{
+    for (const EntryValues& values : copy.entries) {
+        if (values.kind != kind || values.entry != entry)
+            continue;
+        for (const auto& [name, value] : values.values) {
+            if (name == key)
+                return QString::fromUtf8(value);
+        }
+        for (const auto& [name, entries] : values.lists) {
+            if (name == key) {
+                list = true;
+                return QString::fromUtf8(QByteArrayList(entries.cbegin(), entries.cend()).join(", "));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool PathCopies::comparesLines() const
+{
+    return (!holdsEntries || rows.isEmpty()) && !sameBytes && !binary && copies.size() > 1 && copies.first().bytes;
+}
+
+namespace differences {
+
+PathCopies comparePath(const GameIndex& index, const GamePath& path)
+{
+    PathCopies out;
+    for (const GameMember& member : path.members) {
+        PathCopies::Copy copy;
+        try {
+            copy.bytes = index.read(member);
+            copy.binary = isBinary(*copy.bytes);
+            if (!copy.binary)
+                copy.entries = entriesOf(member.entryName, *copy.bytes, &out.problems);
+        } catch (const KeldorianError& failure) {
+            out.problems << failure.message();
+        }
+        out.binary = out.binary || copy.binary;
+        out.holdsEntries = out.holdsEntries || !copy.entries.isEmpty();
+        out.copies << copy;
+    }
+    out.sameBytes = std::all_of(out.copies.cbegin(), out.copies.cend(), [&out](const PathCopies::Copy& copy) {
+        return copy.bytes && copy.bytes == out.copies.first().bytes;
+    });
+
+    // Every entry some copy holds, in the order met, then each of its keys.
+    QList<QPair<const EditorKind*, QString>> entries;
+    QSet<QPair<const EditorKind*, QString>> met;
+    for (const PathCopies::Copy& copy : std::as_const(out.copies)) {
+        for (const EntryValues& values : copy.entries) {
+            const auto entry = qMakePair(values.kind, values.entry);
+            if (!met.contains(entry)) {
+                met.insert(entry);
+                entries.append(entry);
+            }
+        }
+    }
+    for (const auto& [kind, entry] : entries) {
+        QStringList keys;
+        for (const PathCopies::Copy& copy : std::as_const(out.copies)) {
+            for (const EntryValues& values : copy.entries) {
+                if (values.kind != kind || values.entry != entry)
+                    continue;
+                for (const auto& field : values.values)
+                    keys << field.first;
+                for (const auto& list : values.lists)
+                    keys << list.first;
+            }
+        }
+        keys.removeDuplicates();
+        for (const QString& key : std::as_const(keys)) {
+            PathCopies::Row row{kind, entry, key, false, {}};
+            for (const PathCopies::Copy& copy : std::as_const(out.copies))
+                row.values << valueIn(copy, kind, entry, key, row.list);
+            // A lone copy shows every value it holds.
+            if (row.values.size() == 1 || row.values.count(row.values.first()) < row.values.size())
+                out.rows << row;
+        }
+    }
+    return out;
+}
+
+} // namespace differences
