@@ -1,8 +1,6 @@
 #include "support/PageChecks.h"
 #include "support/WidgetTests.h"
-#include "support/Desktop.h"
-#include "support/FindControl.h"
-#include "support/SampleProgram.h"
+#include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -48,10 +46,10 @@ private:
     {
         return findControl<T>(in ? in : page(), name);
     }
-    QWidget* page() const { return window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
+    QWidget* page() const { return h->window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
     QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
     FileList* list() const { return find<FileList>("FileListBox2"); }
-    SpellListDialog* dialog() const { return window->creaturePage()->spellDialog(); }
+    SpellListDialog* dialog() const { return h->window->creaturePage()->spellDialog(); }
 
     void chooseTown(int row)
     {
@@ -90,41 +88,21 @@ private:
     }
     QList<QByteArray> savedLines(const QString& relative) const
     {
-        return work->read(creatures + relative).split('\n');
+        return h->work.read(creatures + relative).split('\n');
     }
 
-    std::unique_ptr<SampleProgram> program;
-    std::unique_ptr<TempFolder> work;
-    std::unique_ptr<MainWindow> window;
-    Desktop desktop;
+    std::unique_ptr<WindowHarness> h;
 
 private slots:
-    void init()
-    {
-        program = std::make_unique<SampleProgram>();
-        work = std::make_unique<TempFolder>();
-        desktop = Desktop();
-        desktop.install();
-        window = std::make_unique<MainWindow>();
-        window->startUp();
-        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        window->state().workFolder = work->path() + '/';
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        shell::hooks() = shell::Hooks();
-        program.reset();
-        work.reset();
-    }
+    void init() { h = std::make_unique<WindowHarness>(); }
+    void cleanup() { h.reset(); }
 
     void startsOnHavenWithButtonsOff()
     {
-        QCOMPARE(window->pages()->widget(MainWindow::Creatures), page());
-        QCOMPARE(window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
+        QCOMPARE(h->window->pages()->widget(MainWindow::Creatures), page());
+        QCOMPARE(h->window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
         QCOMPARE(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Przystań"));
-        QCOMPARE(list()->folder(), program->file(creatures + "Haven"));
+        QCOMPARE(list()->folder(), h->program.file(creatures + "Haven"));
         QCOMPARE(listEntries(list()), (QStringList{"Bowman.xdb", "Peasant.xdb"}));
         QVERIFY(!find<QPushButton>("Button4")->isEnabled());
         QVERIFY(!find<QPushButton>("Button5")->isEnabled());
@@ -151,19 +129,19 @@ private slots:
 
     void editorModeWithoutTheTownShowsAnEmptyList()
     {
-        program->write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
-        window->state().workMode = WorkMode::Editor;
+        h->program.write("Stray.xdb", sampleFile(creatures + "Neutrals/Wolf.xdb"));
+        h->window->state().workMode = WorkMode::Editor;
         chooseTown(7);
-        QCOMPARE(list()->folder(), work->file(creatures + "Neutrals"));
+        QCOMPARE(list()->folder(), h->work.file(creatures + "Neutrals"));
         QCOMPARE(listEntries(list()), QStringList());
-        QVERIFY(desktop.errors.isEmpty());
+        QVERIFY(h->desktop.errors.isEmpty());
     }
 
     void loadShowsEveryField()
     {
         chooseTown(5);
         chooseCreature("Mage.xdb");
-        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
         QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Mage"));
         const struct {
             const char* edit;
@@ -203,7 +181,7 @@ private slots:
             QVERIFY2(shots->isEnabled(), text);
         }
 
-        desktop.choices << shell::Unsaved::Discard; // the shots typed above
+        h->desktop.choices << shell::Unsaved::Discard; // the shots typed above
         chooseTown(2);
         chooseCreature("Hellhound.xdb");
         QVERIFY(edit("Edit22")->isEnabled());
@@ -221,7 +199,7 @@ private slots:
         QByteArray odd = sampleFile(creatures + "Dwarf/Runepriest.xdb");
         odd.replace("<First>ELEMENT_FIRE<", "<First>ELEMENT_LIGHT<");
         odd.replace("<Second>ELEMENT_WATER<", "<Second>ELEMENT_DARK<");
-        program->write(creatures + "Dwarf/Odd.xdb", odd);
+        h->program.write(creatures + "Dwarf/Odd.xdb", odd);
         chooseTown(6);
 
         // No row stands for the stored element: none is shown, and the save writes it back.
@@ -230,13 +208,13 @@ private slots:
         QCOMPARE(find<QComboBox>("ComboBox3")->currentIndex(), -1);
         QCOMPARE(find<QComboBox>("ComboBox4")->currentIndex(), -1);
         find<QPushButton>("Button4")->click();
-        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_LIGHT</First>\r\n"));
+        QVERIFY(h->work.read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_LIGHT</First>\r\n"));
 
         // A row the user picks is written in its place.
         find<QComboBox>("ComboBox3")->setCurrentIndex(1);
         find<QPushButton>("Button4")->click();
-        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_FIRE</First>\r\n"));
-        QVERIFY(work->read(creatures + "Dwarf/Odd.xdb").contains("\t\t<Second>ELEMENT_DARK</Second>\r\n"));
+        QVERIFY(h->work.read(creatures + "Dwarf/Odd.xdb").contains("\t\t<First>ELEMENT_FIRE</First>\r\n"));
+        QVERIFY(h->work.read(creatures + "Dwarf/Odd.xdb").contains("\t\t<Second>ELEMENT_DARK</Second>\r\n"));
     }
 
     void dialogSessionAddsSpellsAndTheSaveWritesThem()
@@ -283,7 +261,7 @@ private slots:
         QCOMPARE(rowsAgain, rowsAfter);
 
         find<QPushButton>("Button4")->click();
-        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
         const QList<QByteArray> lines = savedLines("Haven/Peasant.xdb");
         QCOMPARE(lines.value(2), QByteArray("\t<AttackSkill>7</AttackSkill>\r"));
         QCOMPARE(lines.value(13), QByteArray("\t\t\t<Spell>SPELL_MAGIC_FIST</Spell>\r"));
@@ -311,8 +289,8 @@ private slots:
             find<QPushButton>("RemoveSpellButton", shown)->click();
             rows = tableRows(known);
         });
-        QCOMPARE(desktop.errors.size(), 1);
-        QVERIFY2(desktop.errors.first().contains("SPELL_FIREBALL"), qPrintable(desktop.errors.first()));
+        QCOMPARE(h->desktop.errors.size(), 1);
+        QVERIFY2(h->desktop.errors.first().contains("SPELL_FIREBALL"), qPrintable(h->desktop.errors.first()));
         QVERIFY(!removeEnabledAtStart);
         QCOMPARE(rows, QStringList{"Spowolnienie|Ekspercki"});
 
@@ -329,7 +307,7 @@ private slots:
         });
         QCOMPARE(rows, QStringList());
         find<QPushButton>("Button4")->click();
-        QCOMPARE(work->read(creatures + "Haven/Peasant.xdb"), program->read(creatures + "Haven/Peasant.xdb"));
+        QCOMPARE(h->work.read(creatures + "Haven/Peasant.xdb"), h->program.read(creatures + "Haven/Peasant.xdb"));
     }
 
     void saveFollowsTheTownFolder()
@@ -337,8 +315,8 @@ private slots:
         chooseTown(8);
         chooseCreature("Champion.xdb");
         find<QPushButton>("Button4")->click();
-        QVERIFY(work->exists(creatures + "Haven/Renegates/Champion.xdb"));
-        QVERIFY(!work->exists(creatures + "Haven/Champion.xdb"));
+        QVERIFY(h->work.exists(creatures + "Haven/Renegates/Champion.xdb"));
+        QVERIFY(!h->work.exists(creatures + "Haven/Champion.xdb"));
 
         // Choosing another town after the load empties the form: the creature is never
         // saved into that town's folder.
@@ -348,18 +326,18 @@ private slots:
         chooseTown(2);
         QVERIFY(!find<QPushButton>("Button4")->isEnabled());
         QCOMPARE(find<QLabel>("Label10")->text(), QString());
-        QVERIFY(work->exists(creatures + "Haven/Peasant.xdb"));
-        QVERIFY(!work->exists(creatures + "Inferno/Peasant.xdb"));
-        QVERIFY(desktop.messages.isEmpty());
+        QVERIFY(h->work.exists(creatures + "Haven/Peasant.xdb"));
+        QVERIFY(!h->work.exists(creatures + "Inferno/Peasant.xdb"));
+        QVERIFY(h->desktop.messages.isEmpty());
     }
 
     void loadOnAnotherPageNeverReachesTheCreature()
     {
         chooseCreature("Bowman.xdb");
         inDialog([&](SpellListDialog* shown) { addSpell(shown, 30, 2); });
-        auto* artifacts = window->findChild<FileList*>(QStringLiteral("FileListBox1"));
+        auto* artifacts = h->window->findChild<FileList*>(QStringLiteral("FileListBox1"));
         artifacts->setCurrentRow(0);
-        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
         find<QPushButton>("Button4")->click();
         const QList<QByteArray> lines = savedLines("Haven/Bowman.xdb");
         QCOMPARE(lines.value(1), QByteArray("<Creature ObjectRecordID=\"2\">\r"));
@@ -368,12 +346,12 @@ private slots:
 
     void fileWithoutSpellPointsShowsOneErrorAndKeepsTheFields()
     {
-        program->write(creatures + "Haven/Broken.xdb", "<?xml version=\"1.0\"?>\r\n<Creature>\r\n</Creature>\r\n");
+        h->program.write(creatures + "Haven/Broken.xdb", "<?xml version=\"1.0\"?>\r\n<Creature>\r\n</Creature>\r\n");
         chooseTown(0);
         chooseCreature("Bowman.xdb");
         chooseCreature("Broken.xdb");
-        QCOMPARE(desktop.errors.size(), 1);
-        QVERIFY2(desktop.errors.first().contains("Broken.xdb"), qPrintable(desktop.errors.first()));
+        QCOMPARE(h->desktop.errors.size(), 1);
+        QVERIFY2(h->desktop.errors.first().contains("Broken.xdb"), qPrintable(h->desktop.errors.first()));
         QCOMPARE(find<QLabel>("Label10")->text(), QStringLiteral("Bowman"));
         QCOMPARE(edit("Edit11")->text(), QStringLiteral("10"));
     }
