@@ -4,7 +4,7 @@
 #      that reads the file and saves it with QSaveFile (targets: time and peak
 #      memory within 1.5 times);
 #   b. a batch of 100 creature edits in one call against one `xmlstarlet ed -L`
-#      over the same 100 files (target: at least as fast).
+#      over the same 100 files (target: at least as fast, taken from runs in turns).
 # Every run starts again from the game's files (--replace), as creator mode asks
 # of a second edit into the same work folder. Builds what it needs in Release in
 # its own folder (build-bench, or $BENCH_BUILD) and prints times, peak memory and
@@ -72,6 +72,27 @@ time_commands() {
         python3 -c 'import sys; print(max(int(sys.argv[1]) - int(sys.argv[2]), 0) / int(sys.argv[3]) / 1e9)' \
             "${totals[$k]}" "$shell" "$runs"
     done
+}
+
+# Runs two commands in turns (A B A B ...) through bash and prints the median wall time of
+# each in seconds and the median of the pairs' ratios A/B: each pair sees the same machine,
+# so the ratio holds while the machine's speed drifts, as it does between hyperfine's blocks.
+# Arguments: COMMAND_A COMMAND_B.
+paired_ratio() {
+    python3 - "$runs" "$1" "$2" <<'PY'
+import statistics, subprocess, sys, time
+runs, a, b = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+def timed(command):
+    start = time.perf_counter()
+    subprocess.run(["bash", "-c", command], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+for _ in range(3):
+    timed(a), timed(b)
+pairs = [(timed(a), timed(b)) for _ in range(max(runs, 30))]
+print(statistics.median(p[0] for p in pairs))
+print(statistics.median(p[1] for p in pairs))
+print("%.2f" % statistics.median(p[0] / p[1] for p in pairs))
+PY
 }
 
 # Median peak resident memory in KiB of five runs of a command (through bash).
@@ -153,6 +174,10 @@ else
     printf '%-26s %12s\n' "keldorian-cli batch" "$(ms "${times[0]}")"
     printf '%-26s %12s\n' "xmlstarlet ed -L" "$(ms "${times[1]}")"
     printf '%-26s %12s\n' "loop of 100 set calls" "$(ms "${times[2]}")"
-    say "batch / xmlstarlet: $(ratio "${times[0]}" "${times[1]}") (target at most 1.0)"
+    say "batch / xmlstarlet: $(ratio "${times[0]}" "${times[1]}") (means of hyperfine's blocks)"
     say "loop / batch:       $(ratio "${times[2]}" "${times[0]}")"
+    mapfile -t turns < <(paired_ratio "$batch_cmd" "$xml_cmd")
+    say ""
+    say "in turns, $(( runs > 30 ? runs : 30 )) pairs: batch $(ms "${turns[0]}"), xmlstarlet $(ms "${turns[1]}") (medians)"
+    say "batch / xmlstarlet: ${turns[2]} (median of the pairs' ratios; target at most 1.0)"
 fi
