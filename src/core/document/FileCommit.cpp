@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -194,6 +195,19 @@ QString closeSynced(QFile& file, const QString& path, int syncError)
 // each file: a sync of a file costs the disk a flush of its cache, and so does one of a whole
 // file system. What else is waiting to be written on that file system goes to the disk too.
 constexpr size_t manyFiles = 16;
+
+// Whether a sync of a file system reports a file's failed write: Linux does from 5.8 on, and
+// before that only a sync of the file itself says so.
+bool fileSystemSyncReportsFailures()
+{
+    static const bool reports = [] {
+        const QStringList parts = QSysInfo::kernelVersion().split('.');
+        const int major = parts.value(0).toInt();
+        const int minor = parts.value(1).toInt();
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
+}
 
 // Syncs each file system that holds one of the files; returns the system's error, or 0. A
 // failure to write any file there since the files were opened is reported here.
@@ -542,7 +556,7 @@ void FileCommit::syncOpenTemporaries()
     synced_ = staged_.size();
     std::vector<QString> failures(open.size());
 #ifdef Q_OS_LINUX
-    if (open.size() >= manyFiles) {
+    if (open.size() >= manyFiles && fileSystemSyncReportsFailures()) {
         const int error = syncFileSystems(open);
         for (size_t i = 0; i < open.size(); ++i) {
             const int injected = injectedSyncError();
