@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -42,6 +43,8 @@ constexpr qsizetype chunkSize = 64 * 1024;
 // A written temporary stays open until it is synced; a batch syncs the ones it has once this
 // many are open, well under the number of files a process may hold open.
 constexpr qsizetype maxOpenTemporaries = 256;
+// A removal that takes longer than this waits for the disk.
+constexpr qint64 slowRemovalNs = 100'000;
 
 int writesBeforeFailure = 0;
 int injectedError = 0;
@@ -637,10 +640,21 @@ QStringList FileCommit::commit()
         file.temporary.clear();
         written << file.path;
     }
-    // The replaced files go now; freeing their space is the slow part of a removal.
-    inParallel(staged_.size(), [this](qsizetype i) {
-        if (!staged_[i].kept.isEmpty())
-            QFile::remove(staged_[i].kept);
+    // The replaced files go now. Where freeing a file's space waits for the disk (one that
+    // discards freed blocks at once), the others go on several threads; elsewhere removing a
+    // file takes less time than starting a thread.
+    QElapsedTimer timer;
+    qsizetype removed = 0;
+    for (bool waitsForDisk = false; removed < staged_.size() && !waitsForDisk; ++removed) {
+        if (staged_[removed].kept.isEmpty())
+            continue;
+        timer.start();
+        QFile::remove(staged_[removed].kept);
+        waitsForDisk = timer.nsecsElapsed() > slowRemovalNs;
+    }
+    inParallel(staged_.size() - removed, [this, removed](qsizetype i) {
+        if (!staged_[removed + i].kept.isEmpty())
+            QFile::remove(staged_[removed + i].kept);
     });
     for (Staged& file : staged_)
         file.kept.clear();
