@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 // Messages follow one rule:
 // - Every message the window can show exists in Polish and in English. pick() chooses
 //   between them where the message is made (thrown, shown or written to a status line),
@@ -21,5 +23,8 @@ inline QString pick(const QString& polish, const QString& english_)
 {
     return english() ? english_ : polish;
 }
+
+// A file's or an archive entry's date as every message and list shows it, in either language.
+QString date(const QDateTime& when);
 
 } // namespace text

@@ -132,7 +132,7 @@ void EditedFile::checkEarlierCopy(const QString& target) const
     QFile held(target);
     if (copy.size() == loaded_.toBytes().size() && held.open(QIODevice::ReadOnly) && held.readAll() == loaded_.toBytes())
         return;
-    const QString saved = copy.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString saved = text::date(copy.lastModified());
     throw EditedCopyAtStake(
         text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
                                   "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),

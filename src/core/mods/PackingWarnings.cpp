@@ -92,7 +92,7 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
         });
         if (winner && winner->time >= file.time) {
             out.overridden << QStringLiteral("%1: %2 %3").arg(relative, index.archives()[winner->archive].name,
-                                                             winner->date().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                                                             text::date(winner->date()));
         }
         const GameMember* base = newest(
             *path, [&](const GameMember& member) { return index.archives()[member.archive].kind == GameArchive::Data; });

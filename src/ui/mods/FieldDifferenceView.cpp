@@ -33,7 +33,7 @@ QString unboundCaption(const QString& key)
 QString headerOf(const GameIndex& index, const GamePath& path, int member)
 {
     const GameMember& copy = path.members[member];
-    QString header = index.archives().at(copy.archive).name + '\n' + copy.date().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    QString header = index.archives().at(copy.archive).name + '\n' + text::date(copy.date());
     if (member == path.winner) {
         header += '\n' + (path.tie ? text::pick(QStringLiteral("✔ wczytuje ją gra (remis dat)"),
                                                 QStringLiteral("✔ the game loads it (a tie of dates)"))
