@@ -125,76 +125,86 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         notes << text::pick(QStringLiteral("Plik binarny: różnice pokazują się tylko w tekście."),
                             QStringLiteral("A binary file: differences are shown for text only."));
 
-    const qsizetype columns = compared.copies.size();
-    const auto emphasise = [](QTableWidgetItem* item) {
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-    };
     if (compared.holdsEntries) {
-        table_->setColumnCount(int(columns));
-        table_->setRowCount(int(compared.rows.size()));
-        for (int column = 0; column < columns; ++column) {
-            auto* header = new QTableWidgetItem(headers[column]);
-            if (column == found->winner)
-                emphasise(header);
-            table_->setHorizontalHeaderItem(column, header);
-        }
-        for (int r = 0; r < compared.rows.size(); ++r) {
-            const PathCopies::Row& row = compared.rows[r];
-            // A table's records share the file: each row names its record.
-            QString caption = captions_(*row.kind, row.key);
-            if (row.kind->sharedFile)
-                caption = row.entry + QStringLiteral(": ") + caption;
-            table_->setVerticalHeaderItem(r, new QTableWidgetItem(caption));
-            for (int column = 0; column < columns; ++column) {
-                const std::optional<QString>& value = row.values[column];
-                auto* item = new QTableWidgetItem(!value ? QStringLiteral("—")
-                                                  : row.list && value->isEmpty()
-                                                      ? text::pick(QStringLiteral("(brak)"), QStringLiteral("(none)"))
-                                                      : *value);
-                if (column == found->winner)
-                    emphasise(item);
-                table_->setItem(r, column, item);
-            }
-        }
-        // Each column as wide as its archive's name and date, or its longest list entry: a
-        // list (a hero's skills) wraps in its cell, one entry a line, and the copies stay side
-        // by side. A narrow view scrolls sideways.
-        for (int column = 0; column < columns; ++column) {
-            int width = table_->horizontalHeader()->sectionSizeHint(column);
-            for (int r = 0; r < compared.rows.size(); ++r) {
-                const QTableWidgetItem* item = table_->item(r, column);
-                const QFontMetrics metrics(item->font());
-                for (const QString& part : item->text().split(QStringLiteral(", ")))
-                    width = qMax(width, metrics.horizontalAdvance(part + QStringLiteral(",")) + 2 * metrics.averageCharWidth());
-            }
-            table_->setColumnWidth(column, width);
-        }
-        table_->resizeRowsToContents();
-        table_->show();
+        fillTable(compared, headers, found->winner);
         if (compared.rows.isEmpty() && !compared.sameBytes) {
             notes << text::pick(QStringLiteral("Pola są takie same; kopie różnią się innymi wierszami."),
                                 QStringLiteral("The fields are alike; the copies differ in other lines."));
         }
     }
     if (compared.comparesLines()) {
-        // Each later copy's changed lines against the first.
-        const QByteArray& first = *compared.copies.first().bytes;
-        const QString firstHeader = QString(headers.first()).replace('\n', QStringLiteral(", "));
-        QString text;
-        for (int column = 1; column < columns; ++column) {
-            if (!compared.copies[column].bytes)
-                continue;
-            text += QStringLiteral("%1  ←  %2\n").arg(QString(headers[column]).replace('\n', QStringLiteral(", ")), firstHeader);
-            for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes)) {
-                text += line.after > 0 ? QStringLiteral("  + %1: ").arg(line.after) : QStringLiteral("  - %1: ").arg(line.before);
-                text += QString::fromUtf8(line.text) + '\n';
-            }
-        }
-        lines_->setPlainText(text);
+        lines_->setPlainText(changedLines(compared, headers));
         lines_->show();
     }
     note_->setText(notes.join('\n'));
     note_->setVisible(!notes.isEmpty());
+}
+
+void FieldDifferenceView::fillTable(const PathCopies& compared, const QStringList& headers, int winner)
+{
+    const int columns = int(compared.copies.size());
+    const auto emphasise = [](QTableWidgetItem* item) {
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+    };
+    table_->setColumnCount(columns);
+    table_->setRowCount(int(compared.rows.size()));
+    for (int column = 0; column < columns; ++column) {
+        auto* header = new QTableWidgetItem(headers[column]);
+        if (column == winner)
+            emphasise(header);
+        table_->setHorizontalHeaderItem(column, header);
+    }
+    for (int r = 0; r < compared.rows.size(); ++r) {
+        const PathCopies::Row& row = compared.rows[r];
+        // A table's records share the file: each row names its record.
+        QString caption = captions_(*row.kind, row.key);
+        if (row.kind->sharedFile)
+            caption = row.entry + QStringLiteral(": ") + caption;
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(caption));
+        for (int column = 0; column < columns; ++column) {
+            const std::optional<QString>& value = row.values[column];
+            auto* item = new QTableWidgetItem(!value ? QStringLiteral("—")
+                                              : row.list && value->isEmpty()
+                                                  ? text::pick(QStringLiteral("(brak)"), QStringLiteral("(none)"))
+                                                  : *value);
+            if (column == winner)
+                emphasise(item);
+            table_->setItem(r, column, item);
+        }
+    }
+    // Each column as wide as its archive's name and date, or its longest list entry: a list (a
+    // hero's skills) wraps in its cell, one entry a line, and the copies stay side by side. A
+    // narrow view scrolls sideways.
+    for (int column = 0; column < columns; ++column) {
+        int width = table_->horizontalHeader()->sectionSizeHint(column);
+        for (int r = 0; r < compared.rows.size(); ++r) {
+            const QTableWidgetItem* item = table_->item(r, column);
+            const QFontMetrics metrics(item->font());
+            for (const QString& part : item->text().split(QStringLiteral(", ")))
+                width = qMax(width, metrics.horizontalAdvance(part + QStringLiteral(",")) + 2 * metrics.averageCharWidth());
+        }
+        table_->setColumnWidth(column, width);
+    }
+    table_->resizeRowsToContents();
+    table_->show();
+}
+
+QString FieldDifferenceView::changedLines(const PathCopies& compared, const QStringList& headers)
+{
+    // Each later copy's changed lines against the first.
+    const QByteArray& first = *compared.copies.first().bytes;
+    const QString firstHeader = QString(headers.first()).replace('\n', QStringLiteral(", "));
+    QString text;
+    for (int column = 1; column < compared.copies.size(); ++column) {
+        if (!compared.copies[column].bytes)
+            continue;
+        text += QStringLiteral("%1  ←  %2\n").arg(QString(headers[column]).replace('\n', QStringLiteral(", ")), firstHeader);
+        for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes)) {
+            text += line.after > 0 ? QStringLiteral("  + %1: ").arg(line.after) : QStringLiteral("  - %1: ").arg(line.before);
+            text += QString::fromUtf8(line.text) + '\n';
+        }
+    }
+    return text;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 class GameIndex;
 class QLabel;
+struct PathCopies;
 class QPlainTextEdit;
 class QTableWidget;
 struct EditorKind;
@@ -30,6 +32,11 @@ public:
     void showPath(const GameIndex& index, const QString& path);
 
 private:
+    // The rows of the fields and lists that differ, a column per copy, the winner's in bold.
+    void fillTable(const PathCopies& compared, const QStringList& headers, int winner);
+    // Each later copy's changed lines against the first's.
+    static QString changedLines(const PathCopies& compared, const QStringList& headers);
+
     Captions captions_;
     QLabel* title_ = nullptr;
     QLabel* note_ = nullptr;
