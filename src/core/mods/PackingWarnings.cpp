@@ -77,7 +77,13 @@ PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, c
 PackingWarnings warnings(const GameIndex& index, const QString& workFolder, const QString& archivePath)
 {
     PackingWarnings out;
-    const QFileInfo packed(archivePath);
+    // The archive being written, among the index's, looked up once for all the files.
+    const QFileInfo packedFile(archivePath);
+    int packed = -1;
+    for (int i = 0; i < index.archives().size() && packed < 0; ++i) {
+        if (QFileInfo(index.archives()[i].path) == packedFile)
+            packed = i;
+    }
     QList<modarchive::PackedFile> files = modarchive::packedFiles(workFolder);
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         return a.relative.compare(b.relative, Qt::CaseInsensitive) < 0;
@@ -87,9 +93,7 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
         const GamePath* path = index.find(relative);
         if (!path)
             continue;
-        const GameMember* winner = newest(*path, [&](const GameMember& member) {
-            return QFileInfo(index.archives()[member.archive].path) != packed;
-        });
+        const GameMember* winner = newest(*path, [packed](const GameMember& member) { return member.archive != packed; });
         if (winner && winner->time >= file.time) {
             out.overridden << QStringLiteral("%1: %2 %3").arg(relative, index.archives()[winner->archive].name,
                                                              text::date(winner->date()));
