@@ -32,8 +32,9 @@ public:
     FileCommit& operator=(const FileCommit&) = delete;
     ~FileCommit();
 
-    // Writes doc beside path. Throws KeldorianError with the system's reason
-    // when the file cannot be written in full, or naming the path when it lies
+    // Writes doc beside path, keeping the temporary open for its sync; with 256
+    // open, syncs them. Throws KeldorianError with the system's reason when a
+    // file cannot be written in full or synced, or naming the path when it lies
     // outside the root; throws std::logic_error for a path added before.
     void add(const QString& path, const LineDocument& doc);
     // Syncs every added file to the disk, then puts each in place, in the order
