@@ -10,7 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSet>
+#include <QHash>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -163,46 +164,60 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
 {
     // No other run writes the work folder from the first read to the last rename.
     const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
-    // Every entry is opened once; the records of one table share their file.
-    std::vector<std::unique_ptr<EditedFile>> opened;
-    std::map<QString, size_t> byKey;
-    for (const EditLine& edit : edits) {
+    // Every entry is opened once; the records of one table share their file. A file goes to
+    // its temporary as soon as its last edit is made, and is let go: a batch holds few files
+    // at a time, however long it is.
+    const auto keyOf = [](const EditLine& edit) {
+        return edit.kind->sharedFile ? edit.kind->name : edit.kind->name + '\n' + edit.entry;
+    };
+    QHash<QString, qsizetype> firstEdit;
+    QHash<QString, qsizetype> lastEdit;
+    for (qsizetype i = edits.size() - 1; i >= 0; --i)
+        firstEdit[keyOf(edits[i])] = i;
+    for (qsizetype i = 0; i < edits.size(); ++i)
+        lastEdit[keyOf(edits[i])] = i;
+
+    // A failure leaves the work folder as it was, without the folders made for this batch.
+    FileCommit commit(state.workFolder);
+    std::map<QString, std::unique_ptr<EditedFile>> opened;
+    QHash<QString, qsizetype> firstEditOfTarget;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        const EditLine& edit = edits[i];
         const EditorKind& kind = *edit.kind;
-        const QString key = kind.sharedFile ? kind.name : kind.name + '\n' + edit.entry;
-        if (!byKey.count(key)) {
-            byKey[key] = opened.size();
-            opened.push_back(open(state, kind, edit.entry));
+        const QString key = keyOf(edit);
+        std::unique_ptr<EditedFile>& file = opened[key];
+        if (!file) {
+            file = open(state, kind, edit.entry);
             if (replace)
-                opened.back()->allowReplacing();
+                file->allowReplacing();
         }
-        EditedFile& file = *opened[byKey[key]];
         if (kind.sharedFile)
-            file.focus(edit.entry);
+            file->focus(edit.entry);
         FieldValues values;
         for (const auto& [name, value] : edit.assignments) {
             if (kind.actions.contains(name))
-                file.act(name, value);
+                file->act(name, value);
             else
                 values.append({name, value.toUtf8()});
         }
-        file.edit(values);
-    }
-
-    // A failure leaves the work folder as it was, without the folders made for this batch.
-    QSet<QString> targets;
-    FileCommit commit(state.workFolder);
-    for (const auto& file : opened) {
-        // Every file is checked before the first is written: an earlier run's copy at stake
-        // refuses the whole batch.
+        file->edit(values);
+        if (lastEdit.value(key) != i)
+            continue;
+        // An earlier run's copy at stake refuses the whole batch, as does a target met twice.
         const QString target = file->target(state.workFolder);
-        if (targets.contains(target))
+        if (firstEditOfTarget.contains(target))
             throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
                                                 "was written.")
                                      .arg(QDir::toNativeSeparators(target)));
-        targets.insert(target);
+        firstEditOfTarget.insert(target, firstEdit.value(key));
         commit.add(target, file->document());
+        opened.erase(key);
     }
-    return commit.commit();
+    QStringList written = commit.commit();
+    std::stable_sort(written.begin(), written.end(), [&](const QString& a, const QString& b) {
+        return firstEditOfTarget.value(a) < firstEditOfTarget.value(b);
+    });
+    return written;
 }
 
 } // namespace editscript

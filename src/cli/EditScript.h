@@ -36,7 +36,7 @@ inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
 QList<EditLine> parseBatch(const QByteArray& text);
 // Opens an entry as the page does; a name that exists only with ".xdb" added says so.
 std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry);
-// Opens every entry once, applies the edits in order, then writes each changed file once,
+// Opens every entry once and applies the edits in order; each changed file is written once,
 // all or nothing. Returns the written paths in the order first edited. In creator mode a file
 // whose work-folder copy an earlier run edited refuses the batch (see EditedFile::target);
 // replace lets the write start again from the game's file.

@@ -56,6 +56,20 @@ TEST_F(BatchCli, EditsOfOneFileAddUpAndEachFileIsWrittenOnce)
     EXPECT_EQ(lines.value(43), "\t\t<Gold>7</Gold>\r");
 }
 
+TEST_F(BatchCli, FilesAreListedInTheOrderFirstEditedWhateverOrderTheyAreFinishedIn)
+{
+    // The peasant's last edit comes after the sword's only one, so the sword is written first.
+    const CliResult r = batch("creature Haven/Peasant.xdb gold=7\n"
+                              "artifact SwordOfRuin.xdb price=1000\n"
+                              "creature Haven/Peasant.xdb attack=9\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QDir::toNativeSeparators(work.file(peasant)) + '\n' + QDir::toNativeSeparators(work.file(sword))
+                         + '\n');
+    const QList<QByteArray> lines = work.read(peasant).split('\n');
+    EXPECT_EQ(lines.value(2), "\t<AttackSkill>9</AttackSkill>\r");
+    EXPECT_EQ(lines.value(34), "\t\t<Gold>7</Gold>\r");
+}
+
 TEST_F(BatchCli, AnyFaultWritesNothing)
 {
     const struct {
