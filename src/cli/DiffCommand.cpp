@@ -81,13 +81,13 @@ QString refusal(const EditorKind& kind, const FieldChange& change)
 {
     if (!change.after || !change.before)
         return QStringLiteral("the field is in only one of the two files");
-    const bool aField = fields::keys(*kind.fields).contains(change.key);
-    if (!aField && !kind.actions.contains(change.key))
+    const Field* field = fields::named(*kind.fields, change.key);
+    if (!field && !kind.actions.contains(change.key))
         return QStringLiteral("shown only, not an edit");
-    if (!aField)
+    if (!field)
         return change.after->isEmpty() ? QStringLiteral("no row stands for it") : QString();
     try {
-        fields::checkTyped(fields::find(*kind.fields, change.key), *change.after);
+        fields::checkTyped(*field, *change.after);
     } catch (const KeldorianError& failure) {
         return failure.message();
     }

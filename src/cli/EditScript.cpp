@@ -95,9 +95,10 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
         const QString key = pair.left(eq);
         const QString value = pair.mid(eq + 1);
         if (!kind.actions.contains(key)) {
-            if (!fields::keys(*kind.fields).contains(key))
+            const Field* field = fields::named(*kind.fields, key);
+            if (!field)
                 throw UsageError(QStringLiteral("Unknown key \"%1\"; keys of %2: %3.").arg(key, kind.name, keysOf(kind)));
-            fields::checkTyped(fields::find(*kind.fields, key), value.toUtf8());
+            fields::checkTyped(*field, value.toUtf8());
         }
         line.assignments.append({key, value});
     }

@@ -57,12 +57,19 @@ int firstLineEqualTo(const LineDocument& doc, const QByteArray& text, int first,
 
 } // namespace
 
-const Field& find(const FieldTable& table, const QString& key)
+const Field* named(const FieldTable& table, const QString& key)
 {
     for (const Field& field : table) {
         if (field.key == key)
-            return field;
+            return &field;
     }
+    return nullptr;
+}
+
+const Field& find(const FieldTable& table, const QString& key)
+{
+    if (const Field* field = named(table, key))
+        return *field;
     // The window binds only keys of the table: an unknown one comes from the command line.
     throw UsageError(QStringLiteral("Unknown key \"%1\"; keys: %2.").arg(key, keys(table).join(QStringLiteral(", "))));
 }

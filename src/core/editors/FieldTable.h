@@ -132,6 +132,8 @@ namespace fields {
 
 // The field of table named key; throws UsageError listing the table's keys.
 const Field& find(const FieldTable& table, const QString& key);
+// The field of table named key, or null.
+const Field* named(const FieldTable& table, const QString& key);
 QStringList keys(const FieldTable& table);
 
 // True when line, after its leading blanks, starts with "<tag" followed by ">", "/" or a blank.
