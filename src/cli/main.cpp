@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -222,7 +224,8 @@ const std::shared_ptr<const GameIndex>& gameIndex(const AppState& state)
     return static_cast<const GameDatabase&>(*state.database).sharedIndex();
 }
 
-int run(QStringList args)
+// makeApplication makes the application object for a command that needs one.
+int run(QStringList args, const std::function<void()>& makeApplication)
 {
     AppState state;
     const auto program = takeOption(args, QStringLiteral("--program-folder"));
@@ -336,6 +339,7 @@ int run(QStringList args)
         const bool replace = takeFlag(args, QStringLiteral("--replace"));
         noneLeft(args);
         checkWorkFolder(state);
+        makeApplication(); // the archiver is looked for beside this program and runs as a QProcess
         out(QDir::toNativeSeparators(packMod(state, name, target, replace)).toUtf8() + '\n');
         return 0;
     }
@@ -383,9 +387,22 @@ int reported(int status, bool outputOpen)
 int main(int argc, char* argv[])
 {
     const bool outputOpen = keepStandardOutputSlot();
-    QCoreApplication app(argc, argv);
+    // Only pack needs Qt's application object. Making it loads the system's locale and an event
+    // loop, a tenth of a batch's run, so the other commands go without it.
+    std::optional<QCoreApplication> app;
+    const auto makeApplication = [&] {
+        if (!app)
+            app.emplace(argc, argv);
+    };
+    QStringList args;
+#ifdef Q_OS_WIN
+    makeApplication(); // argv is in the ANSI code page; the application reads the wide command line
+    args = QCoreApplication::arguments().mid(1);
+#else
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+#endif
     text::setEnglish(true);
-    QStringList args = QCoreApplication::arguments().mid(1);
     if (args == QStringList{QStringLiteral("--version")}) {
         out(QByteArray("keldorian-cli ") + keldorian::version + '\n');
         return reported(0, outputOpen);
@@ -395,7 +412,7 @@ int main(int argc, char* argv[])
         return reported(args.isEmpty() ? 2 : 0, outputOpen);
     }
     try {
-        return reported(run(args), outputOpen);
+        return reported(run(args, makeApplication), outputOpen);
     } catch (const UsageError& failure) {
         fail(failure.message());
         std::fprintf(stderr, "Run keldorian-cli --help for the verbs, kinds and keys.\n");
