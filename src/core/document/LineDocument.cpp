@@ -92,9 +92,10 @@ QByteArray readLimited(QFile& file, const QString& path, qint64 size)
         if (got < 0)
             throw cannotOpen(path, file.errorString());
 #endif
-        if (got == 0)
-            break;
+        const bool shortRead = got < bytes.size() - filled; // a regular file's read is short only at its end
         filled += got;
+        if (shortRead)
+            break;
     }
     bytes.truncate(filled);
     return bytes;
