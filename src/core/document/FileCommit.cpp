@@ -307,7 +307,8 @@ QString keepFile(const QString& target)
 }
 
 // Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
-// syncs or removals together rather than one after the other.
+// syncs or removals together rather than one after the other. Four threads keep a disk as busy
+// as eight did, and each thread costs as much to start as a removal.
 void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
 {
     std::atomic<qsizetype> next{0};
@@ -316,7 +317,7 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
             task(i);
     };
     std::vector<std::thread> workers;
-    for (qsizetype w = 1; w < qMin<qsizetype>(count, 8); ++w) {
+    for (qsizetype w = 1; w < qMin<qsizetype>(count, 4); ++w) {
         try {
             workers.emplace_back(work);
         } catch (const std::system_error&) {
