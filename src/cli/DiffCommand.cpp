@@ -81,7 +81,7 @@ QString refusal(const EditorKind& kind, const FieldChange& change)
 {
     if (!change.after || !change.before)
         return QStringLiteral("the field is in only one of the two files");
-    const Field* field = fields::named(*kind.fields, change.key);
+    const Field* field = fields::named(kind.fields(), change.key);
     if (!field && !kind.actions.contains(change.key))
         return QStringLiteral("shown only, not an edit");
     if (!field)

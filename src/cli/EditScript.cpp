@@ -21,7 +21,7 @@ namespace {
 
 QString keysOf(const EditorKind& kind)
 {
-    return (fields::keys(*kind.fields) + kind.actions).join(QStringLiteral(", "));
+    return (fields::keys(kind.fields()) + kind.actions).join(QStringLiteral(", "));
 }
 
 QStringList tokenize(const QString& line)
@@ -95,7 +95,7 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
         const QString key = pair.left(eq);
         const QString value = pair.mid(eq + 1);
         if (!kind.actions.contains(key)) {
-            const Field* field = fields::named(*kind.fields, key);
+            const Field* field = fields::named(kind.fields(), key);
             if (!field)
                 throw UsageError(QStringLiteral("Unknown key \"%1\"; keys of %2: %3.").arg(key, kind.name, keysOf(kind)));
             fields::checkTyped(*field, value.toUtf8());

@@ -77,11 +77,11 @@ QByteArray usageText()
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
         for (const ListOption& option : kind.listOptions)
             text += "   (list --" + option.name.toUtf8() + ' ' + option.name.toUpper().toUtf8() + ')';
-        text += "\n    keys: " + (fields::keys(*kind.fields) + kind.actions).join(", ").toUtf8() + '\n';
+        text += "\n    keys: " + (fields::keys(kind.fields()) + kind.actions).join(", ").toUtf8() + '\n';
         // The keys of each number form and of flags, grouped by what their values may be.
         QStringList forms;
         QMap<QString, QStringList> keysOf;
-        for (const Field& field : *kind.fields) {
+        for (const Field& field : kind.fields()) {
             if (field.codec == Codec::Rows || fields::allowed(field).isEmpty())
                 continue;
             const QString form = fields::allowed(field);
@@ -92,7 +92,7 @@ QByteArray usageText()
         for (const QString& form : forms)
             text += "    " + form.toUtf8() + ": " + keysOf[form].join(", ").toUtf8() + '\n';
         for (const ListOption& option : kind.listOptions)
-            text += "    " + option.name.toUpper().toUtf8() + ": " + option.values.join(", ").toUtf8() + '\n';
+            text += "    " + option.name.toUpper().toUtf8() + ": " + option.values().join(", ").toUtf8() + '\n';
     }
     text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written),\n"
             "            3 done, but the report could not be printed (standard output closed or broken)\n";
@@ -196,7 +196,7 @@ QMap<QString, QString> listOptions(const EditorKind& kind, QStringList& args)
         if (!value) {
             throw UsageError(QStringLiteral("list %1 needs %2 %3; %4: %5.")
                                  .arg(kind.name, flag, option.name.toUpper(), option.name,
-                                      option.values.join(QStringLiteral(", "))));
+                                      option.values().join(QStringLiteral(", "))));
         }
         options.insert(option.name, *value);
     }

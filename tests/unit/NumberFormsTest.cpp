@@ -63,13 +63,13 @@ protected:
     {
         QMap<QString, QString> options;
         for (const ListOption& option : kind.listOptions)
-            options.insert(option.name, option.values.first());
+            options.insert(option.name, option.values().first());
         const QStringList entries = kind.list(state, options);
         if (entries.isEmpty())
             return {};
         QStringList parts;
         for (const ListOption& option : kind.listOptions)
-            parts << option.values.first();
+            parts << option.values().first();
         return (parts << entries.first()).join('/');
     }
 
@@ -82,7 +82,7 @@ TEST_F(NumberForms, EveryNumberFieldTakesItsFormAndTheCommandLineNamesKeyAndForm
 {
     int numberFields = 0;
     for (const EditorKind& kind : editorKinds()) {
-        for (const Field& field : *kind.fields) {
+        for (const Field& field : kind.fields()) {
             SCOPED_TRACE((kind.name + '/' + field.key).toStdString());
             // No field is free text: each is a row, a flag or a number of a form.
             ASSERT_TRUE(field.codec == Codec::Rows || field.codec == Codec::Flag || field.form != NumberForm::None);
@@ -117,7 +117,7 @@ TEST_F(NumberForms, AStoredOddValueGoesBackUntouchedAndATypedOneMustFit)
     for (const EditorKind& kind : editorKinds()) {
         const QString entry = firstEntry(kind);
         ASSERT_FALSE(entry.isEmpty()) << kind.name.toStdString();
-        for (const Field& field : *kind.fields) {
+        for (const Field& field : kind.fields()) {
             if (field.form == NumberForm::None)
                 continue;
             SCOPED_TRACE((kind.name + '/' + field.key).toStdString());

@@ -78,7 +78,7 @@ EditorKind artifactRecordKind()
     kind.name = QStringLiteral("artifact-record");
     kind.nameForm = QStringLiteral("ID");
     kind.example = QStringLiteral("SWORD_OF_RUINS");
-    kind.fields = &ArtifactTableEditor::table();
+    kind.fields = &ArtifactTableEditor::table;
     kind.sharedFile = true;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()).isEmpty() ? ArtifactTableEditor::entries() : QStringList();

@@ -144,9 +144,9 @@ EditorKind buildingKind()
     kind.name = QStringLiteral("building");
     kind.nameForm = QStringLiteral("TOWN/BUILDING/FILE");
     kind.example = QStringLiteral("Haven/Dwelling_1/Dwelling_1.xdb");
-    kind.fields = &BuildingEditor::table();
-    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Buildings)},
-                        {QStringLiteral("building"), BuildingEditor::buildingFolderNames()}};
+    kind.fields = &BuildingEditor::table;
+    kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Buildings); }},
+                        {QStringLiteral("building"), &BuildingEditor::buildingFolderNames}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         const QString folder = checkedListFolder(options.value(QStringLiteral("town")),
                                                  options.value(QStringLiteral("building")));

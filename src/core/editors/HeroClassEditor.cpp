@@ -243,7 +243,7 @@ EditorKind heroClassKind()
     kind.name = QStringLiteral("hero-class");
     kind.nameForm = QStringLiteral("ID");
     kind.example = QStringLiteral("HERO_CLASS_KNIGHT");
-    kind.fields = &HeroClassEditor::table();
+    kind.fields = &HeroClassEditor::table;
     kind.sharedFile = true;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty() ? HeroClassEditor::entries() : QStringList();

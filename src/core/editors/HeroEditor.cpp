@@ -332,9 +332,9 @@ EditorKind heroKind()
     kind.name = QStringLiteral("hero");
     kind.nameForm = QStringLiteral("TOWN/FILE");
     kind.example = QStringLiteral("Haven/Duncan.(AdvMapHeroShared).xdb");
-    kind.fields = &HeroEditor::table();
+    kind.fields = &HeroEditor::table;
     kind.actions = HeroEditor::actionNames();
-    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Heroes)}};
+    kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Heroes); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, HeroEditor::listFolder(towns::rowNamed(towns::Kind::Heroes, options.value("town"))));
     };

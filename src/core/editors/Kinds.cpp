@@ -30,7 +30,7 @@ EditorKind artifactKind()
     kind.name = QStringLiteral("artifact");
     kind.nameForm = QStringLiteral("FILE");
     kind.example = QStringLiteral("SwordOfRuin.xdb");
-    kind.fields = &ArtifactEditor::table();
+    kind.fields = &ArtifactEditor::table;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, ArtifactEditor::relativeFolder());
     };
@@ -48,9 +48,9 @@ EditorKind creatureKind()
     kind.name = QStringLiteral("creature");
     kind.nameForm = QStringLiteral("TOWN/FILE");
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
-    kind.fields = &CreatureEditor::table();
+    kind.fields = &CreatureEditor::table;
     kind.actions = CreatureEditor().actions();
-    kind.listOptions = {{QStringLiteral("town"), towns::folderNames(towns::Kind::Creatures)}};
+    kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
         return entries::listed(state, CreatureEditor::listFolder(row));

@@ -11,17 +11,19 @@ struct AppState;
 
 // A selection a kind's list needs besides the work mode, such as the creature town.
 struct ListOption {
-    QString name;      // "town", given on the command line as --town
-    QStringList values; // the folder names it takes
+    QString name;                      // "town", given on the command line as --town
+    QStringList (*values)() = nullptr; // the folder names it takes
 };
 
 // One kind of game file the editor edits: how its list is found and how an entry of it is
-// opened. Pages, the command line and the tests all go through this registry.
+// opened. Pages, the command line and the tests all go through this registry. A kind's field
+// table and option values are built when first asked for: a run that edits one kind builds
+// only its table.
 struct EditorKind {
     QString name;       // "creature"
     QString nameForm;   // how an entry is named: "TOWN/FILE"
     QString example;    // "Haven/Renegates/Champion.xdb"
-    const FieldTable* fields = nullptr;
+    const FieldTable& (*fields)() = nullptr;
     QStringList actions;          // keys that are edits of their own, such as add-spell
     QList<ListOption> listOptions;
     // Entries share one file (the records of a central table): a batch opens it once and

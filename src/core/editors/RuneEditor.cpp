@@ -78,7 +78,7 @@ EditorKind runeKind()
     kind.name = QStringLiteral("rune");
     kind.nameForm = QStringLiteral("FILE");
     kind.example = QStringLiteral("RuneOfCharge.(Spell).xdb");
-    kind.fields = &RuneEditor::table();
+    kind.fields = &RuneEditor::table;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, RuneEditor::relativeFolder());
     };

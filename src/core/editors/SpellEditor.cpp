@@ -102,8 +102,8 @@ EditorKind spellKind()
     kind.name = QStringLiteral("spell");
     kind.nameForm = QStringLiteral("SCHOOL/FILE");
     kind.example = QStringLiteral("LightMagic/Haste.xdb");
-    kind.fields = &SpellEditor::table();
-    kind.listOptions = {{QStringLiteral("school"), SpellEditor::listNames()}};
+    kind.fields = &SpellEditor::table;
+    kind.listOptions = {{QStringLiteral("school"), &SpellEditor::listNames}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, SpellEditor::listFolder(options.value(QStringLiteral("school"))));
     };

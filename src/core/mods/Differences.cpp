@@ -86,7 +86,7 @@ QStringList listedEntries(const EditorKind& kind, const AppState& state)
     for (const ListOption& option : kind.listOptions) {
         QList<QPair<QString, QMap<QString, QString>>> wider;
         for (const auto& [prefix, options] : choices) {
-            for (const QString& value : option.values) {
+            for (const QString& value : option.values()) {
                 QMap<QString, QString> more = options;
                 more.insert(option.name, value);
                 wider.append({prefix + value + '/', more});

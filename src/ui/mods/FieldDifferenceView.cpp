@@ -81,7 +81,7 @@ FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* win
     // The pages are there as long as the window: looked up once, not for every caption.
     return [pages = window->findChildren<EditorPage*>()](const EditorKind& kind, const QString& key) {
         for (const EditorPage* page : pages) {
-            if (!page->editedFile() || !page->fieldBinder() || &page->editedFile()->fields() != kind.fields)
+            if (!page->editedFile() || !page->fieldBinder() || &page->editedFile()->fields() != &kind.fields())
                 continue;
             QString caption = page->fieldBinder()->caption(key);
             if (caption.isEmpty())
