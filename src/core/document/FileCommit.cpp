@@ -24,7 +24,10 @@
 #include <vector>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -127,34 +130,70 @@ QString temporaryName(const QString& fileName)
     return '.' + head + tail;
 }
 
-// Opens a new hidden file with a name nobody else uses beside target; returns its path.
-QString openTemporary(QFile& file, const QString& path, const QString& target)
+// A temporary is written and kept open until its sync by its bare file descriptor: a batch
+// holds hundreds at once, where a QFile would cost a kilobyte each and look at its file again
+// on opening. These are the system's calls on one, named alike on every system.
+#ifdef Q_OS_WIN
+int openNewFile(const QString& name)
+{
+    int fd = -1;
+    ::_wsopen_s(&fd, reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(name).utf16()),
+                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return fd;
+}
+qint64 writeSome(int fd, QByteArrayView bytes)
+{
+    return ::_write(fd, bytes.data(), unsigned(qMin<qsizetype>(bytes.size(), 1 << 30)));
+}
+int closeFile(int fd) { return ::_close(fd); }
+#else
+int openNewFile(const QString& name)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    int fd;
+    do
+        fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+qint64 writeSome(int fd, QByteArrayView bytes)
+{
+    qint64 written;
+    do
+        written = ::write(fd, bytes.data(), size_t(bytes.size()));
+    while (written < 0 && errno == EINTR);
+    return written;
+}
+int closeFile(int fd) { return ::close(fd); }
+#endif
+
+// Opens a new hidden file with a name nobody else uses beside target; returns its path and
+// descriptor.
+std::pair<QString, int> openTemporary(const QString& path, const QString& target)
 {
     const QFileInfo info(target);
     for (int attempt = 0;; ++attempt) {
         const QString name = info.absolutePath() + '/' + temporaryName(info.fileName());
-        file.setFileName(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return name;
-        if (attempt == 16 || !QFileInfo::exists(name))
-            throw cannotWrite(path, file.errorString());
+        const int fd = openNewFile(name);
+        if (fd >= 0)
+            return {name, fd};
+        if (attempt == 16 || errno != EEXIST)
+            throw cannotWrite(path, qt_error_string(errno));
     }
 }
 
 // Writes the whole piece, or throws with the system's reason.
-void writeAll(QFile& file, const QString& path, QByteArrayView bytes)
+void writeAll(int fd, const QString& path, QByteArrayView bytes)
 {
     if (writesBeforeFailure > 0 && --writesBeforeFailure == 0)
         throw cannotWrite(path, qt_error_string(injectedError));
     while (!bytes.isEmpty()) {
         // A write cut short reports no error; the next one says why.
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0) {
-            throw cannotWrite(path, file.error() != QFileDevice::NoError
-                                        ? file.errorString()
-                                        : text::pick("dysk przyjął tylko część danych",
-                                                     "the disk took only part of the data"));
-        }
+        const qint64 written = writeSome(fd, bytes);
+        if (written < 0)
+            throw cannotWrite(path, qt_error_string(errno));
+        if (written == 0)
+            throw cannotWrite(path, text::pick("dysk przyjął tylko część danych", "the disk took only part of the data"));
         bytes = bytes.sliced(written);
     }
 }
@@ -167,29 +206,34 @@ int injectedSyncError()
 
 // Waits until a written file's bytes are on the disk, not only in the system's cache; returns
 // the system's error, or 0.
-int syncFile(QFile& file)
+int syncFile(int fd)
 {
     if (const int injected = injectedSyncError())
         return injected;
 #if defined(Q_OS_WIN)
-    const bool synced = ::_commit(file.handle()) == 0;
+    const bool synced = ::_commit(fd) == 0;
 #elif defined(Q_OS_LINUX)
-    const bool synced = ::fdatasync(file.handle()) == 0;
+    const bool synced = ::fdatasync(fd) == 0;
 #else
-    const bool synced = ::fsync(file.handle()) == 0;
+    const bool synced = ::fsync(fd) == 0;
 #endif
     return synced ? 0 : errno;
 }
 
+// A temporary still open: its descriptor, its own name and the path it is written for.
+struct OpenTemporary {
+    int fd;
+    QString name;
+    QString path;
+};
+
 // Closes a written file after its sync (syncError: how that failed, or 0); returns why either
-// failed, or nothing.
-QString closeSynced(QFile& file, const QString& path, int syncError)
+// failed, or nothing. Some systems report a failed write only here.
+QString closeSynced(const OpenTemporary& file, int syncError)
 {
-    file.close();
-    if (syncError != 0)
-        return cannotWrite(path, qt_error_string(syncError)).message();
-    if (file.error() != QFileDevice::NoError)
-        return cannotWrite(path, file.errorString()).message();
+    const int closeError = closeFile(file.fd) == 0 ? 0 : errno;
+    if (syncError != 0 || closeError != 0)
+        return cannotWrite(file.path, qt_error_string(syncError != 0 ? syncError : closeError)).message();
     return {};
 }
 
@@ -214,22 +258,21 @@ bool fileSystemSyncReportsFailures()
 
 // Syncs each file system that holds one of the files; returns the system's error, or 0. A
 // failure to write any file there since the files were opened is reported here.
-int syncFileSystems(const std::vector<std::pair<QFile*, QString>>& files)
+int syncFileSystems(const std::vector<OpenTemporary>& files)
 {
     QSet<QString> folders; // the files of a folder share its file system
     QSet<dev_t> synced;
-    for (const auto& [file, path] : files) {
-        const QString name = file->fileName();
-        const QString folder = name.left(name.lastIndexOf('/'));
+    for (const OpenTemporary& file : files) {
+        const QString folder = file.name.left(file.name.lastIndexOf('/'));
         if (folders.contains(folder))
             continue;
         folders.insert(folder);
         struct stat status {};
-        if (::fstat(file->handle(), &status) != 0)
+        if (::fstat(file.fd, &status) != 0)
             return errno;
         if (synced.contains(status.st_dev))
             continue;
-        if (::syncfs(file->handle()) != 0)
+        if (::syncfs(file.fd) != 0)
             return errno;
         synced.insert(status.st_dev);
     }
@@ -237,24 +280,22 @@ int syncFileSystems(const std::vector<std::pair<QFile*, QString>>& files)
 }
 #endif
 
-void writeDocument(QFile& file, const QString& path, const LineDocument& doc)
+void writeDocument(int fd, const QString& path, const LineDocument& doc)
 {
     QByteArray pending; // grows to the chunk size for large documents only
     const auto flushPending = [&] {
-        writeAll(file, path, pending);
+        writeAll(fd, path, pending);
         pending.resize(0);
     };
     doc.writeTo([&](QByteArrayView piece) {
         if (pending.size() + piece.size() > chunkSize)
             flushPending();
         if (piece.size() >= chunkSize)
-            writeAll(file, path, piece);
+            writeAll(fd, path, piece);
         else
             pending.append(piece);
     });
     flushPending();
-    if (!file.flush())
-        throw cannotWrite(path, file.errorString());
 }
 
 // Replaces target by temporary in one step; on failure returns why.
@@ -383,8 +424,8 @@ FileCommit::FileCommit(const QString& root)
 FileCommit::~FileCommit()
 {
     for (const Staged& file : std::as_const(staged_)) {
-        if (file.open)
-            file.open->close();
+        if (file.fd >= 0)
+            closeFile(file.fd);
         if (!file.temporary.isEmpty())
             QFile::remove(file.temporary);
         if (!file.kept.isEmpty())
@@ -526,25 +567,24 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
     if (lock_)
         clearStaleTemporaries(QFileInfo(target).absolutePath());
 
-    auto file = std::make_shared<QFile>();
-    const QString temporary = openTemporary(*file, path, target);
+    const auto [temporary, fd] = openTemporary(path, target);
     try {
         // A replaced file keeps who may read and write it.
         if (exists) {
 #ifdef Q_OS_UNIX
-            ::fchmod(file->handle(), static_cast<mode_t>(status.permissions()));
+            ::fchmod(fd, static_cast<mode_t>(status.permissions()));
 #else
             std::error_code ignored;
             std::filesystem::permissions(nativePath(temporary), status.permissions(), ignored);
 #endif
         }
-        writeDocument(*file, path, doc);
+        writeDocument(fd, path, doc);
     } catch (...) {
-        file->close();
+        closeFile(fd);
         QFile::remove(temporary);
         throw;
     }
-    staged_.append({path, target, temporary, {}, exists, std::move(file)});
+    staged_.append({path, target, temporary, {}, exists, fd});
     stagedTargets_.insert(targetKey);
     if (staged_.size() - synced_ == maxOpenTemporaries)
         syncOpenTemporaries();
@@ -554,9 +594,11 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
 // Syncing them while others are written would be no faster: each sync holds up the writing.
 void FileCommit::syncOpenTemporaries()
 {
-    std::vector<std::pair<QFile*, QString>> open;
-    for (qsizetype i = synced_; i < staged_.size(); ++i)
-        open.emplace_back(staged_[i].open.get(), staged_[i].path);
+    std::vector<OpenTemporary> open;
+    for (qsizetype i = synced_; i < staged_.size(); ++i) {
+        open.push_back({staged_[i].fd, staged_[i].temporary, staged_[i].path});
+        staged_[i].fd = -1; // closed below, whatever the sync says
+    }
     synced_ = staged_.size();
     std::vector<QString> failures(open.size());
 #ifdef Q_OS_LINUX
@@ -564,14 +606,14 @@ void FileCommit::syncOpenTemporaries()
         const int error = syncFileSystems(open);
         for (size_t i = 0; i < open.size(); ++i) {
             const int injected = injectedSyncError();
-            failures[i] = closeSynced(*open[i].first, open[i].second, error != 0 ? error : injected);
+            failures[i] = closeSynced(open[i], error != 0 ? error : injected);
         }
     } else
 #endif
     {
         inParallel(qsizetype(open.size()), [&](qsizetype i) {
-            QFile& file = *open[size_t(i)].first;
-            failures[size_t(i)] = closeSynced(file, open[size_t(i)].second, syncFile(file));
+            const OpenTemporary& file = open[size_t(i)];
+            failures[size_t(i)] = closeSynced(file, syncFile(file.fd));
         });
     }
     for (const QString& failure : failures) {

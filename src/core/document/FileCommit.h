@@ -9,7 +9,6 @@
 #include <memory>
 
 class LineDocument;
-class QFile;
 class WorkFolderLock;
 
 // Writes several files as one. add() writes each document to a hidden
@@ -63,7 +62,7 @@ private:
         QString temporary;
         QString kept;      // the replaced file while the commit runs
         bool existed = false;
-        std::shared_ptr<QFile> open; // the temporary, closed once synced
+        int fd = -1; // the temporary, open until synced
     };
     // The file a rename must replace, and what it is now (status, not followed through links).
     QString checkedTarget(const QString& path, std::filesystem::file_status& status);
