@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -70,7 +72,10 @@ KeldorianError tooLarge(const QString& path)
 // (it may have grown since it was looked at).
 // size is what the file said it holds: one byte more is asked for, so that a file that grew
 // since is read to its end, within the limit.
-QByteArray readLimited(QFile& file, const QString& path, qint64 size)
+// readSome reads into its buffer up to the room it is given and returns how much it read, or
+// throws with the system's reason.
+template <typename ReadSome>
+QByteArray readLimited(const ReadSome& readSome, const QString& path, qint64 size)
 {
     QByteArray bytes(qMin(size, LineDocument::maxFileSize) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
@@ -80,18 +85,7 @@ QByteArray readLimited(QFile& file, const QString& path, qint64 size)
                 throw tooLarge(path);
             bytes.resize(qMin(filled + 65536, LineDocument::maxFileSize + 1));
         }
-#ifdef Q_OS_UNIX
-        // Straight from the system: QFile looks at the file again before each read.
-        qint64 got = ::read(file.handle(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw cannotOpen(path, qt_error_string(errno));
-#else
-        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
-        if (got < 0)
-            throw cannotOpen(path, file.errorString());
-#endif
+        const qint64 got = readSome(bytes.data() + filled, bytes.size() - filled);
         const bool shortRead = got < bytes.size() - filled; // a regular file's read is short only at its end
         filled += got;
         if (shortRead)
@@ -166,11 +160,37 @@ QByteArray LineDocument::readFile(const QString& path)
     const qint64 size = info.size(); // what it held when looked at; readLimited reads to its end
     if (size > maxFileSize)
         throw tooLarge(path);
-    QFile file(path);
     // Read straight into the document's bytes: a buffer in between only costs reads.
+#ifdef Q_OS_UNIX
+    // From the system itself: QFile would look at the file again on opening and before each read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen(path, qt_error_string(errno));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    return readLimited(
+        [&](char* to, qint64 room) {
+            qint64 got;
+            do
+                got = ::read(fd, to, size_t(room));
+            while (got < 0 && errno == EINTR);
+            if (got < 0)
+                throw cannotOpen(path, qt_error_string(errno));
+            return got;
+        },
+        path, size);
+#else
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpen(path, file.errorString());
-    return readLimited(file, path, size);
+    return readLimited(
+        [&](char* to, qint64 room) {
+            const qint64 got = file.read(to, room);
+            if (got < 0)
+                throw cannotOpen(path, file.errorString());
+            return got;
+        },
+        path, size);
+#endif
 }
 
 void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const
