@@ -171,52 +171,54 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
     const auto keyOf = [](const EditLine& edit) {
         return edit.kind->sharedFile ? edit.kind->name : edit.kind->name + '\n' + edit.entry;
     };
-    QHash<QString, qsizetype> firstEdit;
     QHash<QString, qsizetype> lastEdit;
-    for (qsizetype i = edits.size() - 1; i >= 0; --i)
-        firstEdit[keyOf(edits[i])] = i;
     for (qsizetype i = 0; i < edits.size(); ++i)
         lastEdit[keyOf(edits[i])] = i;
 
     // A failure leaves the work folder as it was, without the folders made for this batch.
     FileCommit commit(state.workFolder);
-    std::map<QString, std::unique_ptr<EditedFile>> opened;
-    QHash<QString, qsizetype> firstEditOfTarget;
+    struct Opened {
+        std::unique_ptr<EditedFile> file;
+        qsizetype firstEdit = 0;
+    };
+    std::map<QString, Opened> opened;
+    QHash<QString, qsizetype> firstEditOf; // by target, for the order the paths are returned in
     for (qsizetype i = 0; i < edits.size(); ++i) {
         const EditLine& edit = edits[i];
         const EditorKind& kind = *edit.kind;
         const QString key = keyOf(edit);
-        std::unique_ptr<EditedFile>& file = opened[key];
-        if (!file) {
-            file = open(state, kind, edit.entry);
+        Opened& entry = opened[key];
+        if (!entry.file) {
+            entry = {open(state, kind, edit.entry), i};
             if (replace)
-                file->allowReplacing();
+                entry.file->allowReplacing();
         }
+        EditedFile& file = *entry.file;
         if (kind.sharedFile)
-            file->focus(edit.entry);
+            file.focus(edit.entry);
         FieldValues values;
         for (const auto& [name, value] : edit.assignments) {
             if (kind.actions.contains(name))
-                file->act(name, value);
+                file.act(name, value);
             else
                 values.append({name, value.toUtf8()});
         }
-        file->edit(values);
+        file.edit(values);
         if (lastEdit.value(key) != i)
             continue;
         // An earlier run's copy at stake refuses the whole batch, as does a target met twice.
-        const QString target = file->target(state.workFolder);
-        if (firstEditOfTarget.contains(target))
+        const QString target = file.target(state.workFolder);
+        if (firstEditOf.contains(target))
             throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
                                                 "was written.")
                                      .arg(QDir::toNativeSeparators(target)));
-        firstEditOfTarget.insert(target, firstEdit.value(key));
-        commit.add(target, file->document());
+        firstEditOf.insert(target, entry.firstEdit);
+        commit.add(target, file.document());
         opened.erase(key);
     }
     QStringList written = commit.commit();
     std::stable_sort(written.begin(), written.end(), [&](const QString& a, const QString& b) {
-        return firstEditOfTarget.value(a) < firstEditOfTarget.value(b);
+        return firstEditOf.value(a) < firstEditOf.value(b);
     });
     return written;
 }
