@@ -9,9 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <vector>
@@ -105,17 +105,24 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
     return line;
 }
 
-QByteArray readBatch(QIODevice& input)
+QByteArray readBatch(std::FILE* input, const QString& name)
 {
+    constexpr qsizetype chunkBytes = 64 * 1024;
     QByteArray text;
     qsizetype lineStart = 0;
     int lineNumber = 1;
     for (;;) {
-        const QByteArray chunk = input.read(64 * 1024);
-        if (chunk.isEmpty())
-            break;
-        for (qsizetype i = text.size(), end = text.size() + chunk.size(); i < end; ++i) {
-            if (chunk[i - text.size()] == '\n') {
+        const qsizetype start = text.size();
+        text.resize(start + chunkBytes);
+        // Short only at the input's end or on an error.
+        const qsizetype got = qsizetype(std::fread(text.data() + start, 1, chunkBytes, input));
+        text.resize(start + got);
+        if (got < chunkBytes && std::ferror(input)) {
+            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2; nothing was written.")
+                                 .arg(name, qt_error_string(errno)));
+        }
+        for (qsizetype i = start; i < text.size(); ++i) {
+            if (text[i] == '\n') {
                 lineStart = i + 1;
                 ++lineNumber;
             } else if (i - lineStart >= maxLineBytes) {
@@ -124,14 +131,14 @@ QByteArray readBatch(QIODevice& input)
                                      .arg(maxLineBytes));
             }
         }
-        text += chunk;
         if (text.size() > maxBatchBytes) {
             throw UsageError(QStringLiteral("The batch is larger than %1 MiB; split it into smaller batches. Nothing "
                                             "was written.")
                                  .arg(maxBatchBytes / (1024 * 1024)));
         }
+        if (got < chunkBytes)
+            return text;
     }
-    return text;
 }
 
 QList<EditLine> parseBatch(const QByteArray& text)

@@ -5,10 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <memory>
 
 class EditedFile;
-class QIODevice;
 
 struct AppState;
 struct EditorKind;
@@ -26,9 +26,11 @@ namespace editscript {
 // Checks KEY=VALUE pairs against the kind's table before any file is read: an unknown key, a
 // value its codec does not take or one that would break the file is a UsageError.
 EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin = {});
-// Reads a batch from input up to its end, or throws UsageError as soon as a line is longer
-// than maxLineBytes or the whole larger than maxBatchBytes (an endless input stops there).
-QByteArray readBatch(QIODevice& input);
+// Reads a batch from input (named name in messages) up to its end, or throws UsageError as
+// soon as a line is longer than maxLineBytes or the whole larger than maxBatchBytes (an endless
+// input stops there), or when input cannot be read. C's stream, not a QIODevice: the command
+// line then makes no Qt object at all for an edit.
+QByteArray readBatch(std::FILE* input, const QString& name);
 inline constexpr qsizetype maxLineBytes = 64 * 1024;
 inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
 // Reads batch lines: blank lines and lines starting with "#" are skipped; a value with blanks

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -210,12 +211,20 @@ void checkWorkFolder(const AppState& state)
         throw KeldorianError(unsafe);
 }
 
+// The batch in file, or on standard input when file is empty.
 QByteArray readBatch(const QString& file)
 {
-    QFile input;
-    if (file.isEmpty() ? !input.open(stdin, QIODevice::ReadOnly) : (input.setFileName(file), !input.open(QIODevice::ReadOnly)))
-        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, input.errorString()));
-    return editscript::readBatch(input);
+    if (file.isEmpty())
+        return editscript::readBatch(stdin, QStringLiteral("standard input"));
+#ifdef Q_OS_WIN
+    std::FILE* input = ::_wfopen(reinterpret_cast<const wchar_t*>(file.utf16()), L"rb");
+#else
+    std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
+#endif
+    if (!input)
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, qt_error_string(errno)));
+    const auto closeInput = qScopeGuard([input] { std::fclose(input); });
+    return editscript::readBatch(input, file);
 }
 
 // The index of the game a --game run opened.

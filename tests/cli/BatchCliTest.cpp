@@ -96,6 +96,17 @@ TEST_F(BatchCli, AnyFaultWritesNothing)
     EXPECT_TRUE(r.err.contains("ai-value")) << r.err.toStdString();
 }
 
+TEST_F(BatchCli, ABatchThatCannotBeReadIsNamedAndNothingIsWritten)
+{
+    const QString cases[] = {scripts.file("missing.txt"), scripts.path()};
+    for (const QString& input : cases) {
+        const CliResult r = runCli({"--program-folder", program.path(), "--work-folder", work.path(), "batch", input});
+        EXPECT_EQ(r.exitCode, 2) << input.toStdString();
+        EXPECT_TRUE(r.err.contains("Cannot read the batch \"" + input + '"')) << r.err.toStdString();
+        EXPECT_TRUE(workIsEmpty()) << input.toStdString();
+    }
+}
+
 TEST_F(BatchCli, AFailedWriteLeavesTheEarlierCopiesAsTheyWere)
 {
     ASSERT_EQ(batch("artifact SwordOfRuin.xdb price=1\n").exitCode, 0);
