@@ -167,6 +167,17 @@ qint64 writeSome(int fd, QByteArrayView bytes)
 int closeFile(int fd) { return ::close(fd); }
 #endif
 
+// Removes a file. QFile::remove would make a QFile for it, and in a thread of the commit's own
+// a Qt thread object too.
+bool removeFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return ::DeleteFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()));
+#else
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+#endif
+}
+
 // Opens a new hidden file with a name nobody else uses beside target; returns its path and
 // descriptor.
 std::pair<QString, int> openTemporary(const QString& path, const QString& target)
@@ -427,9 +438,9 @@ FileCommit::~FileCommit()
         if (file.fd >= 0)
             closeFile(file.fd);
         if (!file.temporary.isEmpty())
-            QFile::remove(file.temporary);
+            removeFile(file.temporary);
         if (!file.kept.isEmpty())
-            QFile::remove(file.kept);
+            removeFile(file.kept);
     }
     for (auto folder = created_.crbegin(); folder != created_.crend(); ++folder)
         QDir().rmdir(*folder);
@@ -545,7 +556,7 @@ void FileCommit::clearStaleTemporaries(const QString& folder)
     while (files.hasNext()) {
         files.next();
         if (isTemporary(files.fileName()))
-            QFile::remove(files.filePath());
+            removeFile(files.filePath());
     }
 }
 
@@ -581,7 +592,7 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
         writeDocument(fd, path, doc);
     } catch (...) {
         closeFile(fd);
-        QFile::remove(temporary);
+        removeFile(temporary);
         throw;
     }
     staged_.append({path, target, temporary, {}, exists, fd});
@@ -629,7 +640,7 @@ void FileCommit::undo(int done)
     for (int i = done - 1; i >= 0; --i) {
         Staged& file = staged_[i];
         if (!file.existed) {
-            QFile::remove(file.target);
+            removeFile(file.target);
         } else if (replaceFile(file.kept, file.target).isEmpty()) {
             file.kept.clear();
         } else {
@@ -692,12 +703,12 @@ QStringList FileCommit::commit()
         if (staged_[removed].kept.isEmpty())
             continue;
         timer.start();
-        QFile::remove(staged_[removed].kept);
+        removeFile(staged_[removed].kept);
         waitsForDisk = timer.nsecsElapsed() > slowRemovalNs;
     }
     inParallel(staged_.size() - removed, [this, removed](qsizetype i) {
         if (!staged_[removed + i].kept.isEmpty())
-            QFile::remove(staged_[removed + i].kept);
+            removeFile(staged_[removed + i].kept);
     });
     for (Staged& file : staged_)
         file.kept.clear();
