@@ -118,8 +118,7 @@ QByteArray readBatch(std::FILE* input, const QString& name)
         const qsizetype got = qsizetype(std::fread(text.data() + start, 1, chunkBytes, input));
         text.resize(start + got);
         if (got < chunkBytes && std::ferror(input)) {
-            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2; nothing was written.")
-                                 .arg(name, qt_error_string(errno)));
+            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, qt_error_string(errno)));
         }
         for (qsizetype i = start; i < text.size(); ++i) {
             if (text[i] == '\n') {
