@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/document/LineDocument.h"
+#include "core/document/SystemFiles.h"
 #include "core/document/WorkFolderLock.h"
 
 #include <QDir>
@@ -23,18 +24,7 @@
 #include <thread>
 #include <vector>
 
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -130,54 +120,6 @@ QString temporaryName(const QString& fileName)
     return '.' + head + tail;
 }
 
-// A temporary is written and kept open until its sync by its bare file descriptor: a batch
-// holds hundreds at once, where a QFile would cost a kilobyte each and look at its file again
-// on opening. These are the system's calls on one, named alike on every system.
-#ifdef Q_OS_WIN
-int openNewFile(const QString& name)
-{
-    int fd = -1;
-    ::_wsopen_s(&fd, reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(name).utf16()),
-                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-    return fd;
-}
-qint64 writeSome(int fd, QByteArrayView bytes)
-{
-    return ::_write(fd, bytes.data(), unsigned(qMin<qsizetype>(bytes.size(), 1 << 30)));
-}
-int closeFile(int fd) { return ::_close(fd); }
-#else
-int openNewFile(const QString& name)
-{
-    const QByteArray encoded = QFile::encodeName(name);
-    int fd;
-    do
-        fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-qint64 writeSome(int fd, QByteArrayView bytes)
-{
-    qint64 written;
-    do
-        written = ::write(fd, bytes.data(), size_t(bytes.size()));
-    while (written < 0 && errno == EINTR);
-    return written;
-}
-int closeFile(int fd) { return ::close(fd); }
-#endif
-
-// Removes a file. QFile::remove would make a QFile for it, and in a thread of the commit's own
-// a Qt thread object too.
-bool removeFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return ::DeleteFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()));
-#else
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
-#endif
-}
-
 // Opens a new hidden file with a name nobody else uses beside target; returns its path and
 // descriptor.
 std::pair<QString, int> openTemporary(const QString& path, const QString& target)
@@ -185,7 +127,7 @@ std::pair<QString, int> openTemporary(const QString& path, const QString& target
     const QFileInfo info(target);
     for (int attempt = 0;; ++attempt) {
         const QString name = info.absolutePath() + '/' + temporaryName(info.fileName());
-        const int fd = openNewFile(name);
+        const int fd = systemfile::openNew(name);
         if (fd >= 0)
             return {name, fd};
         if (attempt == 16 || errno != EEXIST)
@@ -200,7 +142,7 @@ void writeAll(int fd, const QString& path, QByteArrayView bytes)
         throw cannotWrite(path, qt_error_string(injectedError));
     while (!bytes.isEmpty()) {
         // A write cut short reports no error; the next one says why.
-        const qint64 written = writeSome(fd, bytes);
+        const qint64 written = systemfile::writeSome(fd, bytes);
         if (written < 0)
             throw cannotWrite(path, qt_error_string(errno));
         if (written == 0)
@@ -221,14 +163,7 @@ int syncFile(int fd)
 {
     if (const int injected = injectedSyncError())
         return injected;
-#if defined(Q_OS_WIN)
-    const bool synced = ::_commit(fd) == 0;
-#elif defined(Q_OS_LINUX)
-    const bool synced = ::fdatasync(fd) == 0;
-#else
-    const bool synced = ::fsync(fd) == 0;
-#endif
-    return synced ? 0 : errno;
+    return systemfile::syncData(fd) ? 0 : errno;
 }
 
 // A temporary still open: its descriptor, its own name and the path it is written for.
@@ -242,7 +177,7 @@ struct OpenTemporary {
 // failed, or nothing. Some systems report a failed write only here.
 QString closeSynced(const OpenTemporary& file, int syncError)
 {
-    const int closeError = closeFile(file.fd) == 0 ? 0 : errno;
+    const int closeError = systemfile::close(file.fd) == 0 ? 0 : errno;
     if (syncError != 0 || closeError != 0)
         return cannotWrite(file.path, qt_error_string(syncError != 0 ? syncError : closeError)).message();
     return {};
@@ -309,53 +244,13 @@ void writeDocument(int fd, const QString& path, const LineDocument& doc)
     flushPending();
 }
 
-// Replaces target by temporary in one step; on failure returns why.
-QString replaceFile(const QString& temporary, const QString& target)
-{
-#ifdef Q_OS_WIN
-    const QString from = QDir::toNativeSeparators(temporary);
-    const QString to = QDir::toNativeSeparators(target);
-    if (::MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()), reinterpret_cast<const wchar_t*>(to.utf16()),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {};
-    return qt_error_string(int(::GetLastError()));
-#else
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
-        return {};
-    return qt_error_string(errno);
-#endif
-}
-
-// Swaps two files in one step, where the system can: the replaced file then stays under the
-// temporary's name, with no second name to make for it.
-bool swapFiles(const QString& temporary, const QString& target)
-{
-#ifdef Q_OS_LINUX
-    return ::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
-                       QFile::encodeName(target).constData(), RENAME_EXCHANGE)
-        == 0;
-#else
-    Q_UNUSED(temporary);
-    Q_UNUSED(target);
-    return false;
-#endif
-}
-
 // A second name for the file at target (a hard link, or a copy where links are not to be
 // had), so that it can be put back. Empty when neither can be made.
 QString keepFile(const QString& target)
 {
     const QFileInfo info(target);
     const QString kept = info.absolutePath() + '/' + temporaryName(info.fileName());
-#ifdef Q_OS_WIN
-    if (::CreateHardLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(kept).utf16()),
-                          reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()), nullptr))
-        return kept;
-#else
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
-        return kept;
-#endif
-    return QFile::copy(target, kept) ? kept : QString();
+    return systemfile::link(target, kept) || QFile::copy(target, kept) ? kept : QString();
 }
 
 // Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
@@ -379,20 +274,6 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
     work();
     for (std::thread& worker : workers)
         worker.join();
-}
-
-// Makes finished renames last through a power cut.
-void syncFolder(const QString& folder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-#else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
 }
 
 bool inside(const QString& path, const QString& folder)
@@ -436,11 +317,11 @@ FileCommit::~FileCommit()
 {
     for (const Staged& file : std::as_const(staged_)) {
         if (file.fd >= 0)
-            closeFile(file.fd);
+            systemfile::close(file.fd);
         if (!file.temporary.isEmpty())
-            removeFile(file.temporary);
+            systemfile::remove(file.temporary);
         if (!file.kept.isEmpty())
-            removeFile(file.kept);
+            systemfile::remove(file.kept);
     }
     for (auto folder = created_.crbegin(); folder != created_.crend(); ++folder)
         QDir().rmdir(*folder);
@@ -556,7 +437,7 @@ void FileCommit::clearStaleTemporaries(const QString& folder)
     while (files.hasNext()) {
         files.next();
         if (isTemporary(files.fileName()))
-            removeFile(files.filePath());
+            systemfile::remove(files.filePath());
     }
 }
 
@@ -591,8 +472,8 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
         }
         writeDocument(fd, path, doc);
     } catch (...) {
-        closeFile(fd);
-        removeFile(temporary);
+        systemfile::close(fd);
+        systemfile::remove(temporary);
         throw;
     }
     staged_.append({path, target, temporary, {}, exists, fd});
@@ -640,8 +521,8 @@ void FileCommit::undo(int done)
     for (int i = done - 1; i >= 0; --i) {
         Staged& file = staged_[i];
         if (!file.existed) {
-            removeFile(file.target);
-        } else if (replaceFile(file.kept, file.target).isEmpty()) {
+            systemfile::remove(file.target);
+        } else if (systemfile::replace(file.kept, file.target).isEmpty()) {
             file.kept.clear();
         } else {
             lost << text::pick(QStringLiteral("\"%1\" (poprzednia treść jest w \"%2\")"),
@@ -667,7 +548,7 @@ QStringList FileCommit::commit()
         QString reason;
         if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0) {
             reason = qt_error_string(EPERM);
-        } else if (file.existed && swapFiles(file.temporary, file.target)) {
+        } else if (file.existed && systemfile::swap(file.temporary, file.target)) {
             file.kept = file.temporary; // the replaced file, under the temporary's name
         } else {
             if (file.existed) {
@@ -676,7 +557,7 @@ QStringList FileCommit::commit()
                     reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
             }
             if (reason.isEmpty())
-                reason = replaceFile(file.temporary, file.target);
+                reason = systemfile::replace(file.temporary, file.target);
         }
         if (!reason.isEmpty()) {
             QString message = cannotWrite(file.path, reason).message();
@@ -703,12 +584,12 @@ QStringList FileCommit::commit()
         if (staged_[removed].kept.isEmpty())
             continue;
         timer.start();
-        removeFile(staged_[removed].kept);
+        systemfile::remove(staged_[removed].kept);
         waitsForDisk = timer.nsecsElapsed() > slowRemovalNs;
     }
     inParallel(staged_.size() - removed, [this, removed](qsizetype i) {
         if (!staged_[removed + i].kept.isEmpty())
-            removeFile(staged_[removed + i].kept);
+            systemfile::remove(staged_[removed + i].kept);
     });
     for (Staged& file : staged_)
         file.kept.clear();
@@ -716,7 +597,7 @@ QStringList FileCommit::commit()
     for (const Staged& file : std::as_const(staged_))
         folders.insert(QFileInfo(file.target).absolutePath());
     for (const QString& folder : std::as_const(folders))
-        syncFolder(folder);
+        systemfile::syncFolder(folder);
     staged_.clear();
     stagedTargets_.clear();
     synced_ = 0;

@@ -3,9 +3,9 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/document/FileCommit.h"
+#include "core/document/SystemFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -14,10 +14,6 @@
 #include <cstring>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 // The loaded file's bytes and where its lines start. Shared by every copy of
 // the document and never changed.
@@ -72,10 +68,7 @@ KeldorianError tooLarge(const QString& path)
 // (it may have grown since it was looked at).
 // size is what the file said it holds: one byte more is asked for, so that a file that grew
 // since is read to its end, within the limit.
-// readSome reads into its buffer up to the room it is given and returns how much it read, or
-// throws with the system's reason.
-template <typename ReadSome>
-QByteArray readLimited(const ReadSome& readSome, const QString& path, qint64 size)
+QByteArray readLimited(int fd, const QString& path, qint64 size)
 {
     QByteArray bytes(qMin(size, LineDocument::maxFileSize) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
@@ -85,7 +78,9 @@ QByteArray readLimited(const ReadSome& readSome, const QString& path, qint64 siz
                 throw tooLarge(path);
             bytes.resize(qMin(filled + 65536, LineDocument::maxFileSize + 1));
         }
-        const qint64 got = readSome(bytes.data() + filled, bytes.size() - filled);
+        const qint64 got = systemfile::readSome(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0)
+            throw cannotOpen(path, qt_error_string(errno));
         const bool shortRead = got < bytes.size() - filled; // a regular file's read is short only at its end
         filled += got;
         if (shortRead)
@@ -160,37 +155,13 @@ QByteArray LineDocument::readFile(const QString& path)
     const qint64 size = info.size(); // what it held when looked at; readLimited reads to its end
     if (size > maxFileSize)
         throw tooLarge(path);
-    // Read straight into the document's bytes: a buffer in between only costs reads.
-#ifdef Q_OS_UNIX
-    // From the system itself: QFile would look at the file again on opening and before each read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Read straight into the document's bytes, through the system's own calls: QFile would look
+    // at the file again on opening, and a buffer in between only costs reads.
+    const int fd = systemfile::openForReading(path);
     if (fd < 0)
         throw cannotOpen(path, qt_error_string(errno));
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    return readLimited(
-        [&](char* to, qint64 room) {
-            qint64 got;
-            do
-                got = ::read(fd, to, size_t(room));
-            while (got < 0 && errno == EINTR);
-            if (got < 0)
-                throw cannotOpen(path, qt_error_string(errno));
-            return got;
-        },
-        path, size);
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw cannotOpen(path, file.errorString());
-    return readLimited(
-        [&](char* to, qint64 room) {
-            const qint64 got = file.read(to, room);
-            if (got < 0)
-                throw cannotOpen(path, file.errorString());
-            return got;
-        },
-        path, size);
-#endif
+    const auto closeFile = qScopeGuard([fd] { systemfile::close(fd); });
+    return readLimited(fd, path, size);
 }
 
 void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const

@@ -1,0 +1,162 @@
+#include "core/document/SystemFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace systemfile {
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+const wchar_t* wide(const QString& nativePath)
+{
+    return reinterpret_cast<const wchar_t*>(nativePath.utf16());
+}
+
+int openWide(const QString& path, int flags, int mode)
+{
+    int fd = -1;
+    ::_wsopen_s(&fd, wide(QDir::toNativeSeparators(path)), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, mode);
+    return fd;
+}
+
+} // namespace
+
+int openNew(const QString& path) { return openWide(path, _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE); }
+int openForReading(const QString& path) { return openWide(path, _O_RDONLY, 0); }
+
+qint64 readSome(int fd, char* to, qint64 room)
+{
+    return ::_read(fd, to, unsigned(qMin<qint64>(room, 1 << 30)));
+}
+
+qint64 writeSome(int fd, QByteArrayView bytes)
+{
+    return ::_write(fd, bytes.data(), unsigned(qMin<qsizetype>(bytes.size(), 1 << 30)));
+}
+
+bool syncData(int fd) { return ::_commit(fd) == 0; }
+int close(int fd) { return ::_close(fd); }
+bool remove(const QString& path) { return ::DeleteFileW(wide(QDir::toNativeSeparators(path))); }
+
+QString replace(const QString& from, const QString& to)
+{
+    if (::MoveFileExW(wide(QDir::toNativeSeparators(from)), wide(QDir::toNativeSeparators(to)),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return qt_error_string(int(::GetLastError()));
+}
+
+bool swap(const QString&, const QString&) { return false; }
+
+bool link(const QString& existing, const QString& newName)
+{
+    return ::CreateHardLinkW(wide(QDir::toNativeSeparators(newName)), wide(QDir::toNativeSeparators(existing)),
+                             nullptr);
+}
+
+// A rename written through (MOVEFILE_WRITE_THROUGH) is on the disk once it returns.
+void syncFolder(const QString&) {}
+
+#else
+
+int openNew(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int openForReading(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+qint64 readSome(int fd, char* to, qint64 room)
+{
+    qint64 got;
+    do
+        got = ::read(fd, to, size_t(room));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+qint64 writeSome(int fd, QByteArrayView bytes)
+{
+    qint64 written;
+    do
+        written = ::write(fd, bytes.data(), size_t(bytes.size()));
+    while (written < 0 && errno == EINTR);
+    return written;
+}
+
+bool syncData(int fd)
+{
+#ifdef Q_OS_LINUX
+    return ::fdatasync(fd) == 0;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+int close(int fd) { return ::close(fd); }
+bool remove(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0; }
+
+QString replace(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return qt_error_string(errno);
+}
+
+bool swap(const QString& first, const QString& second)
+{
+#ifdef Q_OS_LINUX
+    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+                       QFile::encodeName(second).constData(), RENAME_EXCHANGE)
+        == 0;
+#else
+    Q_UNUSED(first);
+    Q_UNUSED(second);
+    return false;
+#endif
+}
+
+bool link(const QString& existing, const QString& newName)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(newName).constData()) == 0;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+#endif
+
+} // namespace systemfile
