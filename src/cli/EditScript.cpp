@@ -8,13 +8,11 @@
 #include "core/editors/Kinds.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace editscript {
 namespace {

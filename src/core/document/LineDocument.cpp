@@ -14,7 +14,6 @@
 #include <cstring>
 #include <vector>
 
-
 // The loaded file's bytes and where its lines start. Shared by every copy of
 // the document and never changed.
 struct LineDocument::FileLines {

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/SystemFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -47,8 +47,8 @@ public:
         if (fd_ >= 0) {
             // Removed while still held: a run that opened it meanwhile finds it gone and
             // opens the next one.
-            ::unlink(QFile::encodeName(path_).constData());
-            ::close(fd_);
+            systemfile::remove(path_);
+            systemfile::close(fd_);
         }
 #endif
     }
@@ -70,7 +70,7 @@ public:
             return Outcome::Failed;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
-            ::close(fd);
+            systemfile::close(fd);
             return busy ? Outcome::Busy : Outcome::Failed;
         }
         // The run that held it may have removed it between the opening and the locking.
@@ -78,7 +78,7 @@ public:
         struct stat named {};
         if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 || opened.st_ino != named.st_ino
             || opened.st_dev != named.st_dev) {
-            ::close(fd);
+            systemfile::close(fd);
             return Outcome::Busy;
         }
         fd_ = fd;

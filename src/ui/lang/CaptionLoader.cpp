@@ -22,12 +22,11 @@
 namespace captions {
 namespace {
 
-// A caption file's lines in order, by the control each one captions, with the table's Polish
-// caption of each.
+// A caption file's lines in order, with the table's Polish caption of each, by the control
+// each one captions.
 struct Plan {
     QString file;
-    QStringList controls;
-    QStringList polish;
+    QStringList polish; // one per line of the file
     // Each control named, in the order first named, with its lines' places in the file.
     QList<std::pair<QString, QList<qsizetype>>> named;
 };
@@ -39,7 +38,7 @@ const QList<Plan>& plans()
         QHash<QString, qsizetype> groupOf;
         for (const Line& line : table()) {
             if (out.isEmpty() || out.last().file != line.file) {
-                out << Plan{line.file, {}, {}, {}};
+                out << Plan{line.file, {}, {}};
                 groupOf.clear();
             }
             Plan& plan = out.last();
@@ -47,12 +46,11 @@ const QList<Plan>& plans()
                 const auto group = groupOf.constFind(line.control);
                 if (group == groupOf.cend()) {
                     groupOf.insert(line.control, plan.named.size());
-                    plan.named.append({line.control, {plan.controls.size()}});
+                    plan.named.append({line.control, {plan.polish.size()}});
                 } else {
-                    plan.named[*group].second << plan.controls.size();
+                    plan.named[*group].second << plan.polish.size();
                 }
             }
-            plan.controls << line.control;
             plan.polish << line.polish;
         }
         return out;
@@ -241,7 +239,7 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
     for (const Plan& plan : plans()) {
         const QString path = folders::join(folder, plan.file);
         const LineDocument doc = LineDocument::load(path);
-        const int needed = static_cast<int>(plan.controls.size());
+        const int needed = static_cast<int>(plan.polish.size());
         if (doc.count() != needed) {
             throw KeldorianError(text::pick(QStringLiteral("Plik napisów \"%1\" ma %2 wierszy, a potrzeba %3. Napisy "
                                                            "pozostają polskie."),

@@ -142,7 +142,7 @@ void ModConflictsPanel::forget()
 void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPath)
 {
     english_ = text::english();
-    caption(text::english());
+    caption(english_);
     paths_->clear();
     copies_->clear();
     differences_->hide();
