@@ -424,6 +424,28 @@ private slots:
         }
     }
 
+    void aMisspeltRacialSkillLineIsRefused()
+    {
+        HeroWindow h;
+        QByteArray misspelt = sampleFile(heroFile("Haven", "Vittorio"));
+        misspelt.replace("\t\t<SkillID>HERO_SKILL_TRAINING</SkillID>", "\t\t<SkilID>HERO_SKILL_TRAINING</SkilID>");
+        const QString relative = heroFile("Haven", "Misspelt");
+        h.program.write(relative, misspelt);
+        h.load(0, "Duncan");
+        h.choose(h.at<FileList>("FileListBox6"), "Misspelt.(AdvMapHeroShared).xdb");
+        QCOMPARE(h.desktop.errors.size(), 1);
+        QVERIFY2(h.desktop.errors.first().contains("Misspelt.(AdvMapHeroShared).xdb")
+                     && h.desktop.errors.first().contains("<SkilID>"),
+                 qPrintable(h.desktop.errors.first()));
+        // The page still shows the hero it had, and a save writes that one alone.
+        QCOMPARE(h.at<QLabel>("Label136")->text(), QString("Duncan"));
+        QCOMPARE(h.at<FileList>("FileListBox6")->selectedName(), QString("Duncan.(AdvMapHeroShared).xdb"));
+        h.save();
+        QVERIFY(h.work.exists(heroFile("Haven", "Duncan")));
+        QVERIFY(!h.work.exists(relative));
+        QCOMPARE(h.program.read(relative), misspelt);
+    }
+
     void aFailedLoadKeepsTheActionsAsTheyWere()
     {
         HeroWindow h;
