@@ -80,12 +80,16 @@ int main(int argc, char* argv[])
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    checkProgramFolder();
+    // A folder the user names, here or when asked, is the one this run edits, whatever
+    // database was chosen last.
+    const bool named = checkProgramFolder() || !folders.isEmpty();
 
     MainWindow window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
     // Start-up runs once the window is on screen, so its errors have an owner.
-    QTimer::singleShot(0, &window, &MainWindow::startUp);
+    QTimer::singleShot(0, &window, [&window, named] {
+        window.startUp(named ? MainWindow::Start::NamedProgramFolder : MainWindow::Start::RememberedDatabase);
+    });
     return app.exec();
 }

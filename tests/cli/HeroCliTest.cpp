@@ -113,6 +113,29 @@ TEST_F(HeroCli, RefusalsWriteNothing)
     EXPECT_TRUE(workIsEmpty());
 }
 
+TEST_F(HeroCli, AMisspeltRacialSkillLineIsRefusedNotTakenFromTheSkillList)
+{
+    // As a published hero has it: the racial line's tag misspelt, one common skill below.
+    const QString vittorio = QStringLiteral("MapObjects/Haven/Vittorio.(AdvMapHeroShared).xdb");
+    QByteArray misspelt = sampleFile(vittorio);
+    misspelt.replace("\t\t<SkillID>HERO_SKILL_TRAINING</SkillID>", "\t\t<SkilID>HERO_SKILL_TRAINING</SkilID>");
+    ASSERT_TRUE(misspelt.contains("<SkilID>") && misspelt.contains("\t\t\t\t<SkillID>HERO_SKILL_OFFENCE</SkillID>"));
+    TempFolder program;
+    program.write(vittorio, misspelt);
+
+    for (const QStringList& arguments :
+         {QStringList{"show", "hero", "Haven/Vittorio.(AdvMapHeroShared).xdb"},
+          QStringList{"set", "hero", "Haven/Vittorio.(AdvMapHeroShared).xdb", "racial-skill=HERO_SKILL_GATING"},
+          QStringList{"set", "hero", "Haven/Vittorio.(AdvMapHeroShared).xdb", "attack=5"}}) {
+        const CliResult run = cli(arguments, program.path());
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("HERO_SKILL_OFFENCE")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("<SkilID>HERO_SKILL_TRAINING</SkilID>")) << run.err.toStdString();
+    }
+    EXPECT_TRUE(workIsEmpty());
+    EXPECT_EQ(program.read(vittorio), misspelt);
+}
+
 TEST_F(HeroCli, BatchEditsOfOneHeroAddUp)
 {
     TempFolder scripts;

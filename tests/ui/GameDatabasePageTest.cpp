@@ -1,4 +1,5 @@
 #include "core/database/DatabaseChoice.h"
+#include "support/ForgetDatabase.h"
 #include "support/SampleFiles.h"
 #include "support/PageChecks.h"
 #include "support/WidgetTests.h"
@@ -11,17 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
 namespace {
-
-
-// The window's database choice is the user's: a test leaves none behind.
-struct ForgetDatabase {
-    ~ForgetDatabase() { QSettings().remove(QStringLiteral("database")); }
-};
 
 // The window grabbed into the folder KELDORIAN_SHOTS names, when it names one.
 void shoot(MainWindow* window, const QString& name)

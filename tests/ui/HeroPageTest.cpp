@@ -255,6 +255,66 @@ private slots:
         QCOMPARE(h.savedLines(relative), original);
     }
 
+    void aListEditAsksBeforeItIsDropped_data()
+    {
+        QTest::addColumn<QString>("mode");    // "Dodaj" or "Usuń" of the list
+        QTest::addColumn<QString>("execute"); // its "Wykonaj"
+        QTest::addColumn<QString>("remove");  // the list's "Usuń", which takes an added entry back
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("add a perk") << "RadioButton3" << "Button13" << "RadioButton6" << "ValueListEditor1";
+        QTest::newRow("remove a perk") << "RadioButton6" << "Button13" << "" << "ValueListEditor1";
+        QTest::newRow("add a skill") << "RadioButton4" << "Button14" << "RadioButton5" << "ValueListEditor2";
+        QTest::newRow("remove a skill") << "RadioButton5" << "Button14" << "" << "ValueListEditor2";
+        QTest::newRow("add a spell") << "RadioButton7" << "Button15" << "RadioButton8" << "ValueListEditor3";
+        QTest::newRow("remove a spell") << "RadioButton8" << "Button15" << "" << "ValueListEditor3";
+    }
+
+    void aListEditAsksBeforeItIsDropped()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, execute);
+        QFETCH(QString, remove);
+        QFETCH(QString, grid);
+        HeroWindow h;
+        QTabWidget* tabs = h.window->pages();
+        const auto marked = [&] { return tabs->tabText(MainWindow::Heroes).endsWith(" *"); };
+        // Vittorio holds one entry in each list.
+        h.load(0, "Vittorio");
+        QVERIFY(!marked());
+        h.execute(mode.toLatin1().constData(), execute.toLatin1().constData());
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
+        const int rows = h.at<QTableWidget>(grid.toLatin1().constData())->rowCount();
+        QCOMPARE(rows, remove.isEmpty() ? 0 : 2);
+        QVERIFY(marked());
+
+        // Another hero asks first; Cancel keeps the edited hero as it is.
+        auto* list = h.at<FileList>("FileListBox6");
+        h.choose(list, "Duncan.(AdvMapHeroShared).xdb");
+        QCOMPARE(h.desktop.unsavedQuestions.size(), 1);
+        QVERIFY(h.desktop.unsavedQuestions.first().contains("Vittorio"));
+        QCOMPARE(h.at<QLabel>("Label136")->text(), QString("Vittorio"));
+        QCOMPARE(h.at<QTableWidget>(grid.toLatin1().constData())->rowCount(), rows);
+        QVERIFY(marked());
+        // So does closing the window.
+        QVERIFY(!h.window->close());
+        QCOMPARE(h.desktop.unsavedQuestions.size(), 2);
+
+        // An added entry taken back leaves nothing to save, as a field typed back does.
+        if (!remove.isEmpty()) {
+            h.execute(remove.toLatin1().constData(), execute.toLatin1().constData());
+            QVERIFY(!marked());
+            h.execute(mode.toLatin1().constData(), execute.toLatin1().constData());
+            QVERIFY(marked());
+        }
+        // A save leaves nothing to ask about.
+        h.save();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
+        QVERIFY(!marked());
+        h.choose(list, "Duncan.(AdvMapHeroShared).xdb");
+        QCOMPARE(h.desktop.unsavedQuestions.size(), 2);
+        QCOMPARE(h.at<QLabel>("Label136")->text(), QString("Duncan"));
+    }
+
     void removingAPerkPastLine200TakesOnlyItsLine()
     {
         HeroWindow h;
@@ -362,6 +422,28 @@ private slots:
             else
                 QCOMPARE(saved[i], original[i]);
         }
+    }
+
+    void aMisspeltRacialSkillLineIsRefused()
+    {
+        HeroWindow h;
+        QByteArray misspelt = sampleFile(heroFile("Haven", "Vittorio"));
+        misspelt.replace("\t\t<SkillID>HERO_SKILL_TRAINING</SkillID>", "\t\t<SkilID>HERO_SKILL_TRAINING</SkilID>");
+        const QString relative = heroFile("Haven", "Misspelt");
+        h.program.write(relative, misspelt);
+        h.load(0, "Duncan");
+        h.choose(h.at<FileList>("FileListBox6"), "Misspelt.(AdvMapHeroShared).xdb");
+        QCOMPARE(h.desktop.errors.size(), 1);
+        QVERIFY2(h.desktop.errors.first().contains("Misspelt.(AdvMapHeroShared).xdb")
+                     && h.desktop.errors.first().contains("<SkilID>"),
+                 qPrintable(h.desktop.errors.first()));
+        // The page still shows the hero it had, and a save writes that one alone.
+        QCOMPARE(h.at<QLabel>("Label136")->text(), QString("Duncan"));
+        QCOMPARE(h.at<FileList>("FileListBox6")->selectedName(), QString("Duncan.(AdvMapHeroShared).xdb"));
+        h.save();
+        QVERIFY(h.work.exists(heroFile("Haven", "Duncan")));
+        QVERIFY(!h.work.exists(relative));
+        QCOMPARE(h.program.read(relative), misspelt);
     }
 
     void aFailedLoadKeepsTheActionsAsTheyWere()

@@ -227,6 +227,54 @@ TEST(HeroEditor, RacialSkillLinesAreTheTwoAfterPrimarySkill)
     EXPECT_EQ(saved.value(17), "\t\t<SkillID>HERO_SKILL_GATING</SkillID>\r");
 }
 
+TEST(HeroEditor, RacialSkillIsFoundInsidePrimarySkillOrRefused)
+{
+    // In the same order or the other, the two lines of <PrimarySkill> are found by their tags.
+    QList<QByteArray> swapped = heroLines();
+    std::swap(swapped[12], swapped[13]);
+    LoadedHero hero(fileText(swapped));
+    EXPECT_EQ(hero.editor.value("racial-skill"), "HERO_SKILL_TRAINING");
+    EXPECT_EQ(hero.editor.value("racial-skill-level"), "MASTERY_ADVANCED");
+    const QList<QByteArray> saved = hero.saved({{"racial-skill", "HERO_SKILL_GATING"}});
+    EXPECT_EQ(saved.value(12), "\t\t<SkillID>HERO_SKILL_GATING</SkillID>\r");
+    EXPECT_EQ(saved.value(25), "\t\t\t\t<SkillID>HERO_SKILL_LUCK</SkillID>\r");
+
+    // The hero's one common skill holds the tags the racial line lacks: it is never taken.
+    const struct {
+        const char* name;
+        QList<QPair<int, QByteArray>> changed; // line, new text (empty: removed)
+        int line;                              // the line the refusal names, from 1
+        const char* expected;
+    } cases[] = {
+        {"misspelt skill", {{13, "\t\t<SkilID>HERO_SKILL_TRAINING</SkilID>"}}, 14, "<SkillID>"},
+        {"misspelt mastery", {{12, "\t\t<Mastry>MASTERY_ADVANCED</Mastry>"}}, 13, "<Mastery>"},
+        {"no skill line", {{13, {}}}, 14, "<SkillID>"},
+        {"self-closing", {{14, {}}, {13, {}}, {12, {}}, {11, "\t<PrimarySkill/>"}}, 14, "<SkillID>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> lines = heroLines();
+        for (const auto& [line, text] : c.changed) {
+            if (text.isEmpty())
+                lines.removeAt(line);
+            else
+                lines[line] = text;
+        }
+        LoadedHero first(fileText(heroLines()));
+        first.program.write("misspelt.xdb", fileText(lines));
+        try {
+            first.editor.load(first.program.file("misspelt.xdb"), 0);
+            ADD_FAILURE() << "loaded with racial-skill " << first.editor.value("racial-skill").toStdString();
+        } catch (const KeldorianError& refused) {
+            const std::string message = refused.message().toStdString();
+            EXPECT_TRUE(refused.message().contains("misspelt.xdb")) << message;
+            EXPECT_TRUE(refused.message().contains(QStringLiteral("wiersz %1:").arg(c.line))) << message;
+            EXPECT_TRUE(refused.message().contains(c.expected)) << message;
+        }
+        EXPECT_EQ(first.editor.value("racial-skill"), "HERO_SKILL_TRAINING");
+    }
+}
+
 TEST(HeroEditor, SelfClosingSpecializationOpensForAValue)
 {
     QList<QByteArray> lines = heroLines();

@@ -1,6 +1,8 @@
 #include "core/app/Settings.h"
 
+#include "core/Error.h"
 #include "core/app/Folders.h"
+#include "core/app/Text.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
@@ -34,6 +36,16 @@ bool langIsEnglish(const QString& programFolder)
 {
     const QString path = langFile(programFolder);
     return QFileInfo::exists(path) && LineDocument::load(path).line(0) == "EN";
+}
+
+void speakLanguageOf(const QString& programFolder)
+{
+    bool english = false;
+    try {
+        english = langIsEnglish(programFolder);
+    } catch (const KeldorianError&) {
+    }
+    text::setEnglish(english);
 }
 
 void writeLang(const QString& programFolder, const QString& code)

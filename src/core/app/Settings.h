@@ -12,6 +12,9 @@ QString confFile(const QString& programFolder);  // conf.ini
 
 // True only when line 0 of lang.ini is exactly "EN".
 bool langIsEnglish(const QString& programFolder);
+// Makes messages speak the folder's language before its captions are on: English when
+// lang.ini says so, Polish when it does not or cannot be read.
+void speakLanguageOf(const QString& programFolder);
 // Writes "PL" or "EN" with no line break. Throws KeldorianError.
 void writeLang(const QString& programFolder, const QString& code);
 

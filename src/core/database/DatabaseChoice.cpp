@@ -16,6 +16,16 @@ const QString folderKey = QStringLiteral("database/folder");
 const QString gameKey = QStringLiteral("database/game");
 const QString viewKey = QStringLiteral("database/view");
 
+KeldorianError noDatabase(const QString& folder)
+{
+    return KeldorianError(
+        text::pick(QStringLiteral("Folder \"%1\" nie jest bazą danych: nie ma w nim ani zainstalowanej gry "
+                                  "(bin/H5_Game.exe), ani rozpakowanych plików gry (GameMechanics)."),
+                   QStringLiteral("The folder \"%1\" is no database: it holds neither an installed game "
+                                  "(bin/H5_Game.exe) nor extracted game files (GameMechanics)."))
+            .arg(QDir::toNativeSeparators(folder)));
+}
+
 } // namespace
 
 DatabaseChoice choiceFor(const QString& folder, GameView view)
@@ -25,16 +35,14 @@ DatabaseChoice choiceFor(const QString& folder, GameView view)
         return {absolute, true, view};
     if (programfolder::holdsDatabase(absolute))
         return {absolute, false, GameView::Base};
-    throw KeldorianError(
-        text::pick(QStringLiteral("Folder \"%1\" nie jest bazą danych: nie ma w nim ani zainstalowanej gry "
-                                  "(bin/H5_Game.exe), ani rozpakowanych plików gry (GameMechanics)."),
-                   QStringLiteral("The folder \"%1\" is no database: it holds neither an installed game "
-                                  "(bin/H5_Game.exe) nor extracted game files (GameMechanics)."))
-            .arg(QDir::toNativeSeparators(absolute)));
+    throw noDatabase(absolute);
 }
 
 std::shared_ptr<const Database> open(const DatabaseChoice& choice)
 {
+    // A choice remembered from an earlier run may no longer hold what it held.
+    if (choice.game ? !GameIndex::isGame(choice.folder) : !programfolder::holdsDatabase(choice.folder))
+        throw noDatabase(choice.folder);
     if (choice.game)
         return std::make_shared<GameDatabase>(choice.folder, choice.view);
     return std::make_shared<FolderDatabase>(choice.folder);

@@ -24,7 +24,8 @@ namespace databases {
 // What folder holds: an installed game (bin/H5_Game.exe) in view, or an extracted program
 // folder (GameMechanics). Throws KeldorianError saying what a database must hold otherwise.
 DatabaseChoice choiceFor(const QString& folder, GameView view);
-// Opens the choice: a game reads its archives' central directories here.
+// Opens the choice: a game reads its archives' central directories here. Throws
+// KeldorianError when the folder no longer holds the game or the extracted files it held.
 std::shared_ptr<const Database> open(const DatabaseChoice& choice);
 
 std::optional<DatabaseChoice> remembered();

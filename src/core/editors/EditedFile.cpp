@@ -100,10 +100,24 @@ void EditedFile::focus(const QString& entry)
                          .arg(QDir::toNativeSeparators(path_), entry));
 }
 
+bool EditedFile::hasUnsavedEdits() const
+{
+    if (!unsaved_)
+        return false;
+    if (doc_.count() != kept_.count() || doc_.endsWithLineBreak() != kept_.endsWithLineBreak())
+        return true;
+    for (int i = 0; i < doc_.count(); ++i) {
+        if (doc_.lineView(i) != kept_.lineView(i))
+            return true;
+    }
+    return false;
+}
+
 void EditedFile::close()
 {
     doc_ = LineDocument();
     loaded_ = LineDocument();
+    kept_ = LineDocument();
     path_.clear();
     lines_.clear();
     unsaved_ = false;
@@ -156,6 +170,7 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
         throw;
     }
     savedTo_ = target;
+    kept_ = doc_;
     unsaved_ = false;
     return target;
 }
@@ -164,6 +179,7 @@ void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layo
 {
     QList<int> lines = fields::locate(doc, table_, layout);
     loaded_ = doc;
+    kept_ = doc;
     doc_ = std::move(doc);
     path_ = path;
     lines_ = std::move(lines);
@@ -184,6 +200,7 @@ void EditedFile::replaceDocument(LineDocument doc, int from, int delta)
 int EditedFile::changeInPlace(int from, const std::function<int(LineDocument&)>& change)
 {
     const int delta = change(doc_);
+    unsaved_ = true;
     for (int& line : lines_) {
         if (line >= from)
             line += delta;

@@ -46,8 +46,8 @@ public:
     virtual QString name() const;
     const LineDocument& document() const { return doc_; }
     // Whether the document holds edits of the kind's own (list entries added or removed)
-    // that were not saved since the load.
-    bool hasUnsavedEdits() const { return unsaved_; }
+    // that make it differ from what was loaded or saved last; edits taken back leave none.
+    bool hasUnsavedEdits() const;
     // Forgets the loaded file.
     virtual void close();
 
@@ -115,6 +115,7 @@ private:
     const FieldTable& table_;
     LineDocument doc_;
     LineDocument loaded_; // the document as read, for telling a copy of it from an edited one
+    LineDocument kept_;   // the document as loaded or saved last
     QString path_;
     QList<int> lines_;
     bool unsaved_ = false;

@@ -46,6 +46,29 @@ int onlyLineHolding(const LineDocument& doc, QByteArrayView tag, int first, int 
 
 namespace {
 
+// The line up to last that closes the element line `open` opens, or -1 when that line opens
+// none (it is self-closing or closes on the same line) or nothing closes it.
+int closingLine(const LineDocument& doc, int open, int last)
+{
+    const QByteArrayView line = doc.lineView(open).trimmed();
+    if (!line.startsWith('<') || line.startsWith("</"))
+        return -1;
+    qsizetype nameEnd = 1;
+    while (nameEnd < line.size() && !QByteArrayView("> /\t").contains(line[nameEnd]))
+        ++nameEnd;
+    const qsizetype headEnd = line.indexOf('>');
+    if (nameEnd == 1 || headEnd < 0 || selfClosing(line, headEnd) || headEnd + 1 < line.size())
+        return -1;
+    const QByteArrayView name = line.sliced(1, nameEnd - 1);
+    for (int i = open + 1; i <= last; ++i) {
+        const QByteArrayView closing = doc.lineView(i).trimmed();
+        if (closing.startsWith("</") && closing.sliced(2).startsWith(name) && closing.size() > name.size() + 2
+            && QByteArrayView("> \t").contains(closing[name.size() + 2]))
+            return i;
+    }
+    return -1;
+}
+
 int firstLineEqualTo(const LineDocument& doc, const QByteArray& text, int first, int last)
 {
     for (int i = first; i <= last; ++i) {
@@ -133,6 +156,9 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
     lines.reserve(table.size());
     for (const Field& field : table) {
         int line = -1;
+        // Where a line that does not hold the tag is looked for.
+        int searchFirst = first;
+        int searchLast = last;
         switch (field.place.rule) {
         case Place::Rule::Anchor: {
             const int base = layout.anchors.value(field.place.anchor, -1);
@@ -141,6 +167,12 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
                 continue;
             }
             line = base < 0 ? -1 : base + field.place.offset;
+            if (field.place.inAnchorElement) {
+                // Never a line of another element that holds the same tag: nothing when the
+                // anchor line opens no element.
+                searchFirst = base + 1;
+                searchLast = base < 0 ? -1 : closingLine(doc, base, last) - 1;
+            }
             break;
         }
         case Place::Rule::Prefix: {
@@ -171,8 +203,10 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
         }
         }
         // A line that does not hold the tag is found by the file's own structure, or refused.
-        if (line < 0 || line >= doc.count() || !holdsTag(doc.lineView(line), field.tag)) {
-            const int only = onlyLineHolding(doc, field.tag, first, last);
+        const bool inside = field.place.inAnchorElement ? line >= searchFirst && line <= searchLast
+                                                        : line >= 0 && line < doc.count();
+        if (!inside || !holdsTag(doc.lineView(line), field.tag)) {
+            const int only = searchLast < searchFirst ? -1 : onlyLineHolding(doc, field.tag, searchFirst, searchLast);
             if (only < 0)
                 doc.failAt(line, QStringLiteral("<%1>").arg(QString::fromUtf8(field.tag)));
             line = only;

@@ -38,10 +38,14 @@ struct Place {
     int anchor = 0;
     int offset = 0;
     QByteArray text;
+    // Anchor: the anchor line opens an element that holds the field, and a line that does
+    // not hold the tag is looked for inside that element alone.
+    bool inAnchorElement = false;
 };
 
 inline Place atLine(int line) { return {Place::Rule::Anchor, 0, line, {}}; }
 inline Place fromAnchor(int anchor, int offset) { return {Place::Rule::Anchor, anchor, offset, {}}; }
+inline Place insideAnchor(int anchor, int offset) { return {Place::Rule::Anchor, anchor, offset, {}, true}; }
 inline Place withPrefix(const char* prefix) { return {Place::Rule::Prefix, 0, 0, prefix}; }
 inline Place afterLine(const char* wholeLine, int offset = 1) { return {Place::Rule::After, 0, offset, wholeLine}; }
 

@@ -100,8 +100,9 @@ const FieldTable& HeroEditor::table()
     static const FieldTable fields{
         rowsField("class", "Class", withPrefix("\t<Class"), heroClasses()),
         blankOrRowsField("specialization", "Specialization", withPrefix("\t<Specialization"), heroSpecializations()),
-        rowsField("racial-skill", "SkillID", fromAnchor(primarySkill, 2), racialSkills()),
-        rowsField("racial-skill-level", "Mastery", fromAnchor(primarySkill, 1), masteryLevels()),
+        // Only inside <PrimarySkill>: the skill list holds lines of the same tags.
+        rowsField("racial-skill", "SkillID", insideAnchor(primarySkill, 2), racialSkills()),
+        rowsField("racial-skill-level", "Mastery", insideAnchor(primarySkill, 1), masteryLevels()),
         rowsField("town", "TownType", withPrefix("\t<TownType"), heroTownTypes()),
         numberField("attack", "Offence", fromAnchor(offence, 0)),
         numberField("defence", "Defence", fromAnchor(offence, 1)),

@@ -6,7 +6,6 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
-#include "core/app/ProgramFolder.h"
 #include "core/database/DatabaseChoice.h"
 #include "core/database/GameDatabase.h"
 #include "ui/app/AboutBox.h"
@@ -161,29 +160,31 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::startUp()
+void MainWindow::startUp(Start start)
 {
-    shell::guard(this, [this] { runStartUpSteps(); });
+    shell::guard(this, [this, start] { runStartUpSteps(start); });
 }
 
-void MainWindow::runStartUpSteps()
+void MainWindow::runStartUpSteps(Start start)
 {
     const AppState fixed = startup::stateFor(QDir::currentPath());
     state_.programFolder = fixed.programFolder;
     state_.databaseFolder = fixed.databaseFolder;
-    // The database of the last run while it still opens; else the program folder's.
-    if (const auto choice = databases::remembered();
-        choice && (choice->game ? GameIndex::isGame(choice->folder) : programfolder::holdsDatabase(choice->folder))) {
-        state_.database = databases::open(*choice);
-    }
-    showDatabase();
+    // What goes wrong before the captions are on is said in the language they will have.
+    settings::speakLanguageOf(state_.programFolder);
 
-    // The lists of the database tree; a missing folder stops start-up here.
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
-            page->showStartFolder();
+    const QString unusableDatabase = start == Start::RememberedDatabase ? useRememberedDatabase() : QString();
+    if (!state_.database) {
+        showDatabase();
+        // A missing folder or table of the program's own database stops start-up here.
+        try {
+            showStartFolders();
+        } catch (const KeldorianError& failure) {
+            if (unusableDatabase.isEmpty())
+                throw;
+            throw KeldorianError(unusableDatabase + QStringLiteral("\n\n") + failure.message());
+        }
     }
-    startup::checkDatabase(state_);
 
     // A folder that cannot be made shows up later, as the first save's error.
     setWorkFolder(fixed.workFolder);
@@ -212,6 +213,8 @@ void MainWindow::runStartUpSteps()
         settings::writeLang(state_.programFolder, QStringLiteral("PL"));
     }
     // Said once the interface has its language.
+    if (!unusableDatabase.isEmpty())
+        shell::warning(this, unusableDatabase, text::pick(QStringLiteral("Baza danych"), QStringLiteral("Database")));
     if (!unusable.isEmpty()) {
         shell::warning(this,
                        text::pick(QStringLiteral("Zapamiętany folder roboczy %1 nie istnieje albo nie można już w nim "
@@ -221,6 +224,36 @@ void MainWindow::runStartUpSteps()
                            .arg(QDir::toNativeSeparators(unusable), QDir::toNativeSeparators(state_.workFolder)),
                        text::pick(QStringLiteral("Folder roboczy"), QStringLiteral("Work folder")));
     }
+}
+
+QString MainWindow::useRememberedDatabase()
+{
+    const std::optional<DatabaseChoice> choice = databases::remembered();
+    if (!choice)
+        return {};
+    try {
+        state_.database = databases::open(*choice);
+        showDatabase();
+        showStartFolders();
+        return {};
+    } catch (const KeldorianError& failure) {
+        state_.database = nullptr;
+        return text::pick(QStringLiteral("Zapamiętanej bazy danych %1 nie można użyć:\n%2\n\nUżywana jest baza danych "
+                                         "folderu programu: %3"),
+                          QStringLiteral("The remembered database %1 cannot be used:\n%2\n\nThe database of the "
+                                         "program folder is used: %3"))
+            .arg(QDir::toNativeSeparators(choice->folder), failure.message(),
+                 QDir::toNativeSeparators(state_.databaseFolder));
+    }
+}
+
+void MainWindow::showStartFolders()
+{
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+            page->showStartFolder();
+    }
+    startup::checkDatabase(state_);
 }
 
 QString MainWindow::useRememberedWorkFolder()

@@ -43,10 +43,15 @@ public:
     ModManagerPage* modManagerPage() const { return modManagerPage_; }
     ModMakerPage* modMakerPage() const { return modMakerPage_; }
 
+    // Where a run takes the game's files from: the database chosen last, or the program
+    // folder the user named for this run (the choice stays remembered for later runs).
+    enum class Start { RememberedDatabase, NamedProgramFolder };
+
     // Runs once, when the window is first shown: fixes the folders, points the
-    // lists, reads the settings. A failure stops it with an error box and leaves
-    // the window usable with what was set so far.
-    void startUp();
+    // lists, reads the settings. A remembered database that cannot be used is
+    // said and the program folder's used instead; another failure stops it with
+    // an error box and leaves the window usable with what was set so far.
+    void startUp(Start start = Start::RememberedDatabase);
 
     // Puts the English captions of the program's Lang/ENG on every window.
     void loadEnglishCaptions(const std::function<void(int)>& progress);
@@ -68,7 +73,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void runStartUpSteps();
+    void runStartUpSteps(Start start);
+    // Opens the database chosen last and points every page at it. When it cannot be used,
+    // the program folder's is kept and what went wrong is returned, for start-up to say.
+    QString useRememberedDatabase();
+    // Start-up: every page's lists on the folders of the database in use; throws at the
+    // first folder or table the database lacks.
+    void showStartFolders();
     void setWorkFolder(const QString& folder);
     // Uses the work folder the user chose last when it can still take edited copies. Returns
     // the remembered folder when it cannot (start-up says so), else nothing.

@@ -1,6 +1,5 @@
 #include "ui/app/ProgramFolderCheck.h"
 
-#include "core/Error.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
@@ -9,25 +8,11 @@
 #include <QDir>
 #include <cstdio>
 
-namespace {
-
-// The folder's own interface language, when it has one.
-void useLanguageOf(const QString& folder)
-{
-    bool english = false;
-    try {
-        english = settings::langIsEnglish(folder);
-    } catch (const KeldorianError&) {
-    }
-    text::setEnglish(english);
-}
-
-} // namespace
-
-void checkProgramFolder()
+bool checkProgramFolder()
 {
     QString folder = QDir::currentPath();
-    useLanguageOf(folder);
+    settings::speakLanguageOf(folder);
+    bool chosen = false;
     while (!programfolder::holdsDatabase(folder)) {
         const QString message = programfolder::missingDatabaseMessage(folder);
         std::fprintf(stderr, "keldorian: %s\n", message.toLocal8Bit().constData());
@@ -37,12 +22,14 @@ void checkProgramFolder()
                                  QStringLiteral("\n\nDo you want to choose another program folder?")),
             QStringLiteral("Keldorian"));
         if (!choose)
-            return;
-        const auto chosen = shell::pickFolder(
+            return chosen;
+        const auto picked = shell::pickFolder(
             nullptr, text::pick(QStringLiteral("Wskaż folder programu"), QStringLiteral("Browse for the program folder")));
-        if (!chosen || !QDir::setCurrent(*chosen))
-            return;
+        if (!picked || !QDir::setCurrent(*picked))
+            return chosen;
+        chosen = true;
         folder = QDir::currentPath();
-        useLanguageOf(folder);
+        settings::speakLanguageOf(folder);
     }
+    return chosen;
 }

@@ -5,5 +5,5 @@
 // a start from a terminal) and offers the folder picker; a chosen folder
 // becomes the current folder, and is checked in turn. Declining keeps the
 // folder: start-up then stops where the database is missing, and the mod and
-// language pages still work.
-void checkProgramFolder();
+// language pages still work. True when the user chose another folder.
+bool checkProgramFolder();
