@@ -129,6 +129,72 @@ TEST_F(WorkFolderSafety, ABatchWhoseTargetCannotBeReplacedLeavesEveryTargetAsItW
     EXPECT_EQ(after, before);
 }
 
+TEST_F(WorkFolderSafety, ABatchKilledAmongItsRenamesIsFinishedOrUndoneByTheNextRun)
+{
+#ifndef KELDORIAN_KILL_AT_RENAME
+    GTEST_SKIP() << "a kill at a chosen rename is made with LD_PRELOAD, on Linux only";
+#else
+    // 200 creatures, each written by every batch; each row kills a batch after its Nth rename
+    // of a game file and, in one row, the run after it while it puts files back.
+    const int count = 200;
+    const QString haven = "GameMechanics/Creature/Creatures/Haven/";
+    QByteArray oldEdits;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("C%1.xdb").arg(i, 3, 10, QLatin1Char('0'));
+        program.write(haven + name, program.read(peasant));
+        oldEdits += "creature Haven/" + name.toUtf8() + " attack=11\n";
+    }
+    const QString oldBatch = batchFile(oldEdits);
+    scripts.write("new.txt", QByteArray(oldEdits).replace("=11", "=22"));
+    const QString newBatch = scripts.file("new.txt");
+    const auto killedAt = [](int rename) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", KELDORIAN_KILL_AT_RENAME);
+        environment.insert("KELDORIAN_KILL_AT_RENAME", QString::number(rename));
+        environment.insert("KELDORIAN_KILL_RENAMES_TO", ".xdb");
+        return environment;
+    };
+    const auto withAttack = [&](const char* attack) {
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            const QString name = haven + QStringLiteral("C%1.xdb").arg(i, 3, 10, QLatin1Char('0'));
+            found += work.exists(name) && work.read(name).contains("<AttackSkill>" + QByteArray(attack) + "<");
+        }
+        return found;
+    };
+    const struct {
+        const char* what;
+        int killAt;        // the batch's rename after which it is killed
+        int killPutBackAt; // the next run's rename after which it is killed, or 0
+        const char* attack; // what every creature holds after the run that follows
+    } cases[] = {
+        // Each row starts where the one before it left the creatures: all old.
+        {"the first rename", 1, 0, "11"},
+        {"the 100th rename of 200", 100, 0, "11"},
+        {"the 100th rename, and the next run while it puts files back", 100, 40, "11"},
+        {"the last rename", count, 0, "22"},
+    };
+    ASSERT_EQ(cli({"batch", oldBatch}).exitCode, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(withAttack("11"), count);
+        EXPECT_EQ(runCli(inFolders({"batch", newBatch}), killedAt(c.killAt)).exitCode, -1);
+        EXPECT_EQ(withAttack("22"), c.killAt); // half applied, as the kill left it
+        const QStringList next{"set", "artifact", "SwordOfRuin.xdb", "price=7"};
+        if (c.killPutBackAt > 0) {
+            EXPECT_EQ(runCli(inFolders(next), killedAt(c.killPutBackAt)).exitCode, -1);
+        }
+        const CliResult r = cli(next);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(withAttack(c.attack), count);
+        EXPECT_TRUE(work.read("GameMechanics/Artifact/SwordOfRuin.xdb").contains("<CostOfGold>7</CostOfGold>"));
+        // Nothing of the killed runs is left: no temporary, no kept copy, no journal.
+        for (const QString& name : everything())
+            EXPECT_FALSE(name.contains("keldorian")) << name.toStdString();
+    }
+#endif
+}
+
 TEST_F(WorkFolderSafety, StaleTemporariesAreNeitherListedNorPackedAndTheNextSaveClearsThem)
 {
     ASSERT_EQ(cli({"--editor-mode", "batch", batchFile("creature Haven/Peasant.xdb attack=9\n")}).exitCode, 1);

@@ -377,6 +377,7 @@ TEST_F(WorkFolderCommitTest, AFailedRenamePutsBackEveryFileAlreadyReplaced)
         if (folderInTheWay)
             expected << "New";
         EXPECT_EQ(everything(inWork("GameMechanics")), expected);
+        EXPECT_EQ(everything(work()), QStringList{"GameMechanics"}); // nothing left for the next run to undo
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/CommitJournal.h"
 #include "core/document/LineDocument.h"
 #include "core/document/SystemFiles.h"
 #include "core/document/WorkFolderLock.h"
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -244,13 +246,11 @@ void writeDocument(int fd, const QString& path, const LineDocument& doc)
     flushPending();
 }
 
-// A second name for the file at target (a hard link, or a copy where links are not to be
-// had), so that it can be put back. Empty when neither can be made.
-QString keepFile(const QString& target)
+// Gives the file at target a second name, kept (a hard link, or a copy where links are not to
+// be had), so that it can be put back.
+bool keepFile(const QString& target, const QString& kept)
 {
-    const QFileInfo info(target);
-    const QString kept = info.absolutePath() + '/' + temporaryName(info.fileName());
-    return systemfile::link(target, kept) || QFile::copy(target, kept) ? kept : QString();
+    return systemfile::link(target, kept) || QFile::copy(target, kept);
 }
 
 // Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
@@ -311,10 +311,16 @@ FileCommit::FileCommit(const QString& root)
     : lock_(std::make_unique<WorkFolderLock>(root)), rootNamed_(QDir::cleanPath(QFileInfo(root).absoluteFilePath()))
 {
     root_ = canonical(root);
+    // A commit that a killed run left half done is finished or undone before anything is written.
+    commitjournal::recover(root_);
 }
 
 FileCommit::~FileCommit()
 {
+    // Cut short between its renames (an exception nobody expects): the journal in the work folder
+    // says what to undo, and the next run does it.
+    if (journaled_)
+        return;
     for (const Staged& file : std::as_const(staged_)) {
         if (file.fd >= 0)
             systemfile::close(file.fd);
@@ -514,65 +520,29 @@ void FileCommit::syncOpenTemporaries()
     }
 }
 
-// Puts back what the first `done` renames replaced; returns the files that could not be.
-void FileCommit::undo(int done)
-{
-    QStringList lost;
-    for (int i = done - 1; i >= 0; --i) {
-        Staged& file = staged_[i];
-        if (!file.existed) {
-            systemfile::remove(file.target);
-        } else if (systemfile::replace(file.kept, file.target).isEmpty()) {
-            file.kept.clear();
-        } else {
-            lost << text::pick(QStringLiteral("\"%1\" (poprzednia treść jest w \"%2\")"),
-                               QStringLiteral("\"%1\" (its old content is in \"%2\")"))
-                        .arg(shown(file.path), shown(file.kept));
-            file.kept.clear(); // kept on the disk for the user
-        }
-    }
-    if (!lost.isEmpty()) {
-        throw KeldorianError(text::pick(QStringLiteral("Nie udało się przywrócić: %1."),
-                                        QStringLiteral("Could not put back: %1."))
-                                 .arg(lost.join(QStringLiteral(", "))));
-    }
-}
-
 QStringList FileCommit::commit()
 {
     // Every file is on the disk before the first takes its place.
     syncOpenTemporaries();
+    chooseKeptNames();
+    // One file takes its place in one step, or stays as it was; several are listed in a journal,
+    // so that a run killed between their renames is finished or undone by the next one.
+    if (lock_ && staged_.size() > 1) {
+        commitjournal::begin(root_, journalFiles());
+        journaled_ = true;
+    }
     QStringList written;
     for (int i = 0; i < staged_.size(); ++i) {
-        Staged& file = staged_[i];
+        const Staged& file = staged_[i];
         QString reason;
-        if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0) {
+        if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0)
             reason = qt_error_string(EPERM);
-        } else if (file.existed && systemfile::swap(file.temporary, file.target)) {
-            file.kept = file.temporary; // the replaced file, under the temporary's name
-        } else {
-            if (file.existed) {
-                file.kept = keepFile(file.target);
-                if (file.kept.isEmpty())
-                    reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
-            }
-            if (reason.isEmpty())
-                reason = systemfile::replace(file.temporary, file.target);
-        }
-        if (!reason.isEmpty()) {
-            QString message = cannotWrite(file.path, reason).message();
-            if (!message.endsWith('.'))
-                message += '.';
-            try {
-                undo(i);
-                message += ' ' + text::pick(QStringLiteral("Nic nie zmieniono: każdy plik jest taki jak przedtem."),
-                                            QStringLiteral("Nothing was changed: every file is as it was."));
-            } catch (const KeldorianError& failure) {
-                message += ' ' + failure.message();
-            }
-            throw KeldorianError(message);
-        }
-        file.temporary.clear();
+        else if (file.existed && !keepFile(file.target, file.kept))
+            reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
+        else
+            reason = systemfile::replace(file.temporary, file.target);
+        if (!reason.isEmpty())
+            throw KeldorianError(putBack(cannotWrite(file.path, reason).message()));
         written << file.path;
     }
     // The replaced files go now. Where freeing a file's space waits for the disk (one that
@@ -591,16 +561,75 @@ QStringList FileCommit::commit()
         if (!staged_[removed + i].kept.isEmpty())
             systemfile::remove(staged_[removed + i].kept);
     });
-    for (Staged& file : staged_)
-        file.kept.clear();
     QSet<QString> folders;
     for (const Staged& file : std::as_const(staged_))
         folders.insert(QFileInfo(file.target).absolutePath());
     for (const QString& folder : std::as_const(folders))
         systemfile::syncFolder(folder);
+    if (journaled_)
+        commitjournal::end(root_);
+    journaled_ = false;
     staged_.clear();
     stagedTargets_.clear();
     synced_ = 0;
     created_.clear();
     return written;
+}
+
+// Kept copies are named before the first rename, so that the journal can name them.
+void FileCommit::chooseKeptNames()
+{
+    QSet<QString> taken;
+    for (const Staged& file : std::as_const(staged_))
+        taken.insert(file.temporary);
+    for (Staged& file : staged_) {
+        if (!file.existed)
+            continue;
+        const QFileInfo info(file.target);
+        do
+            file.kept = info.absolutePath() + '/' + temporaryName(info.fileName());
+        while (taken.contains(file.kept) || systemfile::entryAt(file.kept) != systemfile::Entry::None);
+        taken.insert(file.kept);
+    }
+}
+
+QList<commitjournal::File> FileCommit::journalFiles() const
+{
+    QList<commitjournal::File> files;
+    files.reserve(staged_.size());
+    for (const Staged& file : staged_)
+        files.append({file.target, file.temporary, file.kept});
+    return files;
+}
+
+// Undoes the renames done so far after a failed one (whose message is failure) and returns the
+// whole message. The temporaries and kept copies are then dealt with, by the undoing or, where
+// a file could not be put back, by the next run, which the journal tells to try again.
+QString FileCommit::putBack(QString failure)
+{
+    if (!failure.endsWith('.'))
+        failure += '.';
+    const QStringList lost = commitjournal::putBack(journalFiles());
+    const bool journaled = std::exchange(journaled_, false);
+    if (lost.isEmpty() && journaled)
+        commitjournal::end(root_);
+    // What is left on the disk is the user's, or the next run's (the journal says what to do).
+    for (Staged& file : staged_) {
+        file.kept.clear();
+        if (lost.isEmpty() || journaled)
+            file.temporary.clear();
+    }
+    if (lost.isEmpty()) {
+        return failure + ' '
+            + text::pick(QStringLiteral("Nic nie zmieniono: każdy plik jest taki jak przedtem."),
+                         QStringLiteral("Nothing was changed: every file is as it was."));
+    }
+    QString message = failure + ' '
+        + text::pick(QStringLiteral("Nie udało się przywrócić: %1."), QStringLiteral("Could not put back: %1."))
+              .arg(lost.join(QStringLiteral(", ")));
+    if (journaled) {
+        message += ' ' + text::pick(QStringLiteral("Następny zapis do folderu roboczego spróbuje ponownie."),
+                                    QStringLiteral("The next save into the work folder tries again."));
+    }
+    return message;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/CommitJournal.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -14,13 +16,17 @@ class WorkFolderLock;
 // Writes several files as one. add() writes each document to a hidden
 // temporary file beside its target, checking that every write took all its
 // bytes; commit() syncs every temporary to the disk and only then
-// renames them over their targets, keeping each replaced file until the last
-// rename is done. A failure at any point leaves every target as it was, and
-// temporaries that were never committed are removed when the commit goes away.
+// renames them over their targets, keeping each replaced file under a second
+// name until the last rename is done. A failure at any point leaves every
+// target as it was, and temporaries that were never committed are removed when
+// the commit goes away.
 //
 // A commit into a work folder (the root) holds the work folder's lock, writes
 // nowhere else (no link on the way may lead out of it), makes the folders its
-// files need and clears the temporaries a crashed run left in them.
+// files need and clears the temporaries a crashed run left in them. Its files
+// are listed in a journal in the work folder before the first rename (see
+// CommitJournal), so that a run killed among its renames is finished or undone
+// by the next.
 class FileCommit {
 public:
     // Files anywhere; a symbolic link is written through to its file.
@@ -60,7 +66,7 @@ private:
         QString path;      // as given
         QString target;    // the file the rename replaces
         QString temporary;
-        QString kept;      // the replaced file while the commit runs
+        QString kept;      // the replaced file's second name while the commit runs
         bool existed = false;
         int fd = -1; // the temporary, open until synced
     };
@@ -68,8 +74,10 @@ private:
     QString checkedTarget(const QString& path, std::filesystem::file_status& status);
     void makeFolders(const QString& folder);
     void clearStaleTemporaries(const QString& folder);
-    void undo(int done);
     void syncOpenTemporaries();
+    void chooseKeptNames();
+    QList<commitjournal::File> journalFiles() const;
+    QString putBack(QString failure);
 
     std::unique_ptr<WorkFolderLock> lock_; // held by a commit into a root
     QString rootNamed_; // the root as given, cleaned
@@ -80,4 +88,5 @@ private:
     QStringList cleared_; // folders already cleared of stale temporaries
     QSet<QString> checked_; // folders of the root already found to be folders, not links
     QSet<QString> stagedTargets_; // staged_'s targets, case-folded where paths ignore case
+    bool journaled_ = false; // the work folder holds this commit's journal
 };

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -64,8 +66,6 @@ QString replace(const QString& from, const QString& to)
         return {};
     return qt_error_string(int(::GetLastError()));
 }
-
-bool swap(const QString&, const QString&) { return false; }
 
 bool link(const QString& existing, const QString& newName)
 {
@@ -130,19 +130,6 @@ QString replace(const QString& from, const QString& to)
     return qt_error_string(errno);
 }
 
-bool swap(const QString& first, const QString& second)
-{
-#ifdef Q_OS_LINUX
-    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
-                       QFile::encodeName(second).constData(), RENAME_EXCHANGE)
-        == 0;
-#else
-    Q_UNUSED(first);
-    Q_UNUSED(second);
-    return false;
-#endif
-}
-
 bool link(const QString& existing, const QString& newName)
 {
     return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(newName).constData()) == 0;
@@ -158,5 +145,27 @@ void syncFolder(const QString& folder)
 }
 
 #endif
+
+Entry entryAt(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const std::filesystem::path name(path.toStdWString());
+#else
+    const std::filesystem::path name(QFile::encodeName(path).toStdString());
+#endif
+    std::error_code ignored;
+    switch (std::filesystem::symlink_status(name, ignored).type()) {
+    case std::filesystem::file_type::not_found:
+        return Entry::None;
+    case std::filesystem::file_type::regular:
+        return Entry::File;
+    case std::filesystem::file_type::directory:
+        return Entry::Folder;
+    case std::filesystem::file_type::symlink:
+        return Entry::Link;
+    default: // what cannot be looked at counts as something there
+        return Entry::Other;
+    }
+}
 
 } // namespace systemfile

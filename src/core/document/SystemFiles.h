@@ -24,11 +24,13 @@ bool remove(const QString& path);
 
 // Puts from in the place of to in one step; on failure returns why, else nothing.
 QString replace(const QString& from, const QString& to);
-// Swaps two files in one step, where the system can.
-bool swap(const QString& first, const QString& second);
 // Gives a file a second name (a hard link).
 bool link(const QString& existing, const QString& newName);
 // Makes the renames done in a folder last through a power cut, where the system needs asking.
 void syncFolder(const QString& folder);
+
+// What a name stands for, a symbolic link not followed.
+enum class Entry { None, File, Folder, Link, Other };
+Entry entryAt(const QString& path);
 
 } // namespace systemfile

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/CommitJournal.h"
 #include "core/document/SystemFiles.h"
 
 #include <QDeadlineTimer>
@@ -168,6 +169,13 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
     held.file = std::move(file);
     held.count = 1;
     held.names = {workFolder};
+    // Whatever the run takes the folder for, it finds no commit half done there.
+    try {
+        commitjournal::recover(folder);
+    } catch (...) {
+        heldLocks().erase(folder);
+        throw;
+    }
     key_ = folder;
 }
 
