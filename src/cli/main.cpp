@@ -281,8 +281,9 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const QMap<QString, QString> options = listOptions(kind, args);
         noneLeft(args);
         const QStringList listed = kind.list(state, options);
+        // One entry a line, whatever a file's name holds.
         for (const QString& entry : listed)
-            out(entry.toUtf8() + '\n');
+            out(text::escaped(entry).toUtf8() + '\n');
         if (listed.isEmpty() && kind.emptyListNote) {
             const QString note = kind.emptyListNote(state);
             if (!note.isEmpty())
