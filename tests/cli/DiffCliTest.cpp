@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -460,7 +463,7 @@ std::pair<int, long> peakOfRun(const QStringList& arguments, const QString& out)
 }
 #endif
 
-TEST_F(DiffCli, AFileTooLargeToCompareIsComparedWholeWithinBoundedMemory)
+TEST_F(DiffCli, AFileOver16MiBIsComparedBySizeAndChecksumInBoundedMemory)
 {
 #ifndef Q_OS_LINUX
     GTEST_SKIP() << "peak memory is read from the system's account of a reaped child";
