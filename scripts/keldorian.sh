@@ -12,7 +12,7 @@ if ! [[ ($what == run && ($option == "" || $option == --fresh)) || ($what == tes
     exit 2
 fi
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libzip-dev p7zip-full fonts-dejavu-core)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libzip-dev zlib1g-dev p7zip-full fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -92,7 +92,10 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
             throw UsageError(QStringLiteral("\"%1\" is not KEY=VALUE.").arg(pair));
         const QString key = pair.left(eq);
         const QString value = pair.mid(eq + 1);
-        if (!kind.actions.contains(key)) {
+        if (kind.actions.contains(key)) {
+            if (kind.checkAction)
+                kind.checkAction(key, value);
+        } else {
             const Field* field = fields::named(kind.fields(), key);
             if (!field)
                 throw UsageError(QStringLiteral("Unknown key \"%1\"; keys of %2: %3.").arg(key, kind.name, keysOf(kind)));

@@ -70,9 +70,13 @@ QByteArray usageText()
         ".pak of the game's data folder), or with --against SOURCE:\n"
         "`KIND NAME KEY: OLD -> NEW` for every field that differs, `KIND NAME LIST: + ENTRY` and\n"
         "`- ENTRY` for list entries, `changed PATH` with the changed lines of other files, and\n"
-        "`binary`, `added` and `missing` PATH (missing only against a source other than the game).\n"
+        "`binary`, `added` and `missing` PATH (missing only against a source other than the game), and\n"
+        "`replaced PATH` for a file over " + QByteArray::number(differences::maxComparedBytes / (1024 * 1024))
+        + " MiB that differs (compared by size and CRC-32, never read whole).\n"
         "--json prints the same as data; --batch prints edit lines for batch, so that\n"
-        "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base.\n"
+        "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
+        "what batch would not take stays a comment saying why.\n"
+        "Names holding control characters are printed escaped (\\n, \\t, \\x1b, \\\\ for a backslash).\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
@@ -281,8 +285,9 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const QMap<QString, QString> options = listOptions(kind, args);
         noneLeft(args);
         const QStringList listed = kind.list(state, options);
+        // One entry a line, whatever a file's name holds.
         for (const QString& entry : listed)
-            out(entry.toUtf8() + '\n');
+            out(text::escaped(entry).toUtf8() + '\n');
         if (listed.isEmpty() && kind.emptyListNote) {
             const QString note = kind.emptyListNote(state);
             if (!note.isEmpty())

@@ -90,6 +90,25 @@ TEST_F(ConflictsCli, TheWorkFolderTakesPartOnlyWhenGiven)
     EXPECT_TRUE(with.out.contains("GameMechanics/Same.xdb\twork folder ")) << with.out.toStdString();
 }
 
+TEST_F(ConflictsCli, ANameWithATabOrALineBreakIsEscapedAndKeptAsItIsInJson)
+{
+    // A mod's file name on a system that allows them: a tab would open a field, a line break a line.
+    const QString odd = QStringLiteral("Maps/odd\tname\n.h5m");
+    writeZip(game.file(odd), {member("GameMechanics/A.xdb", "odd a", 2009)});
+    const CliResult run = cli({"conflicts"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("GameMechanics/A.xdb\tMaps/odd\\tname\\n.h5m 2009-03-04 05:06\t"
+                                   "Maps/middle.h5m 2008-03-04 05:06\tdata/data.pak 2006-03-04 05:06\tnewer date\n"))
+        << run.out.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 3);
+
+    const CliResult json = cli({"conflicts", "--json"});
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    EXPECT_EQ(report["conflicts"][0]["copies"][0]["source"].toString(), odd);
+}
+
 TEST_F(ConflictsCli, RefusesWithoutAGame)
 {
     const CliResult run = runCli({"--program-folder", game.path(), "conflicts"}, environmentWithHome(home.path()));

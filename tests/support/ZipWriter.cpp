@@ -5,27 +5,34 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
+#include <zlib.h>
+
 #include <stdexcept>
 
 namespace {
 
-quint32 crc32(const QByteArray& bytes)
+quint32 crcOf(const QByteArray& bytes)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+// Raw deflate, as a zip member holds it (no zlib header or trailer).
+QByteArray deflated(const QByteArray& bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
+    return out;
 }
 
 void put16(QByteArray& out, quint32 value)
@@ -49,9 +56,11 @@ QByteArray zipBytes(const QList<ZipMember>& members)
         const quint32 date = member.dosDateZero ? 0 : quint32(((member.year - 1980) << 9) | (member.month << 5) | member.day);
         const quint32 time = quint32((member.hour << 11) | (member.minute << 5));
         // Deflate's reserved block type 3: no inflater takes it.
-        const QByteArray stored = member.broken ? QByteArray("\x07\xff\xff\xff garbage", 12) : member.data;
-        const quint32 method = member.broken ? 8 : 0;
-        const quint32 crc = crc32(member.data);
+        const QByteArray stored = member.broken    ? QByteArray("\x07\xff\xff\xff garbage", 12)
+                                  : member.deflated ? deflated(member.data)
+                                                    : member.data;
+        const quint32 method = member.broken || member.deflated ? 8 : 0;
+        const quint32 crc = crcOf(member.data);
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
         put16(out, 20);

@@ -32,9 +32,51 @@ TEST(LineChanges, NameEachLineByItsPlaceInItsOwnFile)
         {"a\r\nb\r\n", "a\nb\n", ""}, // line breaks of either system are alike
         {"", "a\n", "+1 a;"},
         {"a\nb\nc\nd\n", "d\nc\nb\na\n", "-1 a;-2 b;-3 c;+2 c;+3 b;+4 a;"},
+        // A lone CR ends a line as the editors read it; a last line needs no break.
+        {"a\rb\rc", "a\nb\r\nc\n", ""},
+        {"a\rb\rc", "a\rB\rc", "-2 b;+2 B;"},
+        {"a\n\n", "a\n", "-2 ;"},
+        {"a\r\n\r\nb", "a\n\nb\n\n", "+4 ;"},
+        {"x\r\ny\r\n", "x\ry\r", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shown(differences::lineChanges(c.before, c.after)), c.changes) << c.before << "|" << c.after;
+}
+
+TEST(LineChanges, AreBoundedByTheFilesSizesAndListAtMostTheLimit)
+{
+    // Many short lines each way, none alike: the listing stops at the limit and counts the rest.
+    QByteArray before;
+    QByteArray after;
+    for (int i = 0; i < 300'000; ++i) {
+        before += QByteArray::number(i) + '\n';
+        after += 'x' + QByteArray::number(i) + '\n';
+    }
+    qsizetype more = -1;
+    const QList<LineChange> changes = differences::lineChanges(before, after, &more);
+    ASSERT_EQ(changes.size(), differences::maxLineChanges);
+    EXPECT_EQ(more, 600'000 - differences::maxLineChanges);
+    EXPECT_EQ(changes.first().before, 1);
+    EXPECT_EQ(changes.first().text, "0");
+
+    // Lines alike at both ends are never listed; a middle small enough is matched line by line,
+    // with long lines compared once each.
+    const QByteArray line(4096, 'a');
+    QByteArray middleBefore;
+    QByteArray middleAfter;
+    for (int i = 0; i < 1000; ++i) {
+        middleBefore += line + QByteArray::number(i % 7) + '\n';
+        middleAfter += line + QByteArray::number(i % 5) + '\n';
+    }
+    more = -1;
+    const QList<LineChange> matched = differences::lineChanges(before + middleBefore + before, before + middleAfter + before, &more);
+    EXPECT_EQ(more, 0);
+    ASSERT_FALSE(matched.isEmpty());
+    EXPECT_LT(matched.size(), 2000);
+    for (const LineChange& change : matched) {
+        EXPECT_GT(std::max(change.before, change.after), 300'000);
+        EXPECT_LE(std::max(change.before, change.after), 301'000);
+    }
 }
 
 TEST(EntriesOf, AFileOfAKindGivesItsEntriesAndOtherFilesNone)
@@ -78,6 +120,15 @@ TEST(CompareEntry, ReportsChangedFieldsAndListEntriesAddedAndRemoved)
     EXPECT_EQ(difference.lists[1].entry, "S1:M2");
     EXPECT_EQ(difference.lists[2].entry, "S3:M1");
     EXPECT_TRUE(difference.lists[2].added);
+
+    // An entry held twice counts twice: one of them gone is one removal.
+    const EntryValues twice{nullptr, "Haven/Duncan", {}, {{"perks", {"P1", "P2", "P1"}}}};
+    const EntryValues once{nullptr, "Haven/Duncan", {}, {{"perks", {"P2", "P1"}}}};
+    const FileDifference fewer = differences::compareEntry(twice, once);
+    ASSERT_EQ(fewer.lists.size(), 1);
+    EXPECT_EQ(fewer.lists[0].entry, "P1");
+    EXPECT_FALSE(fewer.lists[0].added);
+    EXPECT_TRUE(differences::compareEntry(once, once).lists.isEmpty());
 }
 
 } // namespace

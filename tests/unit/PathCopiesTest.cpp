@@ -114,3 +114,27 @@ TEST(PathCopies, ALoneCopyShowsEveryValueAndAnUnreadableCopyIsNamed)
     ASSERT_FALSE(copies.rows.isEmpty());
     EXPECT_FALSE(copies.rows[0].values[1].has_value());
 }
+
+TEST(PathCopies, ACopyTooLargeToReadIsComparedBySizeAndChecksum)
+{
+    ZipMember large{{}, QByteArray(differences::maxComparedBytes + 1, '\n')};
+    large.deflated = true;
+    const QString text = QStringLiteral("Text/Large.txt");
+    const GameOfCopies same(text, {large, large});
+    const PathCopies alike = same.compared(text);
+    ASSERT_EQ(alike.copies.size(), 2);
+    EXPECT_FALSE(alike.copies[0].bytes.has_value());
+    EXPECT_TRUE(alike.sameBytes);
+    EXPECT_FALSE(alike.comparesLines());
+    ASSERT_EQ(alike.problems.size(), 2);
+    EXPECT_TRUE(alike.problems[0].contains("data/data.pak")) << alike.problems[0].toStdString();
+
+    ZipMember other = large;
+    other.data[7] = 'x';
+    const GameOfCopies differ(text, {{{}, "small\n"}, large, other});
+    const PathCopies unlike = differ.compared(text);
+    EXPECT_FALSE(unlike.sameBytes);
+    EXPECT_TRUE(unlike.copies[0].bytes.has_value());
+    EXPECT_FALSE(unlike.copies[1].bytes.has_value() || unlike.copies[2].bytes.has_value());
+    EXPECT_EQ(unlike.problems.size(), 2);
+}

@@ -27,4 +27,14 @@ inline QString pick(const QString& polish, const QString& english_)
 // A file's or an archive entry's date as every message and list shows it, in either language.
 QString date(const QDateTime& when);
 
+// A name (an archive member's path, a file's, an entry's) as a report prints it where a reader
+// expects one entry per line: "\n", "\r" and "\t" for a line break, a carriage return and a
+// tab, "\xHH" for another control character (C0 and DEL), "\uHHHH" for a C1 control and for
+// the line and paragraph separators (U+2028, U+2029), and "\\" for a backslash, so that an
+// escaped name reads back as one. Game paths hold "/" alone: an archive's "\" is read as "/".
+QString escaped(const QString& name);
+// Whether escaped() writes a character of name as an escape (a backslash aside): such a name
+// cannot stand raw on a line of its own.
+bool needsEscape(const QString& name);
+
 } // namespace text

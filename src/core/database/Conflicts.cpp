@@ -226,9 +226,10 @@ QString Conflicts::dateText(const ConflictCopy& copy)
 
 QString Conflicts::line(const Conflict& conflict) const
 {
-    QStringList parts{conflict.path};
+    // Names are escaped: a tab or a line break in one must not open a field or a line.
+    QStringList parts{text::escaped(conflict.path)};
     for (const ConflictCopy& copy : conflict.copies)
-        parts << sources_[copy.source] + ' ' + dateText(copy);
+        parts << text::escaped(sources_[copy.source]) + ' ' + dateText(copy);
     QString reason = reasonText(conflict.reason);
     if (!conflict.hasWinner)
         reason = text::pick(QStringLiteral("każda kopia ma datę 1980-01-01: gra nie czyta żadnej"),

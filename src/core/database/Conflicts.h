@@ -65,7 +65,8 @@ public:
     // Texts of the CLI and the mod manager.
     static QString reasonText(ConflictReason reason);
     static QString dateText(const ConflictCopy& copy);
-    // "path<TAB>source date<TAB>...<TAB>reason", the winner first.
+    // "path<TAB>source date<TAB>...<TAB>reason", the winner first; the names escaped as
+    // text::escaped() escapes them.
     QString line(const Conflict& conflict) const;
 
 private:

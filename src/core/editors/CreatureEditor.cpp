@@ -220,8 +220,31 @@ void CreatureEditor::removeSpell(int index)
     --knownSpells_;
 }
 
+void CreatureEditor::checkAction(const QString& action, const QString& value)
+{
+    // A spell is removed by its identifier, whichever it is.
+    if (action != QStringLiteral("add-spell"))
+        return;
+    const qsizetype colon = value.indexOf(':');
+    if (colon < 0)
+        throw UsageError(QStringLiteral("add-spell takes SPELL:MASTERY, not \"%1\".").arg(value));
+    const QByteArray spell = value.left(colon).toUtf8();
+    const QByteArray mastery = value.mid(colon + 1).toUtf8();
+    if (!creatureSpells().rowOf(spell)) {
+        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a spell; SPELL is one of: %2.")
+                             .arg(QString::fromUtf8(spell), creatureSpells().ids().join(", ")));
+    }
+    if (!masteryLevels().rowOf(mastery)) {
+        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a mastery; MASTERY is one of: %2.")
+                             .arg(QString::fromUtf8(mastery), masteryLevels().ids().join(", ")));
+    }
+}
+
 void CreatureEditor::act(const QString& action, const QString& value)
 {
+    if (!actions().contains(action))
+        return EditedFile::act(action, value);
+    checkAction(action, value);
     if (action == QStringLiteral("remove-spell")) {
         requireLoaded();
         const QList<KnownSpell> known = knownSpells();
@@ -231,22 +254,8 @@ void CreatureEditor::act(const QString& action, const QString& value)
         }
         throw KeldorianError(QStringLiteral("%1 does not know the spell \"%2\"; nothing was written.").arg(name(), value));
     }
-    if (action != QStringLiteral("add-spell"))
-        return EditedFile::act(action, value);
     const qsizetype colon = value.indexOf(':');
-    const QByteArray spell = value.left(colon).toUtf8();
-    const QByteArray mastery = colon < 0 ? QByteArray() : value.mid(colon + 1).toUtf8();
-    if (colon < 0)
-        throw UsageError(QStringLiteral("add-spell takes SPELL:MASTERY, not \"%1\".").arg(value));
-    if (!creatureSpells().rowOf(spell)) {
-        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a spell; SPELL is one of: %2.")
-                             .arg(QString::fromUtf8(spell), creatureSpells().ids().join(", ")));
-    }
-    if (!masteryLevels().rowOf(mastery)) {
-        throw UsageError(QStringLiteral("add-spell: \"%1\" is not a mastery; MASTERY is one of: %2.")
-                             .arg(QString::fromUtf8(mastery), masteryLevels().ids().join(", ")));
-    }
-    addSpell(spell, mastery);
+    addSpell(value.left(colon).toUtf8(), value.mid(colon + 1).toUtf8());
 }
 
 QString CreatureEditor::destination(const QString& workFolder) const

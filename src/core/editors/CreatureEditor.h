@@ -61,6 +61,9 @@ public:
     QStringList actions() const override { return {QStringLiteral("add-spell"), QStringLiteral("remove-spell")}; }
     // "add-spell" with "SPELL:MASTERY", "remove-spell" with "SPELL".
     void act(const QString& action, const QString& value) override;
+    // Throws UsageError for an action's value that no creature takes: an add-spell not of a
+    // spell and a mastery of the tables.
+    static void checkAction(const QString& action, const QString& value);
 
     // The work folder's folder of the town the creature was listed from; NothingWritten when
     // that folder names no creature town.

@@ -93,6 +93,61 @@ QString faceName(const QByteArray& line)
                          .arg(QString::fromUtf8(mastery), skillMasteries().ids().join(", ")));
 }
 
+// Throws UsageError for an entry that the list cannot take: an identifier of no row, or a
+// mastery the level limit forbids.
+void checkEntry(List list, const Entry& entry)
+{
+    const std::optional<int> row = idsOf(list).rowOf(entry.id);
+    if (!row)
+        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest pozycją tej listy."),
+                                    QStringLiteral("\"%1\" is not an entry of this list."))
+                             .arg(QString::fromUtf8(entry.id)));
+    if (list != List::Skills)
+        return;
+    const std::optional<int> mastery = skillMasteries().rowOf(entry.mastery);
+    if (!mastery)
+        notAMastery(entry.mastery);
+    if (limitedMastery(*row, *mastery) != *mastery) {
+        throw UsageError(text::pick(QStringLiteral("%1 to zwykła umiejętność: poziom %2 przysługuje tylko "
+                                                   "umiejętności rasowej."),
+                                    QStringLiteral("%1 is a common skill: the mastery %2 goes only with a "
+                                                   "racial skill."))
+                             .arg(QString::fromUtf8(entry.id), QString::fromUtf8(entry.mastery)));
+    }
+}
+
+// What an action names: the group of look, stand or trail, or the list an add or remove edits,
+// with the entry its value gives (only a skill's add gives a mastery).
+struct Target {
+    std::optional<Group> group;
+    std::optional<List> list;
+    bool adds = false;
+    Entry entry;
+};
+
+Target targetOf(const QString& action, const QString& value)
+{
+    Target out;
+    const int group = QStringList{"look", "stand", "trail"}.indexOf(action);
+    if (group >= 0) {
+        out.group = herolooks::groups[group];
+        return out;
+    }
+    const int list = QStringList{"skill", "perk", "spell"}.indexOf(action.section('-', 1));
+    if (list < 0 || !HeroEditor::actionNames().contains(action))
+        return out;
+    out.list = herofile::lists[list];
+    out.adds = action.startsWith(QStringLiteral("add-"));
+    out.entry.id = value.toUtf8();
+    if (out.list == List::Skills && out.adds) {
+        const qsizetype colon = value.indexOf(':');
+        if (colon < 0)
+            throw UsageError(QStringLiteral("add-skill takes SKILL:MASTERY, not \"%1\".").arg(value));
+        out.entry = {value.left(colon).toUtf8(), value.mid(colon + 1).toUtf8()};
+    }
+    return out;
+}
+
 } // namespace
 
 const FieldTable& HeroEditor::table()
@@ -160,23 +215,7 @@ QList<Entry> HeroEditor::entries(List list) const
 void HeroEditor::add(List list, const Entry& entry)
 {
     requireLoaded();
-    const std::optional<int> row = idsOf(list).rowOf(entry.id);
-    if (!row)
-        throw UsageError(text::pick(QStringLiteral("\"%1\" nie jest pozycją tej listy."),
-                                    QStringLiteral("\"%1\" is not an entry of this list."))
-                             .arg(QString::fromUtf8(entry.id)));
-    if (list == List::Skills) {
-        const std::optional<int> mastery = skillMasteries().rowOf(entry.mastery);
-        if (!mastery)
-            notAMastery(entry.mastery);
-        if (limitedMastery(*row, *mastery) != *mastery) {
-            throw UsageError(text::pick(QStringLiteral("%1 to zwykła umiejętność: poziom %2 przysługuje tylko "
-                                                       "umiejętności rasowej."),
-                                        QStringLiteral("%1 is a common skill: the mastery %2 goes only with a "
-                                                       "racial skill."))
-                                 .arg(QString::fromUtf8(entry.id), QString::fromUtf8(entry.mastery)));
-        }
-    }
+    checkEntry(list, entry);
     // Every entry was checked when the file was read, and every one added since is whole: the
     // entry goes in in place, at the cost of its own lines.
     BlockList& block = blockOf(list);
@@ -257,40 +296,37 @@ QStringList HeroEditor::actionNames()
             "add-perk",   "remove-perk", "add-spell",  "remove-spell"};
 }
 
+void HeroEditor::checkAction(const QString& action, const QString& value)
+{
+    const Target what = targetOf(action, value);
+    if (what.group) {
+        if (!herolooks::rowNamed(*what.group, value))
+            notOneOf(action, QStringLiteral("a row of the table"), value, herolooks::names(*what.group));
+        return;
+    }
+    // An entry is removed by its identifier, whichever it is.
+    if (!what.list || !what.adds)
+        return;
+    if (!idsOf(*what.list).rowOf(what.entry.id))
+        notOneOf(action, QStringLiteral("an entry of the list"), QString::fromUtf8(what.entry.id), idsOf(*what.list).ids());
+    checkEntry(*what.list, what.entry);
+}
+
 void HeroEditor::act(const QString& action, const QString& value)
 {
-    const int group = QStringList{"look", "stand", "trail"}.indexOf(action);
-    if (group >= 0) {
-        const Group which = herolooks::groups[group];
-        const std::optional<int> row = herolooks::rowNamed(which, value);
-        if (!row)
-            notOneOf(action, QStringLiteral("a row of the table"), value, herolooks::names(which));
-        return setAppearance(which, *row);
-    }
-    const int list = QStringList{"skill", "perk", "spell"}.indexOf(action.section('-', 1));
-    const bool adds = action.startsWith(QStringLiteral("add-"));
-    if (list < 0 || !actionNames().contains(action))
+    const Target what = targetOf(action, value);
+    if (!what.group && !what.list)
         return EditedFile::act(action, value);
-    const List which = herofile::lists[list];
-    QByteArray id = value.toUtf8();
-    QByteArray mastery;
-    if (which == List::Skills && adds) {
-        const qsizetype colon = value.indexOf(':');
-        if (colon < 0)
-            throw UsageError(QStringLiteral("add-skill takes SKILL:MASTERY, not \"%1\".").arg(value));
-        id = value.left(colon).toUtf8();
-        mastery = value.mid(colon + 1).toUtf8();
-    }
-    if (adds) {
-        if (!idsOf(which).rowOf(id))
-            notOneOf(action, QStringLiteral("an entry of the list"), QString::fromUtf8(id), idsOf(which).ids());
-        return add(which, {id, mastery});
-    }
+    checkAction(action, value);
+    if (what.group)
+        return setAppearance(*what.group, *herolooks::rowNamed(*what.group, value));
+    if (what.adds)
+        return add(*what.list, what.entry);
     requireLoaded();
-    const QList<Entry> present = entries(which);
+    const QList<Entry> present = entries(*what.list);
     for (int i = 0; i < present.size(); ++i) {
-        if (present[i].id == id)
-            return remove(which, i);
+        if (present[i].id == what.entry.id)
+            return remove(*what.list, i);
     }
     throw KeldorianError(QStringLiteral("%1: the hero has no entry \"%2\"; nothing was written.").arg(action, value));
 }
@@ -335,6 +371,7 @@ EditorKind heroKind()
     kind.example = QStringLiteral("Haven/Duncan.(AdvMapHeroShared).xdb");
     kind.fields = &HeroEditor::table;
     kind.actions = HeroEditor::actionNames();
+    kind.checkAction = &HeroEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Heroes); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, HeroEditor::listFolder(towns::rowNamed(towns::Kind::Heroes, options.value("town"))));

@@ -60,6 +60,9 @@ public:
     QStringList actions() const override { return actionNames(); }
     static QStringList actionNames();
     void act(const QString& action, const QString& value) override;
+    // Throws UsageError for an action's value that no hero takes: a look, stand or trail of no
+    // row, an added entry of no row or at a mastery the level limit forbids.
+    static void checkAction(const QString& action, const QString& value);
     // look, stand, trail (empty when not recognised), the hero name, and the three lists.
     FieldValues readOnlyValues() const override;
     FieldLists lists() const override;

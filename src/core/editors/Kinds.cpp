@@ -50,6 +50,7 @@ EditorKind creatureKind()
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
     kind.fields = &CreatureEditor::table;
     kind.actions = CreatureEditor().actions();
+    kind.checkAction = &CreatureEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));

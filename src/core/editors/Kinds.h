@@ -25,6 +25,11 @@ struct EditorKind {
     QString example;    // "Haven/Renegates/Champion.xdb"
     const FieldTable& (*fields)() = nullptr;
     QStringList actions;          // keys that are edits of their own, such as add-spell
+    // Throws UsageError when a value is not one that an action of the kind takes in any file
+    // (an entry no table knows, a value not in the action's form); what one file allows
+    // besides (a spell the creature knows already) is the act's own to refuse. Null for a kind
+    // without actions. The act checks by it, and so does whatever must know what an edit takes.
+    void (*checkAction)(const QString& action, const QString& value) = nullptr;
     QList<ListOption> listOptions;
     // Entries share one file (the records of a central table): a batch opens it once and
     // focuses each entry in turn, so their edits add up.

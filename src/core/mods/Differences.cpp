@@ -9,7 +9,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <vector>
@@ -124,18 +128,6 @@ QList<QByteArray> listOf(const EntryValues& values, const QString& list)
     return {};
 }
 
-QList<QByteArray> splitLines(const QByteArray& bytes)
-{
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
-}
-
 QString relativeIn(const QString& folder, const QString& path)
 {
     return QDir(folder).relativeFilePath(path);
@@ -150,6 +142,123 @@ std::optional<QByteArray> readOf(const DiffSource& source, const QString& path, 
         notes << failure.message();
         return std::nullopt;
     }
+}
+
+// The lines of a file's bytes as the editors split them, taken from the front or from the back
+// without a table of every line: CR LF, LF and a lone CR each end a line, and a break at the
+// end opens no line of its own.
+class LineCursor {
+public:
+    explicit LineCursor(QByteArrayView bytes) : bytes_(bytes), back_(bytes.size()) {}
+
+    bool atEnd() const { return front_ >= back_; }
+    // The lines taken from the front so far.
+    qsizetype taken() const { return taken_; }
+
+    QByteArrayView takeFront()
+    {
+        const char* data = bytes_.data();
+        qsizetype end = front_;
+        while (end < back_ && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        const QByteArrayView line = bytes_.sliced(front_, end - front_);
+        front_ = end;
+        if (front_ < back_)
+            front_ += data[front_] == '\r' && front_ + 1 < back_ && data[front_ + 1] == '\n' ? 2 : 1;
+        ++taken_;
+        return line;
+    }
+
+    QByteArrayView takeBack()
+    {
+        const char* data = bytes_.data();
+        qsizetype end = back_;
+        // Only the file's last line can lack a break; every other back edge follows one.
+        if (end < bytes_.size() || data[end - 1] == '\n' || data[end - 1] == '\r')
+            end -= end - 2 >= front_ && data[end - 1] == '\n' && data[end - 2] == '\r' ? 2 : 1;
+        qsizetype start = end;
+        while (start > front_ && data[start - 1] != '\n' && data[start - 1] != '\r')
+            --start;
+        back_ = start;
+        return bytes_.sliced(start, end - start);
+    }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype front_ = 0;
+    qsizetype back_;
+    qsizetype taken_ = 0;
+};
+
+// Both cursors' lines are taken from the front (from the back) while they are alike.
+void takeCommonFront(LineCursor& a, LineCursor& b)
+{
+    while (!a.atEnd() && !b.atEnd()) {
+        LineCursor nextA = a;
+        LineCursor nextB = b;
+        if (nextA.takeFront() != nextB.takeFront())
+            return;
+        a = nextA;
+        b = nextB;
+    }
+}
+
+void takeCommonBack(LineCursor& a, LineCursor& b)
+{
+    while (!a.atEnd() && !b.atEnd()) {
+        LineCursor nextA = a;
+        LineCursor nextB = b;
+        if (nextA.takeBack() != nextB.takeBack())
+            return;
+        a = nextA;
+        b = nextB;
+    }
+}
+
+// The lines left between a cursor's two ends.
+qsizetype lineCount(LineCursor cursor)
+{
+    qsizetype count = 0;
+    for (; !cursor.atEnd(); ++count)
+        cursor.takeFront();
+    return count;
+}
+
+// The CRC-32 of a folder's file, read in pieces; nothing when it cannot be read.
+std::optional<quint32> crcOfFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray piece(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return quint32(crc);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.constData()), uInt(got));
+    }
+}
+
+// What a source knows of a file without reading it: the size its archive's directory gives, or
+// its folder's file has.
+qint64 sizeIn(const DiffSource& source, const QString& path)
+{
+    if (!source.index)
+        return QFileInfo(source.database->location(path)).size();
+    const GamePath* found = source.index->find(path);
+    return found && found->winning() ? found->winning()->size : -1;
+}
+
+// The CRC-32 its archive's directory gives, or one computed from its folder's file.
+std::optional<quint32> crcIn(const DiffSource& source, const QString& path)
+{
+    if (!source.index)
+        return crcOfFile(source.database->location(path));
+    const GamePath* found = source.index->find(path);
+    return found && found->winning() ? std::optional<quint32>(found->winning()->crc) : std::nullopt;
 }
 
 } // namespace
@@ -168,6 +277,7 @@ DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& ex
     DiffSource source;
     source.name = played ? text::pick(QStringLiteral("gra z modami"), QStringLiteral("game with mods"))
                          : text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
+    source.index = index;
     source.database = std::make_shared<GameDatabase>(std::move(index));
     source.whole = true;
     return source;
@@ -215,6 +325,7 @@ DiffSource open(const QString& gameFolder, const QString& argument)
         if (const GameMember* member = path.winning())
             source.files << member->entryName;
     }
+    source.index = index;
     source.database = std::make_shared<GameDatabase>(index);
     return source;
 }
@@ -241,7 +352,7 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
                 table = kind.open(state, names.first());
             } catch (const KeldorianError& failure) {
                 if (file->wasRead())
-                    note(QStringLiteral("%1: %2").arg(path, failure.message()));
+                    note(QStringLiteral("%1: %2").arg(text::escaped(path), failure.message()));
                 continue;
             }
             for (const QString& name : names) {
@@ -249,7 +360,7 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
                     table->focus(name);
                     out << valuesOf(kind, name, *table);
                 } catch (const KeldorianError& failure) {
-                    note(QStringLiteral("%1 %2: %3").arg(kind.name, name, failure.message()));
+                    note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
                 }
             }
             continue;
@@ -258,7 +369,7 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
             try {
                 out << valuesOf(kind, name, *kind.open(state, name));
             } catch (const KeldorianError& failure) {
-                note(QStringLiteral("%1 %2: %3").arg(kind.name, name, failure.message()));
+                note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
             }
         }
     }
@@ -292,13 +403,16 @@ FileDifference compareEntry(const EntryValues& before, const EntryValues& after)
     for (const QString& list : lists) {
         const QList<QByteArray> was = listOf(before, list);
         const QList<QByteArray> now = listOf(after, list);
-        // Removals first: a skill whose mastery changed is removed, then added anew.
+        // Removals first: a skill whose mastery changed is removed, then added anew. An entry
+        // a list holds twice counts twice: a remove takes one of them away.
+        QList<QByteArray> unmatched = now;
         for (const QByteArray& entry : was) {
-            if (!now.contains(entry))
+            if (!unmatched.removeOne(entry))
                 out.lists.append({list, entry, false});
         }
+        QList<QByteArray> kept = was;
         for (const QByteArray& entry : now) {
-            if (!was.contains(entry))
+            if (!kept.removeOne(entry))
                 out.lists.append({list, entry, true});
         }
     }
@@ -310,50 +424,87 @@ bool isBinary(const QByteArray& bytes)
     return bytes.contains('\0');
 }
 
-QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after)
+QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after, qsizetype* more)
 {
-    const QList<QByteArray> a = splitLines(before);
-    const QList<QByteArray> b = splitLines(after);
-    qsizetype head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-        ++tail;
-    const qsizetype n = a.size() - head - tail;
-    const qsizetype m = b.size() - head - tail;
+    LineCursor a(before);
+    LineCursor b(after);
+    takeCommonFront(a, b);
+    takeCommonBack(a, b);
+    const qsizetype head = a.taken();
+    const qsizetype n = lineCount(a);
+    const qsizetype m = lineCount(b);
     QList<LineChange> out;
-    const auto removed = [&](qsizetype i) { out.append({int(head + i + 1), 0, a[head + i]}); };
-    const auto added = [&](qsizetype j) { out.append({0, int(head + j + 1), b[head + j]}); };
+    qsizetype left = 0;
+    const auto removed = [&](qsizetype i, QByteArrayView line) {
+        if (out.size() < maxLineChanges)
+            out.append({int(head + i + 1), 0, line.toByteArray()});
+        else
+            ++left;
+    };
+    const auto added = [&](qsizetype j, QByteArrayView line) {
+        if (out.size() < maxLineChanges)
+            out.append({0, int(head + j + 1), line.toByteArray()});
+        else
+            ++left;
+    };
+    const auto done = [&] {
+        if (more)
+            *more = left;
+        return out;
+    };
     // A longest common subsequence of the lines between the common ends; a middle too large
-    // for it is shown replaced whole.
+    // for it is shown replaced whole, read from the cursors as it is shown.
     constexpr qsizetype maxCells = 4'000'000;
     if (n == 0 || m == 0 || (n + 1) * (m + 1) > maxCells) {
         for (qsizetype i = 0; i < n; ++i)
-            removed(i);
+            removed(i, a.takeFront());
         for (qsizetype j = 0; j < m; ++j)
-            added(j);
-        return out;
+            added(j, b.takeFront());
+        return done();
     }
+    // Each line of the middle a number: a line is compared once, however often the
+    // comparison meets it.
+    QList<QByteArrayView> removedLines;
+    QList<QByteArrayView> addedLines;
+    while (!a.atEnd())
+        removedLines << a.takeFront();
+    while (!b.atEnd())
+        addedLines << b.takeFront();
+    QHash<QByteArrayView, int> numbers;
+    const auto numbered = [&numbers](const QList<QByteArrayView>& lines) {
+        std::vector<int> out;
+        out.reserve(size_t(lines.size()));
+        for (const QByteArrayView line : lines) {
+            auto found = numbers.constFind(line);
+            if (found == numbers.cend())
+                found = numbers.insert(line, int(numbers.size()));
+            out.push_back(*found);
+        }
+        return out;
+    };
+    const std::vector<int> x = numbered(removedLines);
+    const std::vector<int> y = numbered(addedLines);
     std::vector<int> common(static_cast<size_t>((n + 1) * (m + 1)), 0);
     const auto at = [&](qsizetype i, qsizetype j) -> int& { return common[static_cast<size_t>(i * (m + 1) + j)]; };
     for (qsizetype i = n - 1; i >= 0; --i) {
         for (qsizetype j = m - 1; j >= 0; --j)
-            at(i, j) = a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+            at(i, j) = x[size_t(i)] == y[size_t(j)] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     }
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < n || j < m) {
-        if (i < n && j < m && a[head + i] == b[head + j]) {
+        if (i < n && j < m && x[size_t(i)] == y[size_t(j)]) {
             ++i;
             ++j;
         } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
-            removed(i++); // a replaced line shows what it was first
+            removed(i, removedLines[i]); // a replaced line shows what it was first
+            ++i;
         } else {
-            added(j++);
+            added(j, addedLines[j]);
+            ++j;
         }
     }
-    return out;
+    return done();
 }
 
 Differences compare(const DiffSource& against, const DiffSource& source)
@@ -370,6 +521,28 @@ Differences compare(const DiffSource& against, const DiffSource& source)
         file.path = path;
         if (!against.database->hasFile(path)) {
             file.change = FileDifference::Change::Added;
+            out.files << file;
+            continue;
+        }
+        // A file too large to read whole is the same when its size and checksum are.
+        const qint64 sizeBefore = sizeIn(against, path);
+        const qint64 sizeAfter = sizeIn(source, path);
+        if (sizeBefore > maxComparedBytes || sizeAfter > maxComparedBytes) {
+            if (sizeBefore == sizeAfter) {
+                const std::optional<quint32> crcBefore = crcIn(against, path);
+                const std::optional<quint32> crcAfter = crcIn(source, path);
+                if (!crcBefore || !crcAfter) {
+                    out.notes << text::pick(QStringLiteral("Nie można odczytać \"%1\"; nie porównano."),
+                                            QStringLiteral("\"%1\" cannot be read; it was not compared."))
+                                     .arg(text::escaped(path));
+                    continue;
+                }
+                if (*crcBefore == *crcAfter)
+                    continue;
+            }
+            file.change = FileDifference::Change::Replaced;
+            file.oldSize = sizeBefore;
+            file.newSize = sizeAfter;
             out.files << file;
             continue;
         }
@@ -401,7 +574,7 @@ Differences compare(const DiffSource& against, const DiffSource& source)
         // A file whose fields are all alike changed elsewhere: its lines say where.
         if (!fieldsDiffer) {
             file.change = FileDifference::Change::Lines;
-            file.lines = lineChanges(*was, *now);
+            file.lines = lineChanges(*was, *now, &file.moreLines);
             out.files << file;
         }
     }

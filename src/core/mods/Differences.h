@@ -14,11 +14,23 @@
 struct EditorKind;
 class GameIndex;
 
+namespace differences {
+// A file larger than this is never read whole for a comparison: it is compared by its size and
+// CRC-32 (the archive's own, or one computed from the file in pieces) and, when it differs,
+// reported as replaced whole.
+inline constexpr qint64 maxComparedBytes = 16 * 1024 * 1024;
+// The changed lines a line comparison lists of one file; any more are only counted.
+inline constexpr qsizetype maxLineChanges = 10000;
+} // namespace differences
+
 // One side of a comparison: the base game, a mod archive (.h5m, .h5u, .pak) or a work folder.
 struct DiffSource {
     QString name; // how reports name it: "base game", an archive's or folder's path
     QString path; // the archive's or folder's absolute path; empty for the base game
     std::shared_ptr<const Database> database;
+    // The archives it is read from, whose index knows each member's size and CRC-32; null for
+    // a folder.
+    std::shared_ptr<const GameIndex> index;
     QStringList files; // every file it holds, relative to the game
     // The whole game: a file it holds and a mod lacks is one the mod leaves as it is.
     bool whole = false;
@@ -54,7 +66,8 @@ struct LineChange {
 };
 
 struct FileDifference {
-    enum class Change { Fields, Lines, Binary, Added, Missing };
+    // Replaced: a file larger than maxComparedBytes on either side, whose bytes differ.
+    enum class Change { Fields, Lines, Binary, Replaced, Added, Missing };
     Change change = Change::Lines;
     QString path; // relative to the game
     // Fields: the entry whose values differ.
@@ -63,6 +76,9 @@ struct FileDifference {
     QList<FieldChange> fields;
     QList<ListChange> lists;
     QList<LineChange> lines; // Lines
+    qsizetype moreLines = 0;  // Lines: changed lines past those listed, counted only
+    qint64 oldSize = -1;      // Replaced: the sizes of the file compared against and of the source's
+    qint64 newSize = -1;
 };
 
 struct Differences {
@@ -91,12 +107,16 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
 // added or removed.
 FileDifference compareEntry(const EntryValues& before, const EntryValues& after);
 
-// The lines of after that are not in before and those of before not in after, in file order.
-QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after);
+// The lines of after that are not in before and those of before not in after, in file order,
+// with lines split as the editors split them (CR LF, LF and a lone CR each end a line). At most
+// maxLineChanges are listed; more, when given, is set to the number of those left out. Work and
+// memory grow with the files' sizes, never with the product of their line counts.
+QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after, qsizetype* more = nullptr);
 bool isBinary(const QByteArray& bytes);
 
 // What source changes against against: per field for the editors' kinds, per line for other
-// text files; the files it adds, and those it lacks unless against is the whole game.
+// text files, by size and checksum for a file larger than maxComparedBytes; the files it adds,
+// and those it lacks unless against is the whole game.
 Differences compare(const DiffSource& against, const DiffSource& source);
 
 } // namespace differences

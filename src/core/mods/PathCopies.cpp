@@ -1,6 +1,7 @@
 #include "core/mods/PathCopies.h"
 
 #include "core/Error.h"
+#include "core/app/Text.h"
 #include "core/database/GameIndex.h"
 
 #include <QSet>
@@ -42,8 +43,22 @@ namespace differences {
 PathCopies comparePath(const GameIndex& index, const GamePath& path)
 {
     PathCopies out;
+    const bool anyTooLarge = std::any_of(path.members.cbegin(), path.members.cend(),
+                                         [](const GameMember& member) { return member.size > maxComparedBytes; });
     for (const GameMember& member : path.members) {
         PathCopies::Copy copy;
+        // Too large to read whole: its size and checksum say whether it is the others' copy.
+        if (member.size > maxComparedBytes) {
+            out.problems << text::pick(QStringLiteral("%1: \"%2\" ma %3 bajtów, ponad %4 MiB: porównano tylko "
+                                                      "rozmiar i sumę kontrolną."),
+                                       QStringLiteral("%1: \"%2\" holds %3 bytes, over %4 MiB: only its size and "
+                                                      "checksum are compared."))
+                                .arg(index.archives().at(member.archive).name, text::escaped(member.entryName))
+                                .arg(member.size)
+                                .arg(maxComparedBytes / (1024 * 1024));
+            out.copies << copy;
+            continue;
+        }
         try {
             copy.bytes = index.read(member);
             copy.binary = isBinary(*copy.bytes);
@@ -56,9 +71,14 @@ PathCopies comparePath(const GameIndex& index, const GamePath& path)
         out.holdsEntries = out.holdsEntries || !copy.entries.isEmpty();
         out.copies << copy;
     }
-    out.sameBytes = std::all_of(out.copies.cbegin(), out.copies.cend(), [&out](const PathCopies::Copy& copy) {
-        return copy.bytes && copy.bytes == out.copies.first().bytes;
-    });
+    const GameMember& first = path.members.first();
+    out.sameBytes = anyTooLarge ? std::all_of(path.members.cbegin(), path.members.cend(),
+                                              [&first](const GameMember& member) {
+                                                  return member.size == first.size && member.crc == first.crc;
+                                              })
+                                : std::all_of(out.copies.cbegin(), out.copies.cend(), [&out](const PathCopies::Copy& copy) {
+                                      return copy.bytes && copy.bytes == out.copies.first().bytes;
+                                  });
 
     // Every entry some copy holds, in the order met, then each of its keys.
     QList<QPair<const EditorKind*, QString>> entries;

@@ -17,7 +17,9 @@ struct GamePath;
 // of an editor's kind, the fields and lists whose values differ between the copies.
 struct PathCopies {
     struct Copy {
-        std::optional<QByteArray> bytes; // nothing when it could not be read
+        // Nothing when it could not be read, or is larger than maxComparedBytes and so is
+        // compared by its size and checksum alone.
+        std::optional<QByteArray> bytes;
         bool binary = false;
         QList<EntryValues> entries; // its entries of the editors' kinds
     };

@@ -201,10 +201,15 @@ QString FieldDifferenceView::changedLines(const PathCopies& compared, const QStr
         if (!compared.copies[column].bytes)
             continue;
         text += QStringLiteral("%1  ←  %2\n").arg(QString(headers[column]).replace('\n', QStringLiteral(", ")), firstHeader);
-        for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes)) {
+        qsizetype more = 0;
+        for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes, &more)) {
             text += line.after > 0 ? QStringLiteral("  + %1: ").arg(line.after) : QStringLiteral("  - %1: ").arg(line.before);
             text += QString::fromUtf8(line.text) + '\n';
         }
+        if (more > 0)
+            text += ::text::pick(QStringLiteral("  ... jeszcze %1 zmienionych wierszy\n"),
+                                 QStringLiteral("  ... %1 more changed lines\n"))
+                        .arg(more);
     }
     return text;
 }
