@@ -390,6 +390,30 @@ TEST(GameDatabase, EntryDatesCompareAsStoredInAnyTimeZone)
     }
 }
 
+TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsKeepsItsDates)
+{
+    // The game's data.pak holds more than 65,535 members with no Zip64 record: its end record's
+    // count wraps. Its dates are still the stored ones, the last member's too.
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    QList<ZipMember> members;
+    for (int i = 0; i < 65540; ++i)
+        members << datedMember("m/" + QByteArray::number(i) + ".xdb", {}, 2006);
+    ZipMember gap = datedMember(sword, "in the gap", 2021, 3, 28);
+    gap.hour = 2;
+    gap.minute = 30;
+    members << gap;
+    ZipMember after = datedMember(sword, "after the gap", 2021, 3, 28);
+    after.hour = 3;
+    after.minute = 10;
+    Game game;
+    game.archive("data/a.pak", members);
+    game.archive("data/b.pak", {after});
+    const GameDatabase db = game.open();
+    EXPECT_EQ(db.index().paths().size(), 65541);
+    EXPECT_EQ(db.read(sword), "after the gap");
+    EXPECT_EQ(db.index().find(sword)->members.first().date().toString("yyyy-MM-dd HH:mm"), "2021-03-28 02:30");
+}
+
 TEST(GameDatabase, AGameIsTheFolderHoldingTheGamesProgram)
 {
     Game game;
