@@ -82,8 +82,9 @@ public:
     const QString& folder() const { return folder_; }
     GameView view() const { return view_; }
     const QList<GameArchive>& archives() const { return archives_; }
-    // What was skipped (bad archives, unsafe member paths), then what the game ignores or
-    // cannot decide (epoch-dated members, ties).
+    // What was skipped (bad archives, folders of archives that cannot be read, member paths
+    // that are unsafe or beyond the bounds), then what the game ignores or cannot decide
+    // (epoch-dated members, ties).
     QStringList notes() const { return problems_ + remarks_; }
     // What was skipped only.
     const QStringList& problems() const { return problems_; }
@@ -121,5 +122,5 @@ private:
     QHash<QString, QList<int>> byFolder_;
     QStringList folderKeys_;
     std::vector<std::unique_ptr<ArchiveFile>> files_; // by archive; null for one that was skipped
-    mutable QMutex reading_;                         // libzip reads one member of an archive at a time
+    mutable QMutex reading_;                         // libzip's archives are read by one thread at a time
 };
