@@ -24,7 +24,8 @@ public:
     // shownName(relative) says.
     virtual LineDocument document(const QString& relative) const;
 
-    // The path that names a file or folder in messages and lists; it ends with relative.
+    // The path that names a file or folder in lists, and in messages where shownName() gives
+    // no other name; it ends with relative.
     virtual QString location(const QString& relative) const = 0;
     // Where a file's winning copy came from, for the user (an archive, its entry date), or
     // empty when a folder holds it.
