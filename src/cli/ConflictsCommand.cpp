@@ -42,7 +42,7 @@ QJsonArray paths(const Conflicts& conflicts, const QList<Conflict>& list)
             const ConflictCopy& copy = conflict.copies[i];
             copies << QJsonObject{{"source", conflicts.sources()[copy.source]},
                                   {"entry", copy.entryName},
-                                  {"date", QDateTime::fromSecsSinceEpoch(copy.time).toString(Qt::ISODate)},
+                                  {"date", entrydate::isoText(copy.time)},
                                   {"size", copy.size},
                                   {"ignored", copy.epoch},
                                   {"winner", i == 0 && conflict.hasWinner}};

@@ -228,7 +228,7 @@ TEST_F(DiffCli, AMemberNameNeverBreaksALineOfListConflictsOrDiff)
     cleverer.replace("<Knowledge>1<", "<Knowledge>5<");
     QByteArray amulet = sampleFile("GameMechanics/Artifact/AmuletOfTheFox.xdb");
     amulet.replace("<CostOfGold>1200<", "<CostOfGold>1300<");
-    // A name as long as a zip entry's may be, longer than a batch line.
+    // A name as long as a zip entry's may be: longer than the game can use, so it is skipped.
     const QByteArray longName = "MapObjects/" + QByteArray(65000, 'n');
     writeZip(modPath(), {datedMember(hero, cleverer, 2008), datedMember(added, "x\n", 2008),
                          datedMember("GameMechanics/Artifact/AmuletOfTheFox.xdb", amulet, 2008),
@@ -257,9 +257,9 @@ TEST_F(DiffCli, AMemberNameNeverBreaksALineOfListConflictsOrDiff)
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.out, "artifact AmuletOfTheFox.xdb price: 1200 -> 1300\n"
                         "hero \"Haven/" + shownHero + "\" knowledge: 1 -> 5\n"
-                        "added " + longName + "\n"
                         "added \"MapObjects/x" + shownPayload + "\"\n")
         << text.out.left(2000).toStdString();
+    EXPECT_TRUE(text.err.contains("has a path longer than 1024 characters")) << text.err.left(2000).toStdString();
     EXPECT_FALSE(raw(list.out + conflicts.out + text.out) || list.out.contains('\t') || text.out.contains('\t'));
 
     // The data keeps the names as they are, in valid JSON.

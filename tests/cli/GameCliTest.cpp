@@ -92,6 +92,31 @@ TEST_F(GameCli, WithModsReadsTheActiveModsAndNotesWhatItSkips)
     EXPECT_TRUE(played.err.contains("UserMODs/Broken.h5u")) << played.err.toStdString();
 }
 
+TEST_F(GameCli, AnErrorInAFileOfAnArchiveNamesTheArchiveAndItsMember)
+{
+    const TempFolder work;
+    const QByteArray artifact = "GameMechanics/Artifact/SwordOfRuin.xdb";
+    const QByteArray creature = "GameMechanics/Creature/Creatures/Haven/Peasant.xdb";
+    ZipMember noPrice{artifact, sampleFile(artifact).replace("<CostOfGold>", "<Cost>").replace("</CostOfGold>", "</Cost>")};
+    noPrice.year = 2008;
+    ZipMember noMana{creature, sampleFile(creature).replace("SpellPoints>", "Points>")};
+    noMana.year = 2008;
+    writeZip(game.file("Maps/Bad.h5m"), {noPrice, noMana});
+    const struct {
+        QStringList command;
+        const char* named;
+    } cases[] = {
+        {{"show", "artifact", "SwordOfRuin.xdb"}, "Maps/Bad.h5m: GameMechanics/Artifact/SwordOfRuin.xdb, line "},
+        {{"show", "creature", "Haven/Peasant.xdb"}, "Maps/Bad.h5m: GameMechanics/Creature/Creatures/Haven/Peasant.xdb: "},
+    };
+    for (const auto& c : cases) {
+        const CliResult run = cli(QStringList{"--game", game.path(), "--with-mods"}, work, c.command);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(game.path())) << run.err.toStdString();
+    }
+}
+
 TEST_F(GameCli, TheDatabaseOptionsAreChecked)
 {
     const TempFolder work;

@@ -46,6 +46,15 @@ void put32(QByteArray& out, quint32 value)
     put16(out, value >> 16);
 }
 
+// Deflate data of one stored block: the bytes as they are, behind a five-byte header.
+QByteArray storedBlock(const QByteArray& data)
+{
+    QByteArray out(1, '\x01'); // the final block, not compressed
+    put16(out, quint32(data.size()));
+    put16(out, ~quint32(data.size()) & 0xFFFF);
+    return out + data;
+}
+
 } // namespace
 
 QByteArray zipBytes(const QList<ZipMember>& members)
@@ -56,11 +65,13 @@ QByteArray zipBytes(const QList<ZipMember>& members)
         const quint32 date = member.dosDateZero ? 0 : quint32(((member.year - 1980) << 9) | (member.month << 5) | member.day);
         const quint32 time = quint32((member.hour << 11) | (member.minute << 5));
         // Deflate's reserved block type 3: no inflater takes it.
-        const QByteArray stored = member.broken    ? QByteArray("\x07\xff\xff\xff garbage", 12)
-                                  : member.deflated ? deflated(member.data)
-                                                    : member.data;
-        const quint32 method = member.broken || member.deflated ? 8 : 0;
+        const QByteArray stored = member.broken            ? QByteArray("\x07\xff\xff\xff garbage", 12)
+                                  : member.missingBytes > 0 ? storedBlock(member.data)
+                                  : member.deflated         ? deflated(member.data)
+                                                            : member.data;
+        const quint32 method = member.broken || member.missingBytes > 0 || member.deflated ? 8 : 0;
         const quint32 crc = crcOf(member.data);
+        const quint32 size = quint32(member.data.size() + member.missingBytes);
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
         put16(out, 20);
@@ -70,7 +81,7 @@ QByteArray zipBytes(const QList<ZipMember>& members)
         put16(out, date);
         put32(out, crc);
         put32(out, quint32(stored.size()));
-        put32(out, quint32(member.data.size()));
+        put32(out, size);
         put16(out, quint32(member.name.size()));
         put16(out, 0);
         out += member.name;
@@ -85,7 +96,7 @@ QByteArray zipBytes(const QList<ZipMember>& members)
         put16(central, date);
         put32(central, crc);
         put32(central, quint32(stored.size()));
-        put32(central, quint32(member.data.size()));
+        put32(central, size);
         put16(central, quint32(member.name.size()));
         put16(central, 0);
         put16(central, 0);

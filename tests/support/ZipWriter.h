@@ -18,12 +18,15 @@ struct ZipMember {
     // Stored deflated, as the game's archives are: a large member of few distinct bytes takes
     // little room.
     bool deflated = false;
+    // Written deflated, with sizes that say this many bytes more than the data inflates to.
+    int missingBytes = 0;
 };
 
 // A member dated on a day of year at the default hour.
 ZipMember datedMember(const QByteArray& name, const QByteArray& data, int year, int month = 6, int day = 1);
 
-// A zip archive of members, stored uncompressed unless broken or deflated, with a central directory.
+// A zip archive of members, stored uncompressed unless broken, deflated or missing bytes, with a
+// central directory.
 QByteArray zipBytes(const QList<ZipMember>& members);
 // Writes the archive at path, making its folder.
 void writeZip(const QString& path, const QList<ZipMember>& members);

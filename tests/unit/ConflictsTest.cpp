@@ -1,5 +1,6 @@
 #include "core/app/Text.h"
 #include "core/database/Conflicts.h"
+#include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -29,7 +30,7 @@ QStringList copies(const Conflicts& conflicts, const Conflict& conflict)
 {
     QStringList out;
     for (const ConflictCopy& copy : conflict.copies)
-        out << conflicts.sources()[copy.source] + ' ' + QDateTime::fromSecsSinceEpoch(copy.time).toString("yyyy");
+        out << conflicts.sources()[copy.source] + ' ' + entrydate::shown(copy.time).toString("yyyy");
     return out;
 }
 
@@ -208,6 +209,37 @@ TEST(Conflicts, LinesNameThePathEachSourceAndDateWinnerFirstThenTheReason)
     ASSERT_EQ(conflicts.contested().size(), 1);
     EXPECT_EQ(conflicts.line(conflicts.contested()[0]),
               "GameMechanics/Artifact/Sword.xdb\tMaps/m.h5m 2030-02-03 04:05\tdata/data.pak 2006-06-01 12:00\tnewer date");
+}
+
+TEST(Conflicts, DatesCompareAndPrintAsStoredInAnyTimeZone)
+{
+    // In central Europe the clocks skip from 02:00 to 03:00 on 2021-03-28. An entry dated
+    // 02:30 that day is older than a work file saved at 03:00 local time, and both print as
+    // stored; read through mktime, the entry became 03:30 and won.
+    text::setEnglish(true);
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    ZipMember gap = datedMember(swordFile, "in the gap", 2021, 3, 28);
+    gap.hour = 2;
+    gap.minute = 30;
+    ZipMember after = datedMember(shieldFile, "after the gap", 2021, 3, 28);
+    after.hour = 3;
+    after.minute = 10;
+    const GameWithArchives game({{"Maps/m.h5m", {gap, after}}});
+    const TempFolder work;
+    for (const QByteArray& file : {swordFile, shieldFile}) {
+        work.write(QString::fromUtf8(file), "edited");
+        QFile saved(work.file(QString::fromUtf8(file)));
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        // 03:00 in the summer time that starts at 01:00 UTC.
+        ASSERT_TRUE(saved.setFileTime(QDateTime(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC), QFileDevice::FileModificationTime));
+    }
+    const GameIndex index = game.played();
+    const Conflicts conflicts(index, work.path());
+    ASSERT_EQ(conflicts.contested().size(), 2);
+    EXPECT_EQ(conflicts.line(conflicts.contested()[0]),
+              "GameMechanics/Artifact/Shield.xdb\tMaps/m.h5m 2021-03-28 03:10\twork folder 2021-03-28 03:00\tnewer date");
+    EXPECT_EQ(conflicts.line(conflicts.contested()[1]),
+              "GameMechanics/Artifact/Sword.xdb\twork folder 2021-03-28 03:00\tMaps/m.h5m 2021-03-28 02:30\tnewer date");
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "core/Error.h"
+#include "core/app/Text.h"
 #include "core/database/GameDatabase.h"
+#include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +29,23 @@ struct Game {
     }
     GameDatabase open(GameView view = GameView::Played) const { return GameDatabase(folder.path(), view); }
 };
+
+// The bytes the process holds in memory now, or -1 where the system does not say.
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The files the process has open, or -1 where the system does not say.
+qsizetype openFiles()
+{
+    const QDir fds("/proc/self/fd");
+    return fds.exists() ? fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size() : -1;
+}
 
 struct Resolution {
     const char* what;
@@ -159,6 +183,235 @@ TEST(GameDatabase, AnUnreadableArchiveIsSkipped)
     const GameDatabase db = game.open();
     EXPECT_TRUE(db.notes().join('\n').contains("data/locked.pak"));
     EXPECT_EQ(db.read(sword), "good");
+}
+
+TEST(GameDatabase, PathsLongerOrDeeperThanTheGameCanUseAreSkippedWithANote)
+{
+    text::setEnglish(true);
+    const QByteArray longest = "GameMechanics/" + QByteArray(GameIndex::longestPath - 18, 'L') + ".xdb";
+    const QByteArray tooLong = "GameMechanics/" + QByteArray(GameIndex::longestPath - 17, 'L') + ".xdb";
+    const QByteArray deepest = QByteArray("d/").repeated(GameIndex::deepestPath) + "x.xdb";
+    const QByteArray tooDeep = "e/" + deepest;
+    // Every folder above this path was once kept as a string of its own: 2 GB.
+    const QByteArray hostile = QByteArray("f/").repeated(32000) + "x.xdb";
+    ASSERT_EQ(longest.size(), GameIndex::longestPath);
+    Game game;
+    game.archive("Maps/paths.h5m", {datedMember(longest, "longest", 2008), datedMember(tooLong, "x", 2008),
+                                    datedMember(deepest, "deepest", 2008), datedMember(tooDeep, "x", 2008),
+                                    datedMember(hostile, "x", 2008), datedMember(sword, "sword", 2008)});
+    const qint64 before = residentBytes();
+    const GameDatabase db = game.open();
+    if (before >= 0) {
+        EXPECT_LT(residentBytes() - before, 16 * 1024 * 1024);
+    }
+    EXPECT_EQ(db.read(longest), "longest");
+    EXPECT_EQ(db.read(deepest), "deepest");
+    EXPECT_EQ(db.read(sword), "sword");
+    EXPECT_EQ(db.index().paths().size(), 3);
+    EXPECT_TRUE(db.hasFolder(QString::fromUtf8(deepest.left(deepest.lastIndexOf('/')))));
+    EXPECT_FALSE(db.hasFolder("e"));
+    EXPECT_FALSE(db.hasFolder("f"));
+    const QStringList problems = db.problems();
+    ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
+    for (const QString& problem : problems) {
+        EXPECT_TRUE(problem.startsWith("Maps/paths.h5m: member \"")) << problem.toStdString();
+        EXPECT_TRUE(problem.contains("longer than 1024 characters or deeper than 64 folders")) << problem.toStdString();
+        // A note names a long path by its start.
+        EXPECT_LT(problem.size(), 400);
+    }
+    EXPECT_TRUE(problems[2].contains("\"f/f/f/")) << problems[2].toStdString();
+}
+
+TEST(GameDatabase, TheIndexGrowsWithTheNamesItHolds)
+{
+    // Paths at both bounds, each in folders of its own from the top: keeping every folder
+    // above each path as a string of its own would take some 90 MB here.
+    QList<ZipMember> members;
+    const QByteArray below = QByteArray("folder-name-14/").repeated(GameIndex::deepestPath - 1) + "x.xdb";
+    for (int i = 0; i < 1500; ++i)
+        members << datedMember(QByteArray::number(i).rightJustified(14, '0') + '/' + below, "x", 2008);
+    ASSERT_LE(members.first().name.size(), GameIndex::longestPath);
+    Game game;
+    game.archive("data/data.pak", members);
+    members.clear();
+    const qint64 before = residentBytes();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not say how much memory the process holds";
+    const GameDatabase db = game.open();
+    EXPECT_EQ(db.index().paths().size(), 1500);
+    EXPECT_LT(residentBytes() - before, 40 * 1024 * 1024);
+    // A folder is still found by every part of the path above it, and only by those.
+    EXPECT_TRUE(db.hasFolder("00000000000042"));
+    EXPECT_TRUE(db.hasFolder("00000000000042/folder-name-14/folder-name-14"));
+    EXPECT_FALSE(db.hasFolder("00000000000042/folder-name-1"));
+    EXPECT_FALSE(db.hasFolder("0000000000004"));
+    EXPECT_EQ(db.list(QString::fromUtf8("00000000000042/" + below.left(below.lastIndexOf('/'))), {"*.xdb"}),
+              QStringList{"x.xdb"});
+}
+
+TEST(GameDatabase, AGameOfMoreArchivesThanTheSystemLetsOpenReadsThemAll)
+{
+    // A game with 1,100 maps under the usual limit of 1,024 open files: none may be skipped,
+    // and the newest copy, in the last archive, wins.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit before = limit;
+    if (limit.rlim_max < 1024)
+        GTEST_SKIP() << "the system allows fewer than 1,024 open files";
+    limit.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const auto restore = qScopeGuard([&before] { ::setrlimit(RLIMIT_NOFILE, &before); });
+    const int maps = 1100;
+    Game game;
+    game.archive("data/data.pak", {datedMember(sword, "base", 2006)});
+    for (int i = 0; i < maps; ++i) {
+        const QDate day = QDate(2008, 1, 1).addDays(i);
+        const QByteArray number = QByteArray::number(i).rightJustified(4, '0');
+        game.archive("Maps/Map" + number + ".h5m",
+                     {datedMember(sword, "map " + number, day.year(), day.month(), day.day()),
+                      datedMember("GameMechanics/Maps/" + number + ".xdb", number, 2008)});
+    }
+    const qsizetype openBefore = openFiles();
+    const GameDatabase db = game.open();
+    EXPECT_EQ(db.index().archives().size(), maps + 1);
+    EXPECT_TRUE(db.problems().isEmpty()) << db.problems().mid(0, 3).join('\n').toStdString();
+    EXPECT_EQ(db.read(sword), "map 1099");
+    for (const QByteArray number : {"0000", "0500", "1099"})
+        EXPECT_EQ(db.read("GameMechanics/Maps/" + number + ".xdb"), number);
+    // Neither reading the directories nor reading members keeps an archive open.
+    EXPECT_EQ(openFiles(), openBefore);
+}
+
+TEST(GameDatabase, AMemberThatCannotBeReadSaysWhy)
+{
+    text::setEnglish(true);
+    ZipMember shortMember = datedMember(sword, "twelve bytes", 2008);
+    shortMember.missingBytes = 100;
+    const QByteArray replaced = "GameMechanics/Artifact/Replaced.xdb";
+    const QByteArray removed = "GameMechanics/Artifact/Removed.xdb";
+    Game game;
+    game.archive("Maps/short.h5m", {shortMember});
+    game.archive("Maps/replaced.h5m", {datedMember(replaced, "before", 2008)});
+    game.archive("Maps/removed.h5m", {datedMember(removed, "before", 2008)});
+    const GameDatabase db = game.open();
+    // The mod manager replaces one mod and disables another while the game is open.
+    game.archive("Maps/replaced.h5m", {datedMember("Other/Member.xdb", "other bytes", 2009), datedMember(replaced, "after", 2009)});
+    ASSERT_TRUE(QFile::rename(game.folder.file("Maps/removed.h5m"), game.folder.file("Maps/removed.h5m.bak")));
+    const struct {
+        QByteArray path;
+        const char* why;
+    } cases[] = {
+        {sword, "Maps/short.h5m: cannot read \"GameMechanics/Artifact/Sword.xdb\": the member is shorter than its "
+                "declared size (12 of 112 bytes)."},
+        {replaced, "Maps/replaced.h5m: cannot read \"GameMechanics/Artifact/Replaced.xdb\": the archive changed since "
+                   "the game was read; open the game again."},
+        {removed, "Maps/removed.h5m: cannot read \"GameMechanics/Artifact/Removed.xdb\": "},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.read(c.path);
+            ADD_FAILURE() << c.path.constData() << " was read";
+        } catch (const KeldorianError& error) {
+            EXPECT_TRUE(QDir::fromNativeSeparators(error.message()).contains(c.why)) << error.message().toStdString();
+        }
+    }
+}
+
+TEST(GameDatabase, AFolderOfArchivesThatCannotBeReadIsAProblem)
+{
+    text::setEnglish(true);
+    struct Place {
+        const char* what;
+        std::function<void(const Game&)> make;
+        const char* problem;
+    };
+    QList<Place> places{
+        {"data/ is a file", [](const Game& game) { game.folder.write("data", "not a folder"); },
+         "data: this is not a folder"},
+        {"Maps/ is a file", [](const Game& game) { game.folder.write("Maps", "not a folder"); },
+         "Maps: this is not a folder"},
+        {"data/ is a link that leads nowhere",
+         [](const Game& game) { ASSERT_TRUE(QFile::link(game.folder.file("gone"), game.folder.file("data"))); },
+         "data: this is not a folder"},
+    };
+    if (geteuid() != 0) {
+        places << Place{"data/ cannot be read",
+                        [](const Game& game) {
+                            game.archive("data/data.pak", {datedMember(sword, "base", 2006)});
+                            QFile::setPermissions(game.folder.file("data"), QFileDevice::Permissions());
+                        },
+                        "data: this folder cannot be read"};
+    }
+    for (const Place& place : places) {
+        Game game;
+        place.make(game);
+        game.archive("UserMODs/mod.h5u", {datedMember(sword, "mod", 2008)});
+        const GameDatabase db = game.open();
+        EXPECT_TRUE(db.problems().join('\n').contains(place.problem)) << place.what << ": "
+                                                                      << db.problems().join('\n').toStdString();
+        EXPECT_EQ(db.read(sword), "mod") << place.what;
+        QFile::setPermissions(game.folder.file("data"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST(GameDatabase, EntryDatesCompareAsStoredInAnyTimeZone)
+{
+    // The game compares the fields an entry stores: in central Europe 02:30 on 2021-03-28
+    // falls in the hour the clocks skip, and must not become 03:30.
+    text::setEnglish(true);
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    const auto at = [](const QByteArray& data, int month, int day, int hour, int minute) {
+        ZipMember member = datedMember(sword, data, 2021, month, day);
+        member.hour = hour;
+        member.minute = minute;
+        return member;
+    };
+    const struct {
+        const char* what;
+        ZipMember a, b;
+        QByteArray wins;
+        bool tie;
+        const char* origin;
+    } cases[] = {
+        {"in the spring gap", at("a", 3, 28, 2, 30), at("b", 3, 28, 3, 10), "b", false,
+         "From Maps/b.h5m, dated 2021-03-28 03:10:00\nOverrides Maps/a.h5m (dated 2021-03-28 02:30:00)"},
+        {"in the autumn's repeated hour", at("a", 10, 31, 2, 40), at("b", 10, 31, 2, 20), "a", false,
+         "From Maps/a.h5m, dated 2021-10-31 02:40:00\nOverrides Maps/b.h5m (dated 2021-10-31 02:20:00)"},
+        {"the same fields", at("a", 10, 31, 2, 30), at("b", 10, 31, 2, 30), "a", true, "From Maps/a.h5m, dated 2021-10-31 02:30:00"},
+    };
+    for (const auto& c : cases) {
+        Game game;
+        game.archive("Maps/a.h5m", {c.a});
+        game.archive("Maps/b.h5m", {c.b});
+        const GameDatabase db = game.open();
+        EXPECT_EQ(db.read(sword), c.wins) << c.what;
+        EXPECT_EQ(db.index().find(sword)->tie, c.tie) << c.what;
+        EXPECT_TRUE(db.origin(sword).startsWith(c.origin)) << c.what << ": " << db.origin(sword).toStdString();
+    }
+}
+
+TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsKeepsItsDates)
+{
+    // The game's data.pak holds more than 65,535 members with no Zip64 record: its end record's
+    // count wraps. Its dates are still the stored ones, the last member's too.
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    QList<ZipMember> members;
+    for (int i = 0; i < 65540; ++i)
+        members << datedMember("m/" + QByteArray::number(i) + ".xdb", {}, 2006);
+    ZipMember gap = datedMember(sword, "in the gap", 2021, 3, 28);
+    gap.hour = 2;
+    gap.minute = 30;
+    members << gap;
+    ZipMember after = datedMember(sword, "after the gap", 2021, 3, 28);
+    after.hour = 3;
+    after.minute = 10;
+    Game game;
+    game.archive("data/a.pak", members);
+    game.archive("data/b.pak", {after});
+    const GameDatabase db = game.open();
+    EXPECT_EQ(db.index().paths().size(), 65541);
+    EXPECT_EQ(db.read(sword), "after the gap");
+    EXPECT_EQ(db.index().find(sword)->members.first().date().toString("yyyy-MM-dd HH:mm"), "2021-03-28 02:30");
 }
 
 TEST(GameDatabase, AGameIsTheFolderHoldingTheGamesProgram)

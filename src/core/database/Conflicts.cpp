@@ -220,7 +220,7 @@ QString Conflicts::reasonText(ConflictReason reason)
 
 QString Conflicts::dateText(const ConflictCopy& copy)
 {
-    const QString date = text::date(QDateTime::fromSecsSinceEpoch(copy.time));
+    const QString date = text::date(entrydate::shown(copy.time));
     return copy.epoch ? date + text::pick(QStringLiteral(" (pomijana)"), QStringLiteral(" (ignored)")) : date;
 }
 

@@ -17,7 +17,7 @@ enum class ConflictReason {
 struct ConflictCopy {
     int source = -1; // in Conflicts::sources()
     QString entryName;
-    qint64 time = 0; // seconds since 1970, as GameMember::time
+    qint64 time = 0; // the date as an entry stores it, as GameMember::time
     bool epoch = false;
     qint64 size = 0;
     const GameMember* member = nullptr; // null for a file of the work folder

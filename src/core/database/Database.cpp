@@ -7,10 +7,15 @@
 
 LineDocument Database::document(const QString& relative) const
 {
-    return LineDocument::fromBytes(read(relative), location(relative));
+    return LineDocument::fromBytes(read(relative), location(relative), shownName(relative));
 }
 
 QString Database::origin(const QString&) const
+{
+    return {};
+}
+
+QString Database::shownName(const QString&) const
 {
     return {};
 }

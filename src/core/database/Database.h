@@ -20,14 +20,19 @@ public:
     // The file's bytes; throws KeldorianError naming the file (and its archive) when it is not
     // there, cannot be read or is larger than LineDocument::maxFileSize.
     virtual QByteArray read(const QString& relative) const = 0;
-    // The file as a document whose origin is location(relative).
+    // The file as a document whose origin is location(relative), named in messages as
+    // shownName(relative) says.
     virtual LineDocument document(const QString& relative) const;
 
-    // The path that names a file or folder in messages and lists; it ends with relative.
+    // The path that names a file or folder in lists, and in messages where shownName() gives
+    // no other name; it ends with relative.
     virtual QString location(const QString& relative) const = 0;
     // Where a file's winning copy came from, for the user (an archive, its entry date), or
     // empty when a folder holds it.
     virtual QString origin(const QString& relative) const;
+    // The name messages give a file that is there: "ARCHIVE: MEMBER" for one read from an
+    // archive; empty when its location names it.
+    virtual QString shownName(const QString& relative) const;
     // What the window's strip shows: the folder, or the game and its view.
     virtual QString title() const = 0;
     // What was skipped on opening (bad archives, unsafe member paths, ignored members).

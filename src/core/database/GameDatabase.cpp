@@ -124,6 +124,11 @@ QString GameDatabase::origin(const QString& relative) const
     return lines.join('\n');
 }
 
+QString GameDatabase::shownName(const QString& relative) const
+{
+    return index_->shownName(winner(relative));
+}
+
 QString GameDatabase::title() const
 {
     return QStringLiteral("%1 (%2)")

@@ -24,6 +24,7 @@ public:
     QString location(const QString& relative) const override;
     // The winning archive and entry date, a tie, and the members the game ignores.
     QString origin(const QString& relative) const override;
+    QString shownName(const QString& relative) const override;
     QString title() const override;
     QStringList notes() const override { return index_->notes(); }
     QStringList problems() const override { return index_->problems(); }

@@ -3,46 +3,63 @@
 #include "core/Error.h"
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/database/ArchiveFile.h"
+#include "core/database/ZipDirectory.h"
 #include "core/database/ZipLibrary.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
+#include <QScopeGuard>
 
-struct GameIndex::Zip {
-    zip_t* archive = nullptr;
-    ~Zip()
-    {
-        if (archive)
-            ZipLibrary::get().discard(archive);
-    }
-};
+#include <algorithm>
 
 namespace {
 
-// Members whose path is unsafe are named in a few notes per archive, then counted.
-constexpr int namedUnsafe = 3;
+// Members skipped for one reason are named in a few notes per archive, then counted.
+constexpr int namedSkipped = 3;
+// A skipped member's path is named by its start when it is longer.
+constexpr qsizetype namedLength = 100;
 
-QString zipMessage(int code)
+// The child of folder named name, case ignored (the game runs on Windows): a folder of that
+// name, else any other entry (a file, a link that leads nowhere); empty when none.
+QString childEntry(const QString& folder, const QString& name)
 {
-    const ZipLibrary& zip = ZipLibrary::get();
-    zip_error_t error;
-    zip.initError(&error, code);
-    const QString message = QString::fromLocal8Bit(zip.errorText(&error));
-    zip.finishError(&error);
-    return message;
+    const QStringList children = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                         | QDir::NoDotAndDotDot);
+    QString other;
+    for (const QString& child : children) {
+        if (child.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = folders::join(folder, child);
+        if (QFileInfo(path).isDir())
+            return path;
+        if (other.isEmpty())
+            other = path;
+    }
+    return other;
 }
 
-// The child of folder named name, case ignored (the game runs on Windows); empty when none.
-QString childFolder(const QString& folder, const QString& name)
-{
-    const QStringList children = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& child : children) {
-        if (child.compare(name, Qt::CaseInsensitive) == 0)
-            return folders::join(folder, child);
+// Members skipped for one reason: the first few named in notes, the rest counted.
+struct Skipped {
+    int count = 0;
+    void add(QStringList& notes, const QString& note)
+    {
+        if (count++ < namedSkipped)
+            notes << note;
     }
-    return {};
+    // note has the archive as %1 and the count as %2.
+    void countRest(QStringList& notes, const QString& note, const QString& archive) const
+    {
+        if (count > namedSkipped)
+            notes << note.arg(archive, QString::number(count - namedSkipped));
+    }
+};
+
+QString shortened(const QString& path)
+{
+    return path.size() > namedLength ? path.left(namedLength) + QStringLiteral("...") : path;
 }
 
 // A member path that would land outside the folder it is read into.
@@ -90,15 +107,34 @@ QString probe(QStringView view)
     return QString::fromRawData(reinterpret_cast<const QChar*>(view.data()), view.size());
 }
 
-// Seconds since 1970 of the first moment after the zip epoch's day, in local time as zip
-// dates are.
-qint64 afterEpochDay()
+QString withoutClosingSlash(QString folder)
 {
-    return QDateTime(QDate(1980, 1, 2), QTime(0, 0)).toSecsSinceEpoch();
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
 }
 
-// The game's archives that view reads, in the order they are read.
-QList<GameArchive> archivesOf(const QString& gameFolder, GameView view)
+} // namespace
+
+GameIndex::GameIndex(const QString& gameFolder, GameView view)
+    : folder_(withoutClosingSlash(gameFolder)), view_(view)
+{
+    readArchives(archivesOf(view));
+}
+
+GameIndex::GameIndex(const QString& gameFolder, const QList<GameArchive>& archives)
+    : folder_(withoutClosingSlash(gameFolder)), view_(GameView::Base)
+{
+    for (const GameArchive& archive : archives) {
+        if (archive.kind != GameArchive::Data)
+            view_ = GameView::Played;
+    }
+    readArchives(archives);
+}
+
+// The game's archives that view reads, in the order they are read. A folder of archives that
+// is there but cannot be read is a problem: the game would miss its archives.
+QList<GameArchive> GameIndex::archivesOf(GameView view)
 {
     struct Place {
         QString folder;
@@ -112,46 +148,44 @@ QList<GameArchive> archivesOf(const QString& gameFolder, GameView view)
     }
     QList<GameArchive> archives;
     for (const Place& place : places) {
-        const QString folder = childFolder(gameFolder, place.folder);
+        const QString folder = childEntry(folder_, place.folder);
         if (folder.isEmpty())
             continue;
+        const QFileInfo info(folder);
+        const QString name = info.fileName();
+        if (!info.isDir()) {
+            problems_ << text::pick(QStringLiteral("%1: to nie jest folder (to plik albo łącze donikąd); nie "
+                                                   "przeczytano archiwów gry, które powinien mieć."),
+                                    QStringLiteral("%1: this is not a folder (it is a file or a link that leads "
+                                                   "nowhere); the game's archives it should hold were not read."))
+                             .arg(name);
+            continue;
+        }
+#ifdef Q_OS_UNIX
+        const bool readable = info.isReadable() && info.isExecutable();
+#else
+        const bool readable = info.isReadable();
+#endif
+        if (!readable) {
+            problems_ << text::pick(QStringLiteral("%1: tego folderu nie można czytać; nie przeczytano archiwów gry, "
+                                                   "które ma."),
+                                    QStringLiteral("%1: this folder cannot be read; the game's archives in it were "
+                                                   "not read."))
+                             .arg(name);
+            continue;
+        }
         const QDir dir(folder);
         const QStringList names = dir.entryList({place.mask}, QDir::Files | QDir::System | QDir::Hidden,
                                                 QDir::Name | QDir::IgnoreCase);
-        for (const QString& name : names) {
+        for (const QString& entry : names) {
             GameArchive archive;
-            archive.path = dir.filePath(name);
-            archive.name = QDir(gameFolder).relativeFilePath(archive.path);
+            archive.path = dir.filePath(entry);
+            archive.name = QDir(folder_).relativeFilePath(archive.path);
             archive.kind = place.kind;
             archives << archive;
         }
     }
     return archives;
-}
-
-QString withoutClosingSlash(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith('/'))
-        folder.chop(1);
-    return folder;
-}
-
-} // namespace
-
-GameIndex::GameIndex(const QString& gameFolder, GameView view)
-    : folder_(withoutClosingSlash(gameFolder)), view_(view)
-{
-    readArchives(archivesOf(folder_, view));
-}
-
-GameIndex::GameIndex(const QString& gameFolder, const QList<GameArchive>& archives)
-    : folder_(withoutClosingSlash(gameFolder)), view_(GameView::Base)
-{
-    for (const GameArchive& archive : archives) {
-        if (archive.kind != GameArchive::Data)
-            view_ = GameView::Played;
-    }
-    readArchives(archives);
 }
 
 void GameIndex::readArchives(const QList<GameArchive>& archives)
@@ -175,7 +209,7 @@ GameIndex::~GameIndex() = default;
 
 bool GameIndex::isGame(const QString& folder)
 {
-    const QString bin = childFolder(folder, QStringLiteral("bin"));
+    const QString bin = childEntry(folder, QStringLiteral("bin"));
     if (bin.isEmpty())
         return false;
     const QStringList files = QDir(bin).entryList(QDir::Files);
@@ -199,8 +233,8 @@ QString GameIndex::key(const QString& path)
 
 void GameIndex::readArchive(const GameArchive& archive)
 {
-    const int index = static_cast<int>(zips_.size());
-    zips_.push_back(nullptr);
+    const int index = static_cast<int>(files_.size());
+    files_.push_back(nullptr);
     const auto skip = [&](const QString& polish, const QString& english) {
         problems_ << text::pick(QStringLiteral("%1: %2; pominięto to archiwum."),
                              QStringLiteral("%1: %2; this archive was skipped."))
@@ -211,22 +245,25 @@ void GameIndex::readArchive(const GameArchive& archive)
         skip(QStringLiteral("to nie jest zwykły plik"), QStringLiteral("not a regular file"));
         return;
     }
-    const ZipLibrary& library = ZipLibrary::get();
-    int code = 0;
-    zip_t* zip = library.open(QFile::encodeName(archive.path).constData(), ZIP_RDONLY, &code);
-    if (!zip) {
-        const QString why = zipMessage(code);
+    auto file = std::make_unique<ArchiveFile>(archive.path);
+    if (!file->zip()) {
+        const QString why = file->error();
         skip(QStringLiteral("nie da się go czytać jako zip (%1)").arg(why),
              QStringLiteral("it cannot be read as a zip archive (%1)").arg(why));
         return;
     }
-    zips_.back() = std::make_unique<Zip>();
-    zips_.back()->archive = zip;
+    // The directory read, the file is closed until a member is read.
+    file->release();
+    zip_t* zip = file->zip();
+    files_.back() = std::move(file);
+    const ZipLibrary& library = ZipLibrary::get();
 
-    int unsafe = 0;
+    Skipped unsafe;
+    Skipped tooLong;
     int epoch = 0;
-    static const qint64 epochEnds = afterEpochDay();
+    static const qint64 epochEnds = entrydate::afterEpochDay();
     const zip_int64_t count = library.entryCount(zip, 0);
+    const std::optional<std::vector<ZipStamp>> stamps = readZipStamps(archive.path, count);
     paths_.reserve(paths_.size() + count);
     byKey_.reserve(byKey_.size() + count);
     QString keyBuffer;
@@ -238,27 +275,49 @@ void GameIndex::readArchive(const GameArchive& archive)
         name.replace('\\', '/');
         if (name.isEmpty() || name.endsWith('/'))
             continue; // a folder entry
+        const auto skipLong = [&] {
+            tooLong.add(problems_, text::pick(QStringLiteral("%1: element \"%2\" ma ścieżkę dłuższą niż %3 znaków albo "
+                                                             "głębszą niż %4 folderów, jakiej gra nie użyje; pominięto "
+                                                             "go."),
+                                              QStringLiteral("%1: member \"%2\" has a path longer than %3 characters or "
+                                                             "deeper than %4 folders, which the game cannot use; it was "
+                                                             "skipped."))
+                                       .arg(archive.name, shortened(name), QString::number(longestPath),
+                                            QString::number(deepestPath)));
+        };
+        if (name.size() > longestPath) {
+            skipLong();
+            continue;
+        }
         if (unsafePath(name)) {
-            if (unsafe++ < namedUnsafe) {
-                problems_ << text::pick(QStringLiteral("%1: element \"%2\" wskazuje poza folder gry; pominięto go."),
-                                     QStringLiteral("%1: member \"%2\" points outside the game's folder; it was "
-                                                    "skipped."))
-                              .arg(archive.name, name);
-            }
+            unsafe.add(problems_, text::pick(QStringLiteral("%1: element \"%2\" wskazuje poza folder gry; pominięto go."),
+                                             QStringLiteral("%1: member \"%2\" points outside the game's folder; it was "
+                                                            "skipped."))
+                                      .arg(archive.name, name));
+            continue;
+        }
+        // Keys are looked up in place and copied only for a new path or folder.
+        const QStringView pathKey = keyInto(name, keyBuffer);
+        if (pathKey.count(u'/') > deepestPath) {
+            skipLong();
             continue;
         }
         GameMember member;
         member.archive = index;
         member.entry = entry;
         member.entryName = name;
-        member.time = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : 0;
         member.size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(stat.size) : 0;
         member.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
+        if (stamps && (*stamps)[size_t(entry)].crc == member.crc) {
+            const ZipStamp& stamp = (*stamps)[size_t(entry)];
+            member.time = entrydate::fromDos(stamp.date, stamp.time);
+        } else if (stat.valid & ZIP_STAT_MTIME) {
+            // libzip's own reading of the date: true but inside a daylight-saving gap.
+            member.time = entrydate::fromMoment(QDateTime::fromSecsSinceEpoch(qint64(stat.mtime)));
+        }
         member.epoch = member.time < epochEnds;
         epoch += member.epoch;
 
-        // Keys are looked up in place and copied only for a new path or folder.
-        const QStringView pathKey = keyInto(name, keyBuffer);
         auto found = byKey_.constFind(probe(pathKey));
         if (found == byKey_.cend()) {
             found = byKey_.insert(pathKey.toString(), static_cast<int>(paths_.size()));
@@ -266,33 +325,35 @@ void GameIndex::readArchive(const GameArchive& archive)
             const qsizetype slash = pathKey.lastIndexOf(u'/');
             const QStringView folderKey = slash < 0 ? QStringView() : pathKey.left(slash);
             auto files = byFolder_.find(probe(folderKey));
-            if (files == byFolder_.end()) {
+            if (files == byFolder_.end())
                 files = byFolder_.insert(folderKey.toString(), {});
-                for (qsizetype at = slash; at > 0; at = pathKey.lastIndexOf(u'/', at - 1))
-                    folders_.insert(pathKey.left(at).toString());
-            }
             files->append(*found);
         }
         paths_[*found].members.append(std::move(member));
     }
-    if (unsafe > namedUnsafe) {
-        problems_ << text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów wskazujących poza folder gry: %2."),
-                                QStringLiteral("%1: more members pointing outside the game's folder were skipped: %2."))
-                      .arg(archive.name)
-                      .arg(unsafe - namedUnsafe);
-    }
+    unsafe.countRest(problems_, text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów wskazujących poza folder "
+                                                          "gry: %2."),
+                                           QStringLiteral("%1: more members pointing outside the game's folder were "
+                                                          "skipped: %2.")),
+                     archive.name);
+    tooLong.countRest(problems_, text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów o zbyt długiej albo zbyt "
+                                                           "głębokiej ścieżce: %2."),
+                                            QStringLiteral("%1: more members with paths too long or too deep were "
+                                                           "skipped: %2.")),
+                      archive.name);
     if (epoch > 0) {
         remarks_ << text::pick(QStringLiteral("%1: elementy z datą 1980-01-01 (początek dat zip) gra pomija, więc "
                                               "edytor też; jest ich: %2."),
                                QStringLiteral("%1: members dated 1980-01-01 (the zip epoch) are ignored by the game, "
                                               "and so by the editor; there are: %2."))
-                      .arg(archive.name)
-                      .arg(epoch);
+                      .arg(archive.name, QString::number(epoch));
     }
 }
 
 void GameIndex::resolve()
 {
+    folderKeys_ = byFolder_.keys();
+    std::sort(folderKeys_.begin(), folderKeys_.end());
     QStringList ties;
     for (GamePath& path : paths_) {
         for (int i = 0; i < path.members.size(); ++i) {
@@ -337,6 +398,25 @@ QList<const GamePath*> GameIndex::filesIn(const QString& folder) const
     return out;
 }
 
+bool GameIndex::hasFolder(const QString& folder) const
+{
+    const QString wanted = key(folder);
+    if (wanted.isEmpty())
+        return false;
+    if (byFolder_.contains(wanted))
+        return true;
+    // The keys that start with "wanted/" come together in the sorted list, from the first
+    // key not below it.
+    const QString below = wanted + '/';
+    const auto first = std::lower_bound(folderKeys_.cbegin(), folderKeys_.cend(), below);
+    return first != folderKeys_.cend() && first->startsWith(below);
+}
+
+QString GameIndex::shownName(const GameMember& member) const
+{
+    return archives_.at(member.archive).name + QStringLiteral(": ") + member.entryName;
+}
+
 QByteArray GameIndex::read(const GameMember& member) const
 {
     const GameArchive& archive = archives_.at(member.archive);
@@ -349,29 +429,45 @@ QByteArray GameIndex::read(const GameMember& member) const
         throw fail(text::pick(QStringLiteral("plik ma ponad %1 bajtów"), QStringLiteral("it holds more than %1 bytes"))
                        .arg(LineDocument::maxFileSize));
     }
-    zip_t* zip = zips_.at(member.archive) ? zips_.at(member.archive)->archive : nullptr;
-    if (!zip)
+    ArchiveFile* archiveFile = files_.at(member.archive).get();
+    if (!archiveFile)
         throw fail(text::pick(QStringLiteral("archiwum pominięto"), QStringLiteral("the archive was skipped")));
+    const QMutexLocker lock(&reading_);
+    // The file is opened for this read alone.
+    const auto closing = qScopeGuard([archiveFile] { archiveFile->release(); });
+    const auto libzipError = [&](const char* message) {
+        return archiveFile->changed()
+                   ? text::pick(QStringLiteral("archiwum zmieniło się, odkąd gra została wczytana; wczytaj ją ponownie"),
+                                QStringLiteral("the archive changed since the game was read; open the game again"))
+                   : QString::fromLocal8Bit(message);
+    };
     const ZipLibrary& library = ZipLibrary::get();
+    zip_t* zip = archiveFile->zip();
     zip_file_t* file = library.openIndex(zip, static_cast<zip_uint64_t>(member.entry), 0);
     if (!file)
-        throw fail(QString::fromLocal8Bit(library.archiveError(zip)));
+        throw fail(libzipError(library.archiveError(zip)));
     QByteArray bytes(member.size, Qt::Uninitialized);
     zip_int64_t got = 0;
-    while (got < member.size) {
-        const zip_int64_t n = library.read(file, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got));
-        if (n <= 0)
-            break;
+    zip_int64_t n = 0;
+    while (got < member.size
+           && (n = library.read(file, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got))) > 0)
         got += n;
-    }
-    // One more read reaches the end, where the checksum is checked.
-    char more = 0;
-    const zip_int64_t tail = got == member.size ? library.read(file, &more, 1) : -1;
     QString why;
-    if (got != member.size || tail != 0) {
-        why = tail > 0 ? text::pick(QStringLiteral("element jest dłuższy, niż podaje archiwum"),
-                                    QStringLiteral("the member is longer than the archive says"))
-                       : QString::fromLocal8Bit(library.fileError(file));
+    if (got < member.size) {
+        why = n < 0 ? libzipError(library.fileError(file))
+                    : text::pick(QStringLiteral("element jest krótszy, niż podaje archiwum (%1 z %2 bajtów)"),
+                                 QStringLiteral("the member is shorter than its declared size (%1 of %2 bytes)"))
+                          .arg(QString::number(got), QString::number(member.size));
+    } else {
+        // One more read reaches the end, where the checksum is checked.
+        char more = 0;
+        const zip_int64_t tail = library.read(file, &more, 1);
+        if (tail > 0) {
+            why = text::pick(QStringLiteral("element jest dłuższy, niż podaje archiwum"),
+                             QStringLiteral("the member is longer than the archive says"));
+        } else if (tail < 0) {
+            why = libzipError(library.fileError(file));
+        }
     }
     library.close(file);
     if (!why.isEmpty())

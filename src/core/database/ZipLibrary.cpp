@@ -30,13 +30,17 @@ std::optional<ZipLibrary> load(QString& failure)
         }
     }
     ZipLibrary zip;
-    if (find(library, zip.open, "zip_open") && find(library, zip.discard, "zip_discard")
+    if (find(library, zip.sourceFunction, "zip_source_function_create")
+        && find(library, zip.openSource, "zip_open_from_source") && find(library, zip.freeSource, "zip_source_free")
+        && find(library, zip.discard, "zip_discard")
         && find(library, zip.entryCount, "zip_get_num_entries") && find(library, zip.statIndex, "zip_stat_index")
         && find(library, zip.openIndex, "zip_fopen_index") && find(library, zip.read, "zip_fread")
         && find(library, zip.close, "zip_fclose") && find(library, zip.archiveError, "zip_strerror")
         && find(library, zip.fileError, "zip_file_strerror")
         && find(library, zip.initError, "zip_error_init_with_code")
-        && find(library, zip.errorText, "zip_error_strerror") && find(library, zip.finishError, "zip_error_fini"))
+        && find(library, zip.errorText, "zip_error_strerror") && find(library, zip.finishError, "zip_error_fini")
+        && find(library, zip.setError, "zip_error_set") && find(library, zip.errorToData, "zip_error_to_data")
+        && find(library, zip.initStat, "zip_stat_init"))
         return zip; // the library stays loaded to the end of the run
     failure = library.errorString();
     return std::nullopt;

@@ -6,7 +6,9 @@
 // time an archive is read. Most runs read none, and loading libzip with the libraries it
 // needs (a crypto library among them) would cost every start a few milliseconds.
 struct ZipLibrary {
-    decltype(&::zip_open) open = nullptr;
+    decltype(&::zip_source_function_create) sourceFunction = nullptr;
+    decltype(&::zip_open_from_source) openSource = nullptr;
+    decltype(&::zip_source_free) freeSource = nullptr;
     decltype(&::zip_discard) discard = nullptr;
     decltype(&::zip_get_num_entries) entryCount = nullptr;
     decltype(&::zip_stat_index) statIndex = nullptr;
@@ -18,6 +20,9 @@ struct ZipLibrary {
     decltype(&::zip_error_init_with_code) initError = nullptr;
     decltype(&::zip_error_strerror) errorText = nullptr;
     decltype(&::zip_error_fini) finishError = nullptr;
+    decltype(&::zip_error_set) setError = nullptr;
+    decltype(&::zip_error_to_data) errorToData = nullptr;
+    decltype(&::zip_stat_init) initStat = nullptr;
 
     // The loaded library. Throws KeldorianError saying why when it cannot be loaded.
     static const ZipLibrary& get();

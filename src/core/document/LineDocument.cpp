@@ -91,12 +91,13 @@ QByteArray readLimited(int fd, const QString& path, qint64 size)
 
 } // namespace
 
-LineDocument LineDocument::fromBytes(const QByteArray& bytes, const QString& origin)
+LineDocument LineDocument::fromBytes(const QByteArray& bytes, const QString& origin, const QString& shownName)
 {
     if (bytes.size() > maxFileSize)
         throw tooLarge(origin);
     LineDocument doc;
     doc.origin_ = origin;
+    doc.shownName_ = shownName;
     if (bytes.isEmpty())
         return doc;
 
@@ -341,9 +342,16 @@ void LineDocument::clear()
     finalBreak_ = false;
 }
 
+QString LineDocument::shownName() const
+{
+    if (!shownName_.isEmpty())
+        return shownName_;
+    return origin_.isEmpty() ? text::pick("dokument", "document") : QDir::toNativeSeparators(origin_);
+}
+
 void LineDocument::failAt(int n, const QString& expected) const
 {
-    const QString where = origin_.isEmpty() ? text::pick("dokument", "document") : QDir::toNativeSeparators(origin_);
+    const QString where = shownName();
     if (n < 0 || n >= count()) {
         throw KeldorianError(text::pick(QStringLiteral("%1: brak wiersza %2 (plik ma %3 wierszy); oczekiwano: %4"),
                                         QStringLiteral("%1: there is no line %2 (the file has %3 lines); expected: %4"))

@@ -20,8 +20,9 @@ class LineDocument {
 public:
     LineDocument() = default;
 
-    // Throws KeldorianError for more than maxFileSize bytes.
-    static LineDocument fromBytes(const QByteArray& bytes, const QString& origin = {});
+    // Throws KeldorianError for more than maxFileSize bytes. shownName names the file in
+    // messages when its origin does not (a file read from an archive).
+    static LineDocument fromBytes(const QByteArray& bytes, const QString& origin = {}, const QString& shownName = {});
     // Reads the whole file once. Only a regular file of at most maxFileSize
     // bytes is read; throws KeldorianError for anything else or when it cannot be read.
     static LineDocument load(const QString& path);
@@ -41,8 +42,11 @@ public:
     int count() const { return ends_.isEmpty() ? 0 : ends_.last(); }
     bool isEmpty() const { return count() == 0; }
     bool endsWithLineBreak() const { return finalBreak_; }
-    // Where the lines came from, for messages.
+    // Where the lines came from: the path the editors know the file by.
     const QString& origin() const { return origin_; }
+    // The file as messages name it: the name given at the load (a file of a game's archive as
+    // "ARCHIVE: MEMBER"), else the origin in the system's form.
+    QString shownName() const;
 
     // A line past the end reads as the empty line.
     QByteArray line(int i) const;
@@ -93,4 +97,5 @@ private:
     QList<int> ends_; // ends_[r]: the number of lines up to the end of run r
     bool finalBreak_ = false;
     QString origin_;
+    QString shownName_;
 };

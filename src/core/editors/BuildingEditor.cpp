@@ -112,7 +112,7 @@ void BuildingEditor::edit(const FieldValues& values)
                                                            "stworzenie zostaje %2. Nic nie zapisano."),
                                             QStringLiteral("%1: this building recruits no creature; its creature "
                                                            "stays %2. Nothing was written."))
-                                     .arg(QDir::toNativeSeparators(path()), QString::fromLatin1(noCreature)));
+                                     .arg(document().shownName(), QString::fromLatin1(noCreature)));
         }
     }
     EditedFile::edit(values);

@@ -172,7 +172,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                                "i %4). Plik nie został wczytany."),
                                                 QStringLiteral("%1: the record %2 is there more than once (lines %3 "
                                                                "and %4). The file was not loaded."))
-                                         .arg(QDir::toNativeSeparators(doc.origin()), entry)
+                                         .arg(doc.shownName(), entry)
                                          .arg(idLine + 1)
                                          .arg(i + 1));
             }
@@ -183,7 +183,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                            "został wczytany."),
                                             QStringLiteral("%1: no <ID> line names the record %2. The file was not "
                                                            "loaded."))
-                                     .arg(QDir::toNativeSeparators(doc.origin()), entry));
+                                     .arg(doc.shownName(), entry));
         }
     }
     // The record ends at the </Item> that closes the <Item> it opens with; items inside it
@@ -200,7 +200,7 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
                                                    "wczytany."),
                                     QStringLiteral("%1: the record %2 (line %3) is not closed by </Item>. The file "
                                                    "was not loaded."))
-                             .arg(QDir::toNativeSeparators(doc.origin()), entry)
+                             .arg(doc.shownName(), entry)
                              .arg(idLine + 1));
 }
 

@@ -143,7 +143,7 @@ void CreatureEditor::load(LineDocument doc, int townRow)
                        QStringLiteral("%1: no line beginning with a tab and \"<SpellPoints>\" "
                                       "(looked at lines 13, 18, 22, 26, ... to the end of the file). "
                                       "The creature was not loaded."))
-                .arg(QDir::toNativeSeparators(path)));
+                .arg(doc.shownName()));
     }
     std::optional<QByteArray> emptyForm;
     if (spells && spells->isEmptyForm())

@@ -78,7 +78,7 @@ void EditedFile::edit(const FieldValues& values)
         if (line < 0) {
             throw KeldorianError(text::pick(QStringLiteral("%1: w tym pliku nie ma pola \"%2\"; nic nie zapisano."),
                                             QStringLiteral("%1: this file has no field \"%2\"; nothing was written."))
-                                     .arg(QDir::toNativeSeparators(path_), key));
+                                     .arg(doc_.shownName(), key));
         }
         const std::optional<QByteArray> rewritten = fields::rewrite(copy.lineView(line), field.tag, value);
         if (!rewritten)
@@ -97,7 +97,7 @@ void EditedFile::act(const QString& action, const QString&)
 void EditedFile::focus(const QString& entry)
 {
     throw UsageError(QStringLiteral("%1 holds one object; it has no entry \"%2\".")
-                         .arg(QDir::toNativeSeparators(path_), entry));
+                         .arg(doc_.shownName(), entry));
 }
 
 bool EditedFile::hasUnsavedEdits() const

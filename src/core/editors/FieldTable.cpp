@@ -4,7 +4,6 @@
 #include "core/app/Text.h"
 #include "core/document/LineDocument.h"
 
-#include <QDir>
 
 #include <limits>
 
@@ -26,7 +25,7 @@ QString visible(const QByteArray& text)
 {
     throw KeldorianError(text::pick(QStringLiteral("%1: brak wiersza %2. Plik nie został wczytany."),
                                     QStringLiteral("%1: there is no line %2. The file was not loaded."))
-                             .arg(QDir::toNativeSeparators(doc.origin()), what));
+                             .arg(doc.shownName(), what));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "core/app/Text.h"
 #include "core/editors/Kinds.h"
 
-#include <QDir>
 
 #include <cstring>
 
@@ -200,7 +199,7 @@ QList<int> HeroClassEditor::kindAnchors(const LineDocument& doc, const TableReco
                                                            "%4 i %5). Plik nie został wczytany."),
                                             QStringLiteral("%1: the record %2 holds the skill %3 more than once "
                                                            "(lines %4 and %5). The file was not loaded."))
-                                     .arg(QDir::toNativeSeparators(doc.origin()), entry, QString::fromLatin1(own))
+                                     .arg(doc.shownName(), entry, QString::fromLatin1(own))
                                      .arg(found)
                                      .arg(line + 1));
         }

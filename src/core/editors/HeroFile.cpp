@@ -6,7 +6,6 @@
 #include "core/document/LineDocument.h"
 #include "core/editors/FieldTable.h"
 
-#include <QDir>
 
 namespace herofile {
 namespace {
@@ -97,7 +96,7 @@ int require(const LineDocument& doc, std::initializer_list<QByteArrayView> prefi
                                                    "został wczytany."),
                                     QStringLiteral("%1: there is no line beginning with \"%2\". The hero was not "
                                                    "loaded."))
-                             .arg(QDir::toNativeSeparators(doc.origin()), prefix));
+                             .arg(doc.shownName(), prefix));
 }
 
 BlockList open(const LineDocument& doc, List list)

@@ -73,7 +73,7 @@ void SpellEditor::edit(const FieldValues& values)
                                                            "magii; jego szkoła zostaje %2. Nic nie zapisano."),
                                             QStringLiteral("%1: an adventure-map spell belongs to no school of "
                                                            "magic; its school stays %2. Nothing was written."))
-                                     .arg(QDir::toNativeSeparators(path()), QString::fromLatin1(adventureSchool)));
+                                     .arg(document().shownName(), QString::fromLatin1(adventureSchool)));
         }
     }
     EditedFile::edit(values);

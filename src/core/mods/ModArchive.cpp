@@ -3,6 +3,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/database/EntryDate.h"
 #include "core/document/FileCommit.h"
 #include "core/document/WorkFolderLock.h"
 
@@ -50,7 +51,8 @@ QList<PackedFile> packedFiles(const QString& workFolder)
             const QFileInfo info = it.nextFileInfo();
             if (FileCommit::isTemporary(info.fileName()) || info.fileName() == WorkFolderLock::fileName())
                 continue;
-            const qint64 time = info.lastModified().toSecsSinceEpoch();
+            // The packer stores the local wall-clock time, as any zip entry holds it.
+            const qint64 time = entrydate::fromMoment(info.lastModified());
             files << PackedFile{work.relativeFilePath(info.filePath()), info.filePath(), time + time % 2, info.size()};
         }
     }

@@ -22,7 +22,7 @@ QStringList arguments(const QString& archivePath, const QStringList& trees);
 struct PackedFile {
     QString relative; // to the work folder, with "/"
     QString path;
-    qint64 time = 0; // the entry's date, in seconds since 1970: 7-Zip keeps even seconds, rounding up
+    qint64 time = 0; // the entry's date, as GameMember::time: 7-Zip keeps even seconds, rounding up
     qint64 size = 0;
 };
 // The files a packing takes from the work folder, as arguments() has the archiver take them.
