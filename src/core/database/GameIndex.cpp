@@ -57,9 +57,10 @@ struct Skipped {
     }
 };
 
+// A member's path as a note names it: escaped, so that a note stays one line, and cut short.
 QString shortened(const QString& path)
 {
-    return path.size() > namedLength ? path.left(namedLength) + QStringLiteral("...") : path;
+    return text::escaped(path.size() > namedLength ? path.left(namedLength) + QStringLiteral("...") : path);
 }
 
 // A member path that would land outside the folder it is read into.
@@ -234,11 +235,13 @@ QString GameIndex::key(const QString& path)
 void GameIndex::readArchive(const GameArchive& archive)
 {
     const int index = static_cast<int>(files_.size());
+    // Names as notes print them: a line break in a file name must not start a note of its own.
+    const QString archiveName = text::escaped(archive.name);
     files_.push_back(nullptr);
     const auto skip = [&](const QString& polish, const QString& english) {
         problems_ << text::pick(QStringLiteral("%1: %2; pominięto to archiwum."),
                              QStringLiteral("%1: %2; this archive was skipped."))
-                      .arg(archive.name, text::pick(polish, english));
+                      .arg(archiveName, text::pick(polish, english));
     };
     const QFileInfo info(archive.path);
     if (!info.isFile()) {
@@ -282,7 +285,7 @@ void GameIndex::readArchive(const GameArchive& archive)
                                               QStringLiteral("%1: member \"%2\" has a path longer than %3 characters or "
                                                              "deeper than %4 folders, which the game cannot use; it was "
                                                              "skipped."))
-                                       .arg(archive.name, shortened(name), QString::number(longestPath),
+                                       .arg(archiveName, shortened(name), QString::number(longestPath),
                                             QString::number(deepestPath)));
         };
         if (name.size() > longestPath) {
@@ -293,7 +296,7 @@ void GameIndex::readArchive(const GameArchive& archive)
             unsafe.add(problems_, text::pick(QStringLiteral("%1: element \"%2\" wskazuje poza folder gry; pominięto go."),
                                              QStringLiteral("%1: member \"%2\" points outside the game's folder; it was "
                                                             "skipped."))
-                                      .arg(archive.name, name));
+                                      .arg(archiveName, shortened(name)));
             continue;
         }
         // Keys are looked up in place and copied only for a new path or folder.
@@ -335,18 +338,18 @@ void GameIndex::readArchive(const GameArchive& archive)
                                                           "gry: %2."),
                                            QStringLiteral("%1: more members pointing outside the game's folder were "
                                                           "skipped: %2.")),
-                     archive.name);
+                     archiveName);
     tooLong.countRest(problems_, text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów o zbyt długiej albo zbyt "
                                                            "głębokiej ścieżce: %2."),
                                             QStringLiteral("%1: more members with paths too long or too deep were "
                                                            "skipped: %2.")),
-                      archive.name);
+                      archiveName);
     if (epoch > 0) {
         remarks_ << text::pick(QStringLiteral("%1: elementy z datą 1980-01-01 (początek dat zip) gra pomija, więc "
                                               "edytor też; jest ich: %2."),
                                QStringLiteral("%1: members dated 1980-01-01 (the zip epoch) are ignored by the game, "
                                               "and so by the editor; there are: %2."))
-                      .arg(archive.name, QString::number(epoch));
+                      .arg(archiveName, QString::number(epoch));
     }
 }
 
@@ -369,7 +372,7 @@ void GameIndex::resolve()
             }
         }
         if (path.tie)
-            ties << path.winning()->entryName;
+            ties << shortened(path.winning()->entryName);
     }
     if (!ties.isEmpty()) {
         const int shown = 3;
