@@ -145,8 +145,8 @@ TEST_F(PackCommand, FailuresExitWithTheReason)
     const CliResult badName = runCli({"--work-folder", work.path(), "pack", "--name", "../Escaped"});
     EXPECT_EQ(badName.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(work.file("../Escaped.h5m")));
-    // Names Windows forbids, and an empty one, are refused before 7-Zip runs.
-    for (const char* name : {"My:MOD", "What?", "a*b", "say \"x\"", "a|b", "<b>", " "}) {
+    // Names Windows forbids or keeps for a device, and an empty one, are refused before 7-Zip runs.
+    for (const char* name : {"My:MOD", "What?", "a*b", "say \"x\"", "a|b", "<b>", " ", "CON", "nul.h5m", "Com1"}) {
         const CliResult refused = runCli({"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
         EXPECT_EQ(refused.exitCode, 1) << name;
         EXPECT_TRUE(refused.err.contains("cannot name a MOD")) << refused.err.toStdString();
