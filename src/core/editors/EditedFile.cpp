@@ -108,6 +108,7 @@ void EditedFile::close()
     lines_.clear();
     unsaved_ = false;
     savedTo_.clear();
+    saveNote_.clear();
 }
 
 QString EditedFile::target(const QString& workFolder, bool replace) const
@@ -157,7 +158,13 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     }
     savedTo_ = target;
     unsaved_ = false;
+    noteSaved(workFolder, target);
     return target;
+}
+
+void EditedFile::noteSaved(const QString& workFolder, const QString& target)
+{
+    saveNote_ = folders::workCopyNote(workFolder, target);
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)
@@ -169,6 +176,7 @@ void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layo
     lines_ = std::move(lines);
     unsaved_ = false;
     savedTo_.clear();
+    saveNote_.clear();
 }
 
 void EditedFile::replaceDocument(LineDocument doc, int from, int delta)
