@@ -5,10 +5,15 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -112,6 +117,35 @@ TEST_F(PackCommand, WithAGameItWarnsOfWhatAnInstalledModStillOverrides)
             << run.err.toStdString();
     }
 }
+
+#ifndef Q_OS_WIN
+// A link to an endless device packs as the link 7-Zip stores, and the warnings never read
+// through it; a pipe, on which 7-Zip would wait for ever, is refused before it runs.
+TEST_F(PackCommand, WhatIsNoRegularFileIsNeverReadAndAPipeIsRefused)
+{
+    TempFolder game;
+    game.write("bin/H5_Game.exe", "placeholder");
+    writeZip(game.file("data/data.pak"), {datedMember("GameMechanics/Artifact/Zero.xdb", "", 2006),
+                                          datedMember("GameMechanics/Artifact/Linked.xdb", "<Artifact/>\r\n", 2006)});
+    ASSERT_TRUE(QFile::link("/dev/zero", work.file("GameMechanics/Artifact/Zero.xdb")));
+    ASSERT_TRUE(QFile::link(work.file("GameMechanics/Artifact/Sword.xdb"), work.file("GameMechanics/Artifact/Linked.xdb")));
+    const QStringList pack{"--game", game.path(), "--work-folder", work.path(), "pack", "--target", target.path()};
+    const CliBounds bounds{20000, 1024 * 1024 * 1024};
+
+    const CliResult packed = runCli(pack, QProcessEnvironment::systemEnvironment(), QString(), bounds);
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+    EXPECT_FALSE(packed.err.contains("Zero.xdb")) << packed.err.toStdString();
+    EXPECT_FALSE(packed.err.contains("Linked.xdb")) << packed.err.toStdString();
+    EXPECT_TRUE(archiveEntries(archiver, target.file("MyMOD.h5m")).contains("GameMechanics/Artifact/Zero.xdb"));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("MapObjects/Haven/Pipe.xdb")).constData(), 0600), 0);
+    const CliResult refused = runCli(pack + QStringList{"--name", "Other"}, QProcessEnvironment::systemEnvironment(),
+                                     QString(), bounds);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("MapObjects/Haven/Pipe.xdb")) << refused.err.toStdString();
+    EXPECT_EQ(filesInTarget(), QStringList{"MyMOD.h5m"});
+}
+#endif
 
 TEST_F(PackCommand, AFailedReplaceKeepsTheOlderArchive)
 {

@@ -54,6 +54,20 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
                                       "there is nothing to pack. Save changes in the editors first."))
                 .arg(QDir::toNativeSeparators(workFolder)));
     }
+    const QStringList unpackable = unpackableFiles(packedFiles(workFolder));
+    if (!unpackable.isEmpty()) {
+        constexpr int named = 8;
+        QString list = unpackable.mid(0, named).join('\n');
+        if (unpackable.size() > named)
+            list += '\n' + text::pick(QStringLiteral("i %1 innych"), QStringLiteral("and %1 more")).arg(unpackable.size() - named);
+        throw KeldorianError(
+            text::pick(QStringLiteral("Folder roboczy \"%1\" zawiera coś, co nie jest zwykłym plikiem (potok, "
+                                      "urządzenie lub gniazdo), a czego 7-Zip nie spakuje:\n%2\nUsuń to i spróbuj "
+                                      "ponownie."),
+                       QStringLiteral("The work folder \"%1\" holds what is not a regular file (a pipe, a device or "
+                                      "a socket), which 7-Zip cannot pack:\n%2\nRemove it and try again."))
+                .arg(QDir::toNativeSeparators(workFolder), list));
+    }
     plan.replaces = QFileInfo::exists(plan.archivePath);
     return plan;
 }

@@ -15,9 +15,9 @@ struct PackPlan {
 namespace modarchive {
 
 // Checks the request and finds what there is to pack. Throws KeldorianError
-// when no work folder or target folder is set, when the name holds a path
-// separator, or when the work folder holds neither GameMechanics nor
-// MapObjects; nothing is written then.
+// when no work folder or target folder is set, when the name is not one the
+// game finds, when the work folder holds neither GameMechanics nor MapObjects,
+// or when they hold a pipe, a device or a socket; nothing is written then.
 PackPlan planPacking(const QString& targetFolder, const QString& modName, const QString& workFolder);
 
 } // namespace modarchive

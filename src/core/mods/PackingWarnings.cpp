@@ -8,7 +8,6 @@
 #include "core/mods/ModArchive.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -101,9 +100,9 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
         const GameMember* base = newest(
             *path, [&](const GameMember& member) { return index.archives()[member.archive].kind == GameArchive::Data; });
         if (base && base->size == file.size) {
-            QFile own(file.path);
             try {
-                if (own.open(QIODevice::ReadOnly) && own.readAll() == index.read(*base))
+                const std::optional<QByteArray> own = modarchive::readPacked(file);
+                if (own && *own == index.read(*base))
                     out.unchanged << relative;
             } catch (const KeldorianError&) {
                 // A base copy that cannot be read is not known to be the same.
