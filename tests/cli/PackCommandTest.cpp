@@ -5,13 +5,18 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/stat.h>
 #endif
 
@@ -144,6 +149,64 @@ TEST_F(PackCommand, WhatIsNoRegularFileIsNeverReadAndAPipeIsRefused)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("MapObjects/Haven/Pipe.xdb")) << refused.err.toStdString();
     EXPECT_EQ(filesInTarget(), QStringList{"MyMOD.h5m"});
+}
+#endif
+
+#ifndef Q_OS_WIN
+// A packing that is killed leaves 7-Zip's temporary beside the archive; the next packing into
+// that folder clears it, but not the temporary of a packing still running, nor a file of
+// another pattern.
+TEST_F(PackCommand, TheNextPackingClearsWhatAKilledOneLeftButNotWhatOneRunningWrites)
+{
+    // Writes its archive, then, but for MyMOD, waits as a long packing does.
+    writeStandIn(tools, "7z",
+                 "printf 'a whole archive' > \"$3\"\ncase \"$3\" in *MyMOD*) exit 0 ;; esac\necho $$ >> '"
+                     + tools.file("waiting").toLocal8Bit() + "'\nexec /bin/sleep 60\n");
+    const auto startPacking = [&](QProcess& process, const QString& name) {
+        process.setProcessEnvironment(withTools());
+        process.start(QStringLiteral(KELDORIAN_CLI),
+                      {"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
+        QElapsedTimer clock;
+        clock.start();
+        while (filesInTarget().filter(QRegularExpression("^\\." + name + "\\.h5m\\.[0-9a-f]+\\.tmp$")).isEmpty()
+               && clock.elapsed() < 10000)
+            QThread::msleep(10);
+    };
+    const auto stopWaitingArchivers = [&] {
+        for (const QByteArray& pid : tools.read("waiting").split('\n')) {
+            if (!pid.isEmpty())
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    };
+
+    QProcess running;
+    QProcess killed;
+    // Nothing this test started outlives it, whatever fails.
+    const auto stopAll = qScopeGuard([&] {
+        for (QProcess* process : {&running, &killed}) {
+            process->kill();
+            process->waitForFinished();
+        }
+        stopWaitingArchivers();
+    });
+    startPacking(running, "Running");
+    startPacking(killed, "Killed");
+    killed.kill();
+    killed.waitForFinished();
+    const QStringList left = filesInTarget();
+    ASSERT_EQ(left.filter(".Killed.h5m.").size(), 2) << left.join(' ').toStdString(); // temporary and lock
+    ASSERT_EQ(left.filter(".Running.h5m.").size(), 2) << left.join(' ').toStdString();
+    for (const char* other : {".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp", ".MyMOD.h5m.1a2b.tmp.old"})
+        target.write(QString::fromLatin1(other), "not the packer's");
+
+    const CliResult next = runCli({"--work-folder", work.path(), "pack", "--target", target.path()}, withTools());
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QStringList after = filesInTarget();
+    EXPECT_TRUE(after.filter(".Killed.h5m.").isEmpty()) << after.join(' ').toStdString();
+    EXPECT_EQ(after.filter(".Running.h5m.").size(), 2) << after.join(' ').toStdString();
+    for (const char* other : {".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp", ".MyMOD.h5m.1a2b.tmp.old"})
+        EXPECT_TRUE(after.contains(QString::fromLatin1(other))) << other;
+    EXPECT_EQ(target.read("MyMOD.h5m"), "a whole archive");
 }
 #endif
 
