@@ -133,7 +133,8 @@ TEST_F(PackCommand, WhatIsNoRegularFileIsNeverReadAndAPipeIsRefused)
     writeZip(game.file("data/data.pak"), {datedMember("GameMechanics/Artifact/Zero.xdb", "", 2006),
                                           datedMember("GameMechanics/Artifact/Linked.xdb", "<Artifact/>\r\n", 2006)});
     ASSERT_TRUE(QFile::link("/dev/zero", work.file("GameMechanics/Artifact/Zero.xdb")));
-    ASSERT_TRUE(QFile::link(work.file("GameMechanics/Artifact/Sword.xdb"), work.file("GameMechanics/Artifact/Linked.xdb")));
+    ASSERT_TRUE(
+        QFile::link(work.file("GameMechanics/Artifact/Sword.xdb"), work.file("GameMechanics/Artifact/Linked.xdb")));
     const QStringList pack{"--game", game.path(), "--work-folder", work.path(), "pack", "--target", target.path()};
     const CliBounds bounds{20000, 1024 * 1024 * 1024};
 
@@ -196,16 +197,18 @@ TEST_F(PackCommand, TheNextPackingClearsWhatAKilledOneLeftButNotWhatOneRunningWr
     const QStringList left = filesInTarget();
     ASSERT_EQ(left.filter(".Killed.h5m.").size(), 2) << left.join(' ').toStdString(); // temporary and lock
     ASSERT_EQ(left.filter(".Running.h5m.").size(), 2) << left.join(' ').toStdString();
-    for (const char* other : {".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp", ".MyMOD.h5m.1a2b.tmp.old"})
-        target.write(QString::fromLatin1(other), "not the packer's");
+    const QStringList others{".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp",
+                             ".MyMOD.h5m.1a2b.tmp.old"};
+    for (const QString& other : others)
+        target.write(other, "not the packer's");
 
     const CliResult next = runCli({"--work-folder", work.path(), "pack", "--target", target.path()}, withTools());
     ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
     const QStringList after = filesInTarget();
     EXPECT_TRUE(after.filter(".Killed.h5m.").isEmpty()) << after.join(' ').toStdString();
     EXPECT_EQ(after.filter(".Running.h5m.").size(), 2) << after.join(' ').toStdString();
-    for (const char* other : {".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp", ".MyMOD.h5m.1a2b.tmp.old"})
-        EXPECT_TRUE(after.contains(QString::fromLatin1(other))) << other;
+    for (const QString& other : others)
+        EXPECT_TRUE(after.contains(other)) << other.toStdString();
     EXPECT_EQ(target.read("MyMOD.h5m"), "a whole archive");
 }
 #endif

@@ -97,7 +97,8 @@ TEST(Folders, OfSeveralCopiesInDifferentCaseTheFirstByNameIsWrittenAndNamed)
             EXPECT_TRUE(copy.note().contains(QDir::toNativeSeparators(each))) << copy.note().toStdString();
         EXPECT_EQ(folders::workCopyNote(folder, copy.path), copy.note());
     }
-    EXPECT_EQ(folders::workPath(folder, "GameMechanics/ARTIFACT/sword.xdb"), work.file("GameMechanics/artifact/Sword.xdb"));
+    EXPECT_EQ(folders::workPath(folder, "GameMechanics/ARTIFACT/sword.xdb"),
+              work.file("GameMechanics/artifact/Sword.xdb"));
     EXPECT_TRUE(folders::workCopyNote(folder, work.file("GameMechanics/artifact/Sword.xdb")).isEmpty());
 }
 

@@ -69,8 +69,8 @@ TEST(ModArchive, PackedFilesAreReadOnlyWhenRegularAndAsLongAsAGameFile)
     QStringList relative;
     for (const auto& file : std::as_const(files))
         relative << file.relative;
-    ASSERT_EQ(relative, (QStringList{"GameMechanics/Dangling.xdb", "GameMechanics/Linked.xdb", "GameMechanics/Plain.xdb",
-                                     "MapObjects/Huge.xdb"}));
+    ASSERT_EQ(relative, (QStringList{"GameMechanics/Dangling.xdb", "GameMechanics/Linked.xdb",
+                                     "GameMechanics/Plain.xdb", "MapObjects/Huge.xdb"}));
     EXPECT_EQ(modarchive::readPacked(files[2]), std::optional<QByteArray>("plain"));
     for (const int i : {0, 1, 3})
         EXPECT_EQ(modarchive::readPacked(files[i]), std::nullopt) << relative[i].toStdString();
@@ -78,7 +78,8 @@ TEST(ModArchive, PackedFilesAreReadOnlyWhenRegularAndAsLongAsAGameFile)
     EXPECT_EQ(modarchive::unpackableFiles(files), QStringList());
 #ifndef Q_OS_WIN
     ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("MapObjects/Pipe.xdb")).constData(), 0600), 0);
-    EXPECT_EQ(modarchive::unpackableFiles(modarchive::packedFiles(work.path() + '/')), QStringList{"MapObjects/Pipe.xdb"});
+    EXPECT_EQ(modarchive::unpackableFiles(modarchive::packedFiles(work.path() + '/')),
+              QStringList{"MapObjects/Pipe.xdb"});
     EXPECT_THROW(modarchive::planPacking(work.path() + '/', "MyMOD", work.path() + '/'), KeldorianError);
 #endif
 }

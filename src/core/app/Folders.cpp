@@ -77,9 +77,9 @@ QString WorkCopy::note() const
     QStringList shown;
     for (const QString& copy : copies)
         shown << QDir::toNativeSeparators(copy);
-    return text::pick(QStringLiteral("Folder roboczy ma tę samą ścieżkę gry w kilku pisowniach wielkości liter: %1. "
-                                     "Gra czyta tylko jedną z nich, a MOD spakowałby wszystkie; zapis trafił do "
-                                     "pierwszej według nazwy, %2. Usuń pozostałe."),
+    return text::pick(QStringLiteral("Folder roboczy ma tę samą ścieżkę gry w kilku pisowniach wielkości liter: "
+                                     "%1. Gra czyta tylko jedną z nich, a MOD spakowałby wszystkie; zapis trafił "
+                                     "do pierwszej według nazwy, %2. Usuń pozostałe."),
                       QStringLiteral("The work folder holds the same game path in several cases: %1. The game reads "
                                      "only one of them and a MOD would pack them all; the save went to the first by "
                                      "name, %2. Remove the others."))
@@ -97,7 +97,8 @@ WorkCopy workCopy(const QString& workFolder, const QString& relative)
     qsizetype depth = 0;
     for (; depth < parts.size(); ++depth) {
         const bool last = depth == parts.size() - 1;
-        const QDir::Filters kinds = (last ? QDir::Files | QDir::System : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
+        const QDir::Filters kinds =
+            (last ? QDir::Files | QDir::System : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
         QStringList next;
         for (const QString& folder : std::as_const(reached)) {
             for (const QString& name : QDir(join(workFolder, folder)).entryList(kinds, QDir::NoSort)) {

@@ -96,8 +96,10 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
     if (!unpackable.isEmpty()) {
         constexpr int named = 8;
         QString list = unpackable.mid(0, named).join('\n');
-        if (unpackable.size() > named)
-            list += '\n' + text::pick(QStringLiteral("i %1 innych"), QStringLiteral("and %1 more")).arg(unpackable.size() - named);
+        if (unpackable.size() > named) {
+            list += '\n'
+                + text::pick(QStringLiteral("i %1 innych"), QStringLiteral("and %1 more")).arg(unpackable.size() - named);
+        }
         throw KeldorianError(
             text::pick(QStringLiteral("Folder roboczy \"%1\" zawiera coś, co nie jest zwykłym plikiem (potok, "
                                       "urządzenie lub gniazdo), a czego 7-Zip nie spakuje:\n%2\nUsuń to i spróbuj "
