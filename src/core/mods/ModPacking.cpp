@@ -68,7 +68,7 @@ void clearLeftTemporaries(const QString& folder, const QString& own)
             temporaries << temporary;
     }
     for (const QString& temporary : std::as_const(temporaries)) {
-        // Taken, the lock of a packing that is gone goes when this one is let go.
+        // A lock that can be taken is no running packing's; let go, it removes its file too.
         if (const std::unique_ptr<QLockFile> lock = lockTemporary(temporary))
             QFile::remove(temporary);
     }
