@@ -168,7 +168,7 @@ QList<EditLine> parseBatch(const QByteArray& text)
     return edits;
 }
 
-QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace)
+QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
 {
     // No other run writes the work folder from the first read to the last rename.
     const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
@@ -189,7 +189,8 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
         qsizetype firstEdit = 0;
     };
     std::map<QString, Opened> opened;
-    QHash<QString, qsizetype> firstEditOf; // by target, for the order the paths are returned in
+    // By target, case folded as the game compares paths, for the order the paths are returned in.
+    QHash<QString, qsizetype> firstEditOf;
     for (qsizetype i = 0; i < edits.size(); ++i) {
         const EditLine& edit = edits[i];
         const EditorKind& kind = *edit.kind;
@@ -215,18 +216,24 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
             continue;
         // An earlier run's copy at stake refuses the whole batch, as does a target met twice.
         const QString target = file.target(state.workFolder);
-        if (firstEditOf.contains(target))
-            throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\"; nothing "
-                                                "was written.")
+        if (firstEditOf.contains(target.toCaseFolded()))
+            throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\" (the game "
+                                                "compares paths without case); nothing was written.")
                                      .arg(QDir::toNativeSeparators(target)));
-        firstEditOf.insert(target, entry.firstEdit);
+        firstEditOf.insert(target.toCaseFolded(), entry.firstEdit);
         commit.add(target, file.document());
         opened.erase(key);
     }
     QStringList written = commit.commit();
     std::stable_sort(written.begin(), written.end(), [&](const QString& a, const QString& b) {
-        return firstEditOf.value(a) < firstEditOf.value(b);
+        return firstEditOf.value(a.toCaseFolded()) < firstEditOf.value(b.toCaseFolded());
     });
+    if (notes) {
+        for (const QString& path : std::as_const(written)) {
+            if (const QString note = folders::workCopyNote(state.workFolder, path); !note.isEmpty())
+                *notes << note;
+        }
+    }
     return written;
 }
 

@@ -41,7 +41,10 @@ std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, 
 // Opens every entry once and applies the edits in order; each changed file is written once,
 // all or nothing. Returns the written paths in the order first edited. In creator mode a file
 // whose work-folder copy an earlier run edited refuses the batch (see EditedFile::target);
-// replace lets the write start again from the game's file.
-QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace = false);
+// replace lets the write start again from the game's file. Two entries whose targets differ
+// only in case (one game path) refuse the batch. notes, when given, gets what the written
+// paths have to say (other copies of their game path in the work folder).
+QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace = false,
+                  QStringList* notes = nullptr);
 
 } // namespace editscript

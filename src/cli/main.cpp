@@ -319,8 +319,12 @@ int run(QStringList args, const std::function<void()>& makeApplication)
             edits = editscript::parseBatch(readBatch(file));
         }
         checkWorkFolder(state);
-        for (const QString& written : editscript::apply(state, edits, replace))
-            out(QDir::toNativeSeparators(written).toUtf8() + '\n');
+        QStringList notes;
+        const QStringList written = editscript::apply(state, edits, replace, &notes);
+        for (const QString& note : std::as_const(notes))
+            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+        for (const QString& path : written)
+            out(QDir::toNativeSeparators(path).toUtf8() + '\n');
         return 0;
     }
     if (command == "diff") {

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 // What one run of keldorian-cli printed and how it ended: exitCode is -1 when
 // it crashed or did not end within a minute.
 struct CliResult {
@@ -23,18 +27,34 @@ inline QProcessEnvironment environmentWithHome(const QString& home)
     return environment;
 }
 
+// How long a run may take and how much memory it may map, for runs that must stay bounded
+// whatever they meet (a pipe, an endless device): one past them fails instead of hanging the
+// suite or filling the machine's memory.
+struct CliBounds {
+    int timeoutMs = 60000;
+    qint64 addressSpace = 0; // bytes; 0 for no limit
+};
+
 // Runs keldorian-cli with args in environment; folder, when given, is its
 // current folder (the default program folder), else it inherits ours.
 inline CliResult runCli(const QStringList& args,
                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                        const QString& folder = QString())
+                        const QString& folder = QString(), const CliBounds& bounds = {})
 {
     QProcess process;
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
+#ifdef Q_OS_UNIX
+    if (bounds.addressSpace > 0) {
+        process.setChildProcessModifier([limit = bounds.addressSpace] {
+            const rlimit most{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_AS, &most);
+        });
+    }
+#endif
     process.start(QStringLiteral(KELDORIAN_CLI), args);
-    const bool finished = process.waitForFinished(60000);
+    const bool finished = process.waitForFinished(bounds.timeoutMs);
     if (!finished) {
         process.kill();
         process.waitForFinished();

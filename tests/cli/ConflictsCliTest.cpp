@@ -2,10 +2,15 @@
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -108,6 +113,33 @@ TEST_F(ConflictsCli, ANameWithATabOrALineBreakIsEscapedAndKeptAsItIsInJson)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
     EXPECT_EQ(report["conflicts"][0]["copies"][0]["source"].toString(), odd);
 }
+
+#ifndef Q_OS_WIN
+// The work folder's files are read only when they are regular files, and only as far as a game
+// file can be long: a pipe is never opened, a link never followed (7-Zip packs the link itself).
+TEST_F(ConflictsCli, AWorkFolderFileIsReadOnlyWhenItIsARegularFile)
+{
+    writeZip(game.file("Maps/empty.h5m"), {member("GameMechanics/Zero.xdb", "", 2008),
+                                           member("GameMechanics/Pipe.xdb", "", 2008),
+                                           member("GameMechanics/Linked.xdb", "linked bytes", 2008)});
+    const TempFolder work;
+    work.write("linked.txt", "linked bytes");
+    work.write("GameMechanics/Plain.txt", "");
+    ASSERT_TRUE(QFile::link("/dev/zero", work.file("GameMechanics/Zero.xdb")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("GameMechanics/Pipe.xdb")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(work.file("linked.txt"), work.file("GameMechanics/Linked.xdb")));
+
+    const CliResult run = runCli(QStringList{"--game", game.path(), "--work-folder", work.path(), "conflicts"},
+                                 environmentWithHome(home.path()), QString(), CliBounds{20000, 1024 * 1024 * 1024});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* path : {"GameMechanics/Zero.xdb\twork folder ", "GameMechanics/Pipe.xdb\twork folder ",
+                             "GameMechanics/Linked.xdb\twork folder "}) {
+        const qsizetype at = run.out.indexOf(QString::fromUtf8(path));
+        ASSERT_GE(at, 0) << path << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.mid(at).section('\n', 0, 0).endsWith("newer date")) << run.out.toStdString();
+    }
+}
+#endif
 
 TEST_F(ConflictsCli, RefusesWithoutAGame)
 {

@@ -1,8 +1,12 @@
 #include "cli/CliRun.h"
+#include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +119,50 @@ TEST_F(GameCli, AnErrorInAFileOfAnArchiveNamesTheArchiveAndItsMember)
         EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(game.path())) << run.err.toStdString();
     }
+}
+
+// The game finds a file by its path without case, and so does the command line: one game
+// path, one copy in the work folder, one file in the packed mod.
+TEST_F(GameCli, NamesThatDifferOnlyInCaseWriteOneCopy)
+{
+    const TempFolder work;
+    const QString copy = work.file("GameMechanics/Artifact/SwordOfRuin.xdb");
+    EXPECT_EQ(cli(fromGame(), work, {"set", "artifact", "SwordOfRuin.xdb", "price=7"}).out,
+              QDir::toNativeSeparators(copy) + '\n');
+    for (const char* name : {"swordofruin.xdb", "SWORDOFRUIN.XDB"}) {
+        // The copy is an earlier run's work whatever case names it.
+        const CliResult refused = cli(fromGame(), work, {"set", "artifact", name, "price=8"});
+        EXPECT_EQ(refused.exitCode, 1) << name;
+        EXPECT_TRUE(refused.err.contains(QDir::toNativeSeparators(copy))) << refused.err.toStdString();
+        const CliResult replaced = cli(fromGame(), work, {"set", "artifact", name, "price=9", "--replace"});
+        EXPECT_EQ(replaced.out, QDir::toNativeSeparators(copy) + '\n') << replaced.err.toStdString();
+    }
+    EXPECT_EQ(QDir(work.file("GameMechanics/Artifact")).entryList(QDir::Files), QStringList{"SwordOfRuin.xdb"});
+    EXPECT_TRUE(work.read("GameMechanics/Artifact/SwordOfRuin.xdb").contains("<CostOfGold>9<"));
+
+    // One batch naming the file in two cases is refused whole.
+    const TempFolder batchFile;
+    batchFile.write("edits.txt", "artifact AmuletOfTheFox.xdb price=1\nartifact AMULETOFTHEFOX.xdb price=2\n");
+    const CliResult twice = cli(fromGame(), work, {"batch", batchFile.file("edits.txt"), "--replace"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.err.contains("without case")) << twice.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work.file("GameMechanics/Artifact/AmuletOfTheFox.xdb")));
+
+    // Two copies an older version left: the first by name is written, and the note says so.
+    work.write("GameMechanics/Artifact/swordofruin.xdb", "older");
+    const CliResult noted = cli(fromGame(), work, {"set", "artifact", "swordofruin.xdb", "price=10", "--replace"});
+    EXPECT_EQ(noted.out, QDir::toNativeSeparators(copy) + '\n');
+    EXPECT_TRUE(noted.err.contains("note: The work folder holds the same game path in several cases"))
+        << noted.err.toStdString();
+    EXPECT_EQ(work.read("GameMechanics/Artifact/swordofruin.xdb"), "older");
+
+    const QString archiver = QStandardPaths::findExecutable("7z");
+    if (archiver.isEmpty())
+        return;
+    QFile::remove(work.file("GameMechanics/Artifact/swordofruin.xdb"));
+    ASSERT_EQ(cli(fromGame(), work, {"pack"}).exitCode, 0);
+    EXPECT_EQ(archiveEntries(archiver, work.file("MyMOD.h5m")),
+              (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/SwordOfRuin.xdb"}));
 }
 
 TEST_F(GameCli, TheDatabaseOptionsAreChecked)

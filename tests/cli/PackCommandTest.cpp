@@ -5,10 +5,20 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -113,6 +123,96 @@ TEST_F(PackCommand, WithAGameItWarnsOfWhatAnInstalledModStillOverrides)
     }
 }
 
+#ifndef Q_OS_WIN
+// A link to an endless device packs as the link 7-Zip stores, and the warnings never read
+// through it; a pipe, on which 7-Zip would wait for ever, is refused before it runs.
+TEST_F(PackCommand, WhatIsNoRegularFileIsNeverReadAndAPipeIsRefused)
+{
+    TempFolder game;
+    game.write("bin/H5_Game.exe", "placeholder");
+    writeZip(game.file("data/data.pak"), {datedMember("GameMechanics/Artifact/Zero.xdb", "", 2006),
+                                          datedMember("GameMechanics/Artifact/Linked.xdb", "<Artifact/>\r\n", 2006)});
+    ASSERT_TRUE(QFile::link("/dev/zero", work.file("GameMechanics/Artifact/Zero.xdb")));
+    ASSERT_TRUE(
+        QFile::link(work.file("GameMechanics/Artifact/Sword.xdb"), work.file("GameMechanics/Artifact/Linked.xdb")));
+    const QStringList pack{"--game", game.path(), "--work-folder", work.path(), "pack", "--target", target.path()};
+    const CliBounds bounds{20000, 1024 * 1024 * 1024};
+
+    const CliResult packed = runCli(pack, QProcessEnvironment::systemEnvironment(), QString(), bounds);
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+    EXPECT_FALSE(packed.err.contains("Zero.xdb")) << packed.err.toStdString();
+    EXPECT_FALSE(packed.err.contains("Linked.xdb")) << packed.err.toStdString();
+    EXPECT_TRUE(archiveEntries(archiver, target.file("MyMOD.h5m")).contains("GameMechanics/Artifact/Zero.xdb"));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("MapObjects/Haven/Pipe.xdb")).constData(), 0600), 0);
+    const CliResult refused = runCli(pack + QStringList{"--name", "Other"}, QProcessEnvironment::systemEnvironment(),
+                                     QString(), bounds);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("MapObjects/Haven/Pipe.xdb")) << refused.err.toStdString();
+    EXPECT_EQ(filesInTarget(), QStringList{"MyMOD.h5m"});
+}
+#endif
+
+#ifndef Q_OS_WIN
+// A packing that is killed leaves 7-Zip's temporary beside the archive; the next packing into
+// that folder clears it, but not the temporary of a packing still running, nor a file of
+// another pattern.
+TEST_F(PackCommand, TheNextPackingClearsWhatAKilledOneLeftButNotWhatOneRunningWrites)
+{
+    // Writes its archive, then, but for MyMOD, waits as a long packing does.
+    writeStandIn(tools, "7z",
+                 "printf 'a whole archive' > \"$3\"\ncase \"$3\" in *MyMOD*) exit 0 ;; esac\necho $$ >> '"
+                     + tools.file("waiting").toLocal8Bit() + "'\nexec /bin/sleep 60\n");
+    const auto startPacking = [&](QProcess& process, const QString& name) {
+        process.setProcessEnvironment(withTools());
+        process.start(QStringLiteral(KELDORIAN_CLI),
+                      {"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
+        QElapsedTimer clock;
+        clock.start();
+        while (filesInTarget().filter(QRegularExpression("^\\." + name + "\\.h5m\\.[0-9a-f]+\\.tmp$")).isEmpty()
+               && clock.elapsed() < 10000)
+            QThread::msleep(10);
+    };
+    const auto stopWaitingArchivers = [&] {
+        for (const QByteArray& pid : tools.read("waiting").split('\n')) {
+            if (!pid.isEmpty())
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    };
+
+    QProcess running;
+    QProcess killed;
+    // Nothing this test started outlives it, whatever fails.
+    const auto stopAll = qScopeGuard([&] {
+        for (QProcess* process : {&running, &killed}) {
+            process->kill();
+            process->waitForFinished();
+        }
+        stopWaitingArchivers();
+    });
+    startPacking(running, "Running");
+    startPacking(killed, "Killed");
+    killed.kill();
+    killed.waitForFinished();
+    const QStringList left = filesInTarget();
+    ASSERT_EQ(left.filter(".Killed.h5m.").size(), 2) << left.join(' ').toStdString(); // temporary and lock
+    ASSERT_EQ(left.filter(".Running.h5m.").size(), 2) << left.join(' ').toStdString();
+    const QStringList others{".Notes.txt.1a2b.tmp", ".MyMOD.h5m.backup.tmp", "MyMOD.h5m.1a2b.tmp",
+                             ".MyMOD.h5m.1a2b.tmp.old"};
+    for (const QString& other : others)
+        target.write(other, "not the packer's");
+
+    const CliResult next = runCli({"--work-folder", work.path(), "pack", "--target", target.path()}, withTools());
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QStringList after = filesInTarget();
+    EXPECT_TRUE(after.filter(".Killed.h5m.").isEmpty()) << after.join(' ').toStdString();
+    EXPECT_EQ(after.filter(".Running.h5m.").size(), 2) << after.join(' ').toStdString();
+    for (const QString& other : others)
+        EXPECT_TRUE(after.contains(other)) << other.toStdString();
+    EXPECT_EQ(target.read("MyMOD.h5m"), "a whole archive");
+}
+#endif
+
 TEST_F(PackCommand, AFailedReplaceKeepsTheOlderArchive)
 {
     target.write("MyMOD.h5m", "an older archive");
@@ -145,8 +245,8 @@ TEST_F(PackCommand, FailuresExitWithTheReason)
     const CliResult badName = runCli({"--work-folder", work.path(), "pack", "--name", "../Escaped"});
     EXPECT_EQ(badName.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(work.file("../Escaped.h5m")));
-    // Names Windows forbids, and an empty one, are refused before 7-Zip runs.
-    for (const char* name : {"My:MOD", "What?", "a*b", "say \"x\"", "a|b", "<b>", " "}) {
+    // Names Windows forbids or keeps for a device, and an empty one, are refused before 7-Zip runs.
+    for (const char* name : {"My:MOD", "What?", "a*b", "say \"x\"", "a|b", "<b>", " ", "CON", "nul.h5m", "Com1"}) {
         const CliResult refused = runCli({"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
         EXPECT_EQ(refused.exitCode, 1) << name;
         EXPECT_TRUE(refused.err.contains("cannot name a MOD")) << refused.err.toStdString();

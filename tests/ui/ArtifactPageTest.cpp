@@ -125,6 +125,35 @@ private slots:
         QCOMPARE(saved.readAll(), expected);
     }
 
+    // Copies of one game path in two cases (an older version's): the save writes the first by
+    // name, makes no third, and its status line says so.
+    void aSaveWritesTheCopyInAnotherCaseAndNamesTheOthers()
+    {
+        // Unedited: the game's file as a save writes it, with CR LF line breaks.
+        const QByteArray game = program->read("GameMechanics/Artifact/LanternOfDusk.xdb").replace("\n", "\r\n");
+        QDir().mkpath(documentsWork() + "GameMechanics/Artifact");
+        for (const char* name : {"LANTERNOFDUSK.xdb", "lanternofdusk.xdb"}) {
+            QFile copy(documentsWork() + "GameMechanics/Artifact/" + name);
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write(game);
+        }
+        MainWindow w;
+        w.startUp();
+        chooseArtifact(w, "LanternOfDusk.xdb");
+        findControl<QLineEdit>(&w, "Edit3")->setText("4100");
+        findControl<QPushButton>(&w, "Button3")->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        const QString status = findControl<QLabel>(&w, "TabSheet1Status")->text();
+        QVERIFY2(status.contains("LANTERNOFDUSK.xdb") && status.contains("lanternofdusk.xdb")
+                     && status.contains("pisowniach"),
+                 qPrintable(status));
+        QCOMPARE(QDir(documentsWork() + "GameMechanics/Artifact").entryList(QDir::Files, QDir::Name),
+                 (QStringList{"LANTERNOFDUSK.xdb", "lanternofdusk.xdb"}));
+        QFile written(documentsWork() + "GameMechanics/Artifact/LANTERNOFDUSK.xdb");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<CostOfGold>4100<"));
+    }
+
     void anUnknownClassIsKeptAndABrokenFileKeepsThePageOnTheShownFile()
     {
         QByteArray odd = program->read("GameMechanics/Artifact/SwordOfRuin.xdb");

@@ -193,8 +193,8 @@ private slots:
         pack();
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(!QFileInfo::exists(work->file("../Escaped.h5m")));
-        // Names Windows forbids, and an empty one, are refused with the reason.
-        for (const char* refused : {"My:MOD", "why?", "a*b", "a|b", "<b>", ""}) {
+        // Names Windows forbids or keeps for a device, and an empty one, are refused with the reason.
+        for (const char* refused : {"My:MOD", "why?", "a*b", "a|b", "<b>", "", "CON", "aux.h5m"}) {
             desktop.errors.clear();
             find<QLineEdit>("Edit50")->setText(QString::fromUtf8(refused));
             pack();

@@ -372,7 +372,7 @@ private slots:
 
         // Refused names and a taken name change nothing and say why.
         for (const char* refused : {"../Escaped.h5m", "sub/Moved.h5m", "..", "Alpha.h5m", "Alpha", "", " ", "Bad:Name",
-                                    "a<b", "a>b", "say \"x\"", "a|b", "what?", "star*"}) {
+                                    "a<b", "a>b", "say \"x\"", "a|b", "what?", "star*", "PRN", "con.h5m"}) {
             active()->setCurrentRow(1);
             desktop.names = {QString::fromUtf8(refused)};
             desktop.errors.clear();

@@ -151,6 +151,40 @@ TEST_F(ArtifactEditorTest, NamesTheSavedFileAfterTheListEntry)
     EXPECT_TRUE(work.exists("GameMechanics/Artifact/Odd.xdb"));
 }
 
+// The game finds an artifact by its path without case: entries named in three cases are one
+// file, with one copy in the work folder, which the earlier-copy check guards as it guards a
+// copy of the same name.
+TEST_F(ArtifactEditorTest, EntriesThatDifferOnlyInCaseShareOneCopy)
+{
+    for (const char* name : {"BootsOfTheRoad.xdb", "bootsoftheroad.xdb", "BOOTSOFTHEROAD.XDB"})
+        program.write(name, artifactFile("ARTF_CLASS_MINOR"));
+    ArtifactEditor first;
+    first.load(program.file("BootsOfTheRoad.xdb"));
+    EXPECT_EQ(first.save({{"price", "7"}}, workFolder()), saved("BootsOfTheRoad.xdb"));
+
+    for (const char* name : {"bootsoftheroad.xdb", "BOOTSOFTHEROAD.XDB"}) {
+        ArtifactEditor other;
+        other.load(program.file(name));
+        EXPECT_EQ(other.destination(workFolder()), saved("BootsOfTheRoad.xdb")) << name;
+        EXPECT_THROW(other.save({{"price", "8"}}, workFolder()), EditedCopyAtStake) << name;
+        EXPECT_EQ(other.save({{"price", "9"}}, workFolder(), true), saved("BootsOfTheRoad.xdb")) << name;
+        EXPECT_TRUE(other.saveNote().isEmpty());
+    }
+    EXPECT_EQ(QDir(work.file("GameMechanics/Artifact")).entryList(QDir::Files, QDir::Name),
+              QStringList{"BootsOfTheRoad.xdb"});
+    EXPECT_TRUE(work.read("GameMechanics/Artifact/BootsOfTheRoad.xdb").contains("<CostOfGold>9<"));
+
+    // Two copies an older version made: the save writes the first by name and says so.
+    work.write("GameMechanics/Artifact/bootsoftheroad.xdb", toCrLf(artifactFile("ARTF_CLASS_MINOR")));
+    ArtifactEditor again;
+    again.load(program.file("bootsoftheroad.xdb"));
+    EXPECT_EQ(again.save({{"price", "10"}}, workFolder(), true), saved("BootsOfTheRoad.xdb"));
+    EXPECT_TRUE(again.saveNote().contains(QDir::toNativeSeparators(saved("bootsoftheroad.xdb"))))
+        << again.saveNote().toStdString();
+    EXPECT_EQ(QDir(work.file("GameMechanics/Artifact")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"BootsOfTheRoad.xdb", "bootsoftheroad.xdb"}));
+}
+
 // A save with no file loaded once wrote an empty ".xdb" into the artifact folder; every editor
 // now refuses it with the same message and writes nothing.
 TEST_F(ArtifactEditorTest, EveryEditorRefusesASaveWithNoFileLoaded)

@@ -155,6 +155,24 @@ TEST_F(ArtifactTableEditorTest, ASecondCreatorRunAsksBeforeUndoingTheFirstRunsEd
     EXPECT_TRUE(saved().contains("<CostOfGold>333<"));
 }
 
+// The work folder's table in another case is the table's one copy, with the same check.
+TEST_F(ArtifactTableEditorTest, TheWorkTableInAnotherCaseIsTheOneWritten)
+{
+    const QString other = QStringLiteral("gamemechanics/RefTables/ARTIFACTS.xdb");
+    work.write(other, original());
+    ArtifactTableEditor first;
+    first.open(state, "RING_OF_LIFE");
+    EXPECT_EQ(first.save({{"price", "111"}}, state), work.file(other));
+    EXPECT_TRUE(work.read(other).contains("<CostOfGold>111<"));
+    EXPECT_FALSE(work.exists(artifactTable));
+
+    ArtifactTableEditor second;
+    second.open(state, "MOONBLADE");
+    EXPECT_THROW(second.save({{"price", "222"}}, state), EarlierEditsAtStake);
+    EXPECT_FALSE(work.read(other).contains("<CostOfGold>222<"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"gamemechanics"});
+}
+
 TEST_F(ArtifactTableEditorTest, AnotherWorkFolderStartsANewRun)
 {
     TempFolder other;

@@ -164,6 +164,28 @@ TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
     EXPECT_EQ(conflicts.contested()[1].winner().source, own);
 }
 
+// Of copies of one path in several cases, the work folder's copy is the one a save writes, the
+// first by name ("SAME" before "Same"), whatever order the folder lists them in.
+TEST(Conflicts, OfAWorkPathInSeveralCasesTheFirstByNameTakesPart)
+{
+    const GameWithArchives game({{"data/data.pak", {datedMember("GameMechanics/Same.xdb", "same bytes", 2006)}}});
+    const struct {
+        const char* upper;
+        const char* lower;
+        bool contested;
+    } cases[] = {{"other bytes", "same bytes", true}, {"same bytes", "other bytes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upper);
+        const TempFolder work;
+        work.write("GameMechanics/SAME.xdb", c.upper);
+        work.write("GameMechanics/Same.xdb", c.lower);
+        const GameIndex index = game.played();
+        const Conflicts conflicts(index, work.path());
+        EXPECT_EQ(conflicts.contested().size(), c.contested ? 1 : 0);
+        EXPECT_EQ(conflicts.identical().size(), c.contested ? 0 : 1);
+    }
+}
+
 TEST(Conflicts, AWorkFileIsDatedAsThePackedModWillDateIt)
 {
     // The packer keeps even seconds, rounding up: a file saved a second before the mod's

@@ -4,6 +4,7 @@
 #include "core/document/LineDocument.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,68 @@ TEST(Folders, SavesIntoTheWorkFolderMakingItsFolders)
     EXPECT_EQ(path, work.file("GameMechanics/Artifact/X.xdb"));
     EXPECT_EQ(work.read("GameMechanics/Artifact/X.xdb"), "a\r\nb");
     EXPECT_THROW(folders::saveToWorkFolder(QString(), "GameMechanics", "X.xdb", doc), KeldorianError);
+}
+
+// The game compares paths without case: a save of a game path finds the work folder's copy in
+// whatever case it lies, and never adds a second one.
+TEST(Folders, OneGamePathHasOneWorkCopyWhateverItsCase)
+{
+    TempFolder work;
+    const QString folder = work.path() + '/';
+    const auto written = [&](const char* relative) { return folders::workPath(folder, QString::fromUtf8(relative)); };
+
+    // Nothing there yet: the path as named.
+    EXPECT_EQ(written("GameMechanics/Artifact/Boots.xdb"), work.file("GameMechanics/Artifact/Boots.xdb"));
+    EXPECT_EQ(written(""), work.path());
+
+    // A copy in another case, in its name and in its folders, is the copy; a new file goes
+    // into the folders already there.
+    work.write("gamemechanics/ARTIFACT/bOOts.xdb", "copy");
+    work.write("MapObjects/Haven/Żółw.xdb", "copy");
+    struct Case {
+        const char* named;
+        const char* copy;
+    };
+    for (const Case& c : {Case{"GameMechanics/Artifact/Boots.xdb", "gamemechanics/ARTIFACT/bOOts.xdb"},
+                          Case{"GAMEMECHANICS/artifact/BOOTS.XDB", "gamemechanics/ARTIFACT/bOOts.xdb"},
+                          Case{"GameMechanics/Artifact/Sword.xdb", "gamemechanics/ARTIFACT/Sword.xdb"},
+                          Case{"GameMechanics/Creature/Peasant.xdb", "gamemechanics/Creature/Peasant.xdb"},
+                          Case{"mapobjects/haven/żÓŁW.XDB", "MapObjects/Haven/Żółw.xdb"},
+                          Case{"MapObjects/Haven/Zolw.xdb", "MapObjects/Haven/Zolw.xdb"}}) {
+        EXPECT_EQ(written(c.named), work.file(QString::fromUtf8(c.copy))) << c.named;
+        EXPECT_TRUE(folders::workCopy(folder, QString::fromUtf8(c.named)).note().isEmpty()) << c.named;
+    }
+
+    // A folder of the file's name is no copy of it.
+    work.write("gamemechanics/ARTIFACT/crown.xdb/inside.txt", "");
+    EXPECT_EQ(written("GameMechanics/Artifact/Crown.xdb"), work.file("gamemechanics/ARTIFACT/Crown.xdb"));
+}
+
+TEST(Folders, OfSeveralCopiesInDifferentCaseTheFirstByNameIsWrittenAndNamed)
+{
+    TempFolder work;
+    const QString folder = work.path() + '/';
+    // Made by an older version: three spellings of one game path, one of them in a folder of
+    // another case, and a file that lies only in the second of two such folders.
+    work.write("GameMechanics/Artifact/bootsoftheroad.xdb", "1");
+    work.write("GameMechanics/Artifact/BootsOfTheRoad.xdb", "2");
+    work.write("GameMechanics/artifact/BOOTSOFTHEROAD.xdb", "3");
+    work.write("GameMechanics/artifact/Sword.xdb", "4");
+    const QStringList copies{work.file("GameMechanics/Artifact/BootsOfTheRoad.xdb"),
+                             work.file("GameMechanics/Artifact/bootsoftheroad.xdb"),
+                             work.file("GameMechanics/artifact/BOOTSOFTHEROAD.xdb")};
+    for (const char* named : {"GameMechanics/Artifact/BootsOfTheRoad.xdb", "gamemechanics/artifact/bootsoftheroad.xdb",
+                              "GameMechanics/artifact/BOOTSOFTHEROAD.xdb"}) {
+        const folders::WorkCopy copy = folders::workCopy(folder, QString::fromUtf8(named));
+        EXPECT_EQ(copy.path, copies.first()) << named;
+        EXPECT_EQ(copy.copies, copies) << named;
+        for (const QString& each : copies)
+            EXPECT_TRUE(copy.note().contains(QDir::toNativeSeparators(each))) << copy.note().toStdString();
+        EXPECT_EQ(folders::workCopyNote(folder, copy.path), copy.note());
+    }
+    EXPECT_EQ(folders::workPath(folder, "GameMechanics/ARTIFACT/sword.xdb"),
+              work.file("GameMechanics/artifact/Sword.xdb"));
+    EXPECT_TRUE(folders::workCopyNote(folder, work.file("GameMechanics/artifact/Sword.xdb")).isEmpty());
 }
 
 TEST(Folders, AWorkFolderInsideTheProgramFolderIsRefusedHoweverItIsNamed)

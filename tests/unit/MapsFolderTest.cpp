@@ -105,7 +105,8 @@ TEST(MapsFolder, RenamesWithinMapsOnly)
     EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.bak"), maps, "Gamma"), game.file("Maps/Gamma.bak"));
 
     for (const char* refused : {"", " ", ".", "..", "../Escaped.h5m", "sub/Moved.h5m", "a\\b.h5m", "Taken.bak", "Taken",
-                                "a:b", "a<b", "a>b", "say \"hi\"", "a|b", "what?", "star*"}) {
+                                "a:b", "a<b", "a>b", "say \"hi\"", "a|b", "what?", "star*", "nul", "COM1.h5m",
+                                "lpt9.bak"}) {
         EXPECT_THROW(mods::renameMod(game.file("Maps/Gamma.bak"), maps, QString::fromUtf8(refused)), KeldorianError)
             << refused;
     }

@@ -1,10 +1,19 @@
 #include "core/Error.h"
+#include "core/document/LineDocument.h"
 #include "core/mods/ModArchive.h"
+#include "core/mods/ModPacking.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -38,6 +47,41 @@ TEST(ModArchive, OnlyTheTreesThatExistArePacked)
     QFile::remove(work.file("MapObjects"));
     work.write("MapObjects/Haven/Hero.xdb", "<Hero/>");
     EXPECT_EQ(modarchive::treesToPack(folder), (QStringList{folder + "GameMechanics/", folder + "MapObjects/"}));
+}
+
+// The packed files are read as the game's files are, and only what 7-Zip packs as a file: a
+// link is packed as the link, so it is never followed.
+TEST(ModArchive, PackedFilesAreReadOnlyWhenRegularAndAsLongAsAGameFile)
+{
+    TempFolder work;
+    work.write("GameMechanics/Plain.xdb", "plain");
+    work.write("outside.txt", "linked");
+    ASSERT_TRUE(QFile::link(work.file("outside.txt"), work.file("GameMechanics/Linked.xdb")));
+    ASSERT_TRUE(QFile::link(work.file("missing.txt"), work.file("GameMechanics/Dangling.xdb")));
+    {
+        // Sparse: takes no room, yet is larger than any game file.
+        QFile huge(work.file("MapObjects/Huge.xdb"));
+        QDir().mkpath(work.file("MapObjects"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(LineDocument::maxFileSize + 1));
+    }
+    QList<modarchive::PackedFile> files = modarchive::packedFiles(work.path() + '/');
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.relative < b.relative; });
+    QStringList relative;
+    for (const auto& file : std::as_const(files))
+        relative << file.relative;
+    ASSERT_EQ(relative, (QStringList{"GameMechanics/Dangling.xdb", "GameMechanics/Linked.xdb",
+                                     "GameMechanics/Plain.xdb", "MapObjects/Huge.xdb"}));
+    EXPECT_EQ(modarchive::readPacked(files[2]), std::optional<QByteArray>("plain"));
+    for (const int i : {0, 1, 3})
+        EXPECT_EQ(modarchive::readPacked(files[i]), std::nullopt) << relative[i].toStdString();
+    EXPECT_TRUE(files[0].link && files[1].link && !files[0].regular && !files[1].regular);
+    EXPECT_EQ(modarchive::unpackableFiles(files), QStringList());
+#ifndef Q_OS_WIN
+    ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("MapObjects/Pipe.xdb")).constData(), 0600), 0);
+    EXPECT_EQ(modarchive::unpackableFiles(modarchive::packedFiles(work.path() + '/')),
+              QStringList{"MapObjects/Pipe.xdb"});
+    EXPECT_THROW(modarchive::planPacking(work.path() + '/', "MyMOD", work.path() + '/'), KeldorianError);
+#endif
 }
 
 TEST(ModArchive, RequestNeedsFoldersAndAPlainName)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -225,9 +226,10 @@ TEST_F(ModPackingTest, StoppingAPackingLeavesNoUnfinishedFile)
     {
         ModPacking packing(archiver, plan());
         packing.start();
-        while (filesIn(target_).isEmpty() && clock.elapsed() < 10000)
+        // The unfinished archive, beside the lock the packing holds on it.
+        while (filesIn(target_).filter(QRegularExpression("\\.tmp$")).isEmpty() && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_EQ(filesIn(target_).size(), 1);
+        ASSERT_EQ(filesIn(target_).size(), 2);
     }
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(filesIn(target_), QStringList());

@@ -75,4 +75,20 @@ TEST_F(PackedWork, NoGameNoWarnings)
     EXPECT_TRUE(packing::warnings(QString(), work.path() + "/", QString()).isEmpty());
 }
 
+// Copies of one game path in several cases (left by an older version) are all packed, and the
+// game reads one of them: said with a game known or not.
+TEST_F(PackedWork, PathsInSeveralCasesAreNamedGameOrNot)
+{
+    work.write("GameMechanics/EDITED.xdb", "edited too");
+    work.write("MapObjects/Haven/Hero.xdb", "hero");
+    work.write("MapObjects/haven/hero.xdb", "hero");
+    const QStringList expected{"GameMechanics/EDITED.xdb, GameMechanics/Edited.xdb",
+                               "MapObjects/Haven/Hero.xdb, MapObjects/haven/hero.xdb"};
+    for (const QString& gameFolder : {QString(), game.path()}) {
+        const PackingWarnings warnings = packing::warnings(gameFolder, work.path() + "/", game.file("Maps/MyMOD.h5m"));
+        EXPECT_EQ(warnings.sameInCase, expected) << gameFolder.toStdString();
+        EXPECT_TRUE(warnings.message().contains("several cases")) << warnings.message().toStdString();
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace folders {
 
 QString join(const QString& folder, const QString& relative)
@@ -68,6 +70,56 @@ QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolde
     return path;
 }
 
+QString WorkCopy::note() const
+{
+    if (copies.size() < 2)
+        return {};
+    QStringList shown;
+    for (const QString& copy : copies)
+        shown << QDir::toNativeSeparators(copy);
+    return text::pick(QStringLiteral("Folder roboczy ma tę samą ścieżkę gry w kilku pisowniach wielkości liter: "
+                                     "%1. Gra czyta tylko jedną z nich, a MOD spakowałby wszystkie; zapis trafił "
+                                     "do pierwszej według nazwy, %2. Usuń pozostałe."),
+                      QStringLiteral("The work folder holds the same game path in several cases: %1. The game reads "
+                                     "only one of them and a MOD would pack them all; the save went to the first by "
+                                     "name, %2. Remove the others."))
+        .arg(shown.join(QStringLiteral(", ")), shown.first());
+}
+
+WorkCopy workCopy(const QString& workFolder, const QString& relative)
+{
+    const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+    if (workFolder.isEmpty() || parts.isEmpty())
+        return {join(workFolder, relative), {}};
+    // Level by level, every spelling the work folder holds of the parts so far: a file may lie
+    // in only one of two folders that differ in case.
+    QStringList reached{QString()};
+    qsizetype depth = 0;
+    for (; depth < parts.size(); ++depth) {
+        const bool last = depth == parts.size() - 1;
+        const QDir::Filters kinds =
+            (last ? QDir::Files | QDir::System : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
+        QStringList next;
+        for (const QString& folder : std::as_const(reached)) {
+            for (const QString& name : QDir(join(workFolder, folder)).entryList(kinds, QDir::NoSort)) {
+                if (name.compare(parts[depth], Qt::CaseInsensitive) == 0)
+                    next << join(folder, name);
+            }
+        }
+        if (next.isEmpty())
+            break;
+        std::sort(next.begin(), next.end());
+        reached = next;
+    }
+    const QString path = join(workFolder, join(reached.first(), parts.mid(depth).join('/')));
+    WorkCopy copy{path, {}};
+    if (depth == parts.size() && reached.size() > 1) {
+        for (const QString& found : std::as_const(reached))
+            copy.copies << join(workFolder, found);
+    }
+    return copy;
+}
+
 QString workPath(const QString& workFolder, const QString& relative)
 {
     if (workFolder.isEmpty()) {
@@ -75,7 +127,15 @@ QString workPath(const QString& workFolder, const QString& relative)
             QStringLiteral("Nie wybrano folderu roboczego: wskaż go przyciskiem \"...\" i zapisz ponownie."),
             QStringLiteral("No work folder is chosen: choose one with \"...\" and save again.")));
     }
-    return join(workFolder, relative);
+    return workCopy(workFolder, relative).path;
+}
+
+QString workCopyNote(const QString& workFolder, const QString& target)
+{
+    const QString folder = withTrailingSlash(workFolder);
+    if (folder.isEmpty() || !target.startsWith(folder))
+        return {};
+    return workCopy(workFolder, target.mid(folder.size())).note();
 }
 
 void writeDocument(const QString& workFolder, const QString& path, const LineDocument& doc)

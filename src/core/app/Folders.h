@@ -27,8 +27,26 @@ QStringList listFiles(const QString& folder, const QStringList& masks);
 QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
                          const QString& fileName, const LineDocument& doc);
 
-// workFolder joined with relative; refuses an empty work folder with a message.
+// Where the work folder keeps its copy of the game path relative ("GameMechanics/Artifact/X.xdb").
+// The game compares paths without case, so one game path has one copy: a file the work folder
+// holds under the same path in another case (any folder or the file name) is that copy, and a
+// new copy goes into the folders it already has in another case.
+struct WorkCopy {
+    QString path; // workFolder joined with the path a save writes
+    // When the work folder holds the game path in more than one case (made by an older
+    // version or by hand): every one of them, path first. path is the first in name order,
+    // whichever case a save names.
+    QStringList copies;
+    // What a save to path has to say about the other copies; empty when there are none.
+    QString note() const;
+};
+WorkCopy workCopy(const QString& workFolder, const QString& relative);
+
+// The path a save of relative writes in workFolder (workCopy's path); refuses an empty work
+// folder with a message.
 QString workPath(const QString& workFolder, const QString& relative);
+// What a save to target, a path workPath gave, has to say about other copies of its game path.
+QString workCopyNote(const QString& workFolder, const QString& target);
 // Writes doc at path inside workFolder (a FileCommit of one file: under the work folder's lock,
 // its folders made, no link out followed), replacing a file of that name. Throws
 // KeldorianError and leaves an existing file as it was.

@@ -5,7 +5,6 @@
 #include "core/mods/ModArchive.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -20,12 +19,18 @@ constexpr qint64 comparedBytes = 256 * 1024;
 
 using WorkFile = modarchive::PackedFile;
 
-// The files the packer would pack, by key.
+// The files the packer would pack, by key. Of copies of one path in several cases, the one a
+// save writes: the first by name.
 QHash<QString, WorkFile> workFiles(const QString& workFolder)
 {
+    QList<WorkFile> files = modarchive::packedFiles(workFolder);
+    std::sort(files.begin(), files.end(), [](const WorkFile& a, const WorkFile& b) { return a.relative < b.relative; });
     QHash<QString, WorkFile> out;
-    for (const WorkFile& file : modarchive::packedFiles(workFolder))
-        out.insert(GameIndex::key(file.relative), file);
+    for (const WorkFile& file : std::as_const(files)) {
+        const QString key = GameIndex::key(file.relative);
+        if (!out.contains(key))
+            out.insert(key, file);
+    }
     return out;
 }
 
@@ -58,10 +63,7 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
                 return std::nullopt;
             }
         }
-        QFile file(work.value(GameIndex::key(copy.entryName)).path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
+        return modarchive::readPacked(work.value(GameIndex::key(copy.entryName)));
     };
     // Equal bytes; a copy that cannot be read counts as different. The winner's bytes are
     // read once for all the copies compared with it.

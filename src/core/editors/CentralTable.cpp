@@ -327,6 +327,7 @@ QString CentralTable::save(const FieldValues& values, const AppState& state, boo
         written_ = true;
         base_ = document().toBytes();
         lastWritten_ = document();
+        noteSaved(state.workFolder, target);
         return target;
     } catch (...) {
         take(before, beforePath, beforeEntry);

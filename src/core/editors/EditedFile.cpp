@@ -122,6 +122,7 @@ void EditedFile::close()
     lines_.clear();
     unsaved_ = false;
     savedTo_.clear();
+    saveNote_.clear();
 }
 
 QString EditedFile::target(const QString& workFolder, bool replace) const
@@ -172,7 +173,13 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     savedTo_ = target;
     kept_ = doc_;
     unsaved_ = false;
+    noteSaved(workFolder, target);
     return target;
+}
+
+void EditedFile::noteSaved(const QString& workFolder, const QString& target)
+{
+    saveNote_ = folders::workCopyNote(workFolder, target);
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)
@@ -185,6 +192,7 @@ void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layo
     lines_ = std::move(lines);
     unsaved_ = false;
     savedTo_.clear();
+    saveNote_.clear();
 }
 
 void EditedFile::replaceDocument(LineDocument doc, int from, int delta)

@@ -78,7 +78,8 @@ public:
     // refuses otherwise (see target()).
     virtual void allowReplacing() { replacing_ = true; }
 
-    // The full path a save writes to; throws NothingWritten saying why nothing would be.
+    // The full path a save writes to (the work folder's copy of the game path, whatever case
+    // it is in: folders::workPath); throws NothingWritten saying why nothing would be.
     virtual QString destination(const QString& workFolder) const = 0;
     // The destination, checked: throws EditedCopyAtStake when it already holds an edited copy
     // that the document was not built on: neither the file loaded, nor a copy of it byte for
@@ -86,6 +87,9 @@ public:
     QString target(const QString& workFolder, bool replace = false) const;
     // Edits, writes the document to its checked destination, then keeps it. Returns the path.
     QString save(const FieldValues& values, const QString& workFolder, bool replace = false);
+    // What the last save has to say besides where it wrote (other copies of its game path in
+    // the work folder), or empty.
+    const QString& saveNote() const { return saveNote_; }
 
     // Reads path with its fields where a file of one layout has them; throws and keeps what
     // the editor had when they are not there.
@@ -110,6 +114,8 @@ protected:
     // Throws EditedCopyAtStake when writing to target would replace an earlier run's copy.
     virtual void checkEarlierCopy(const QString& target) const;
     bool replacing() const { return replacing_; }
+    // Keeps what a save that wrote target has to say (see saveNote).
+    void noteSaved(const QString& workFolder, const QString& target);
 
 private:
     const FieldTable& table_;
@@ -121,4 +127,5 @@ private:
     bool unsaved_ = false;
     bool replacing_ = false;
     QString savedTo_; // where this editor saved the document since its load
+    QString saveNote_;
 };

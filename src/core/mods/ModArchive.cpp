@@ -5,13 +5,37 @@
 #include "core/app/Text.h"
 #include "core/database/EntryDate.h"
 #include "core/document/FileCommit.h"
+#include "core/document/LineDocument.h"
 #include "core/document/WorkFolderLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// The date of a link itself, which 7-Zip stores on a system where it packs links as links;
+// where it follows them (Windows), the date of the file it leads to.
+qint64 linkTime(const QFileInfo& link)
+{
+#ifdef Q_OS_WIN
+    return link.lastModified().toSecsSinceEpoch();
+#else
+    struct stat own {};
+    if (::lstat(QFile::encodeName(link.filePath()).constData(), &own) != 0)
+        return 0;
+    return qint64(own.st_mtime);
+#endif
+}
+
+} // namespace
 
 namespace modarchive {
 
@@ -51,12 +75,38 @@ QList<PackedFile> packedFiles(const QString& workFolder)
             const QFileInfo info = it.nextFileInfo();
             if (FileCommit::isTemporary(info.fileName()) || info.fileName() == WorkFolderLock::fileName())
                 continue;
+            const bool link = info.isSymLink();
             // The packer stores the local wall-clock time, as any zip entry holds it.
-            const qint64 time = entrydate::fromMoment(info.lastModified());
-            files << PackedFile{work.relativeFilePath(info.filePath()), info.filePath(), time + time % 2, info.size()};
+            const qint64 time = entrydate::fromMoment(link ? QDateTime::fromSecsSinceEpoch(linkTime(info)) : info.lastModified());
+            files << PackedFile{work.relativeFilePath(info.filePath()), info.filePath(), time + time % 2, info.size(),
+                                !link && info.isFile(), link};
         }
     }
     return files;
+}
+
+std::optional<QByteArray> readPacked(const PackedFile& file)
+{
+    // Looked at again as it is now, without following a link: only a regular file is opened.
+    const QFileInfo now(file.path);
+    if (!file.regular || now.isSymLink() || !now.isFile())
+        return std::nullopt;
+    try {
+        return LineDocument::readFile(file.path);
+    } catch (const KeldorianError&) {
+        return std::nullopt;
+    }
+}
+
+QStringList unpackableFiles(const QList<PackedFile>& files)
+{
+    QStringList out;
+    for (const PackedFile& file : files) {
+        if (!file.regular && !file.link)
+            out << file.relative;
+    }
+    out.sort(Qt::CaseInsensitive);
+    return out;
 }
 
 void checkRequest(const QString& targetFolder, const QString& modName, const QString& workFolder)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The parts of packing the work folder's GameMechanics and MapObjects trees
 // into one .h5m (zip) archive with the 7-Zip command-line program. The
@@ -24,9 +27,20 @@ struct PackedFile {
     QString path;
     qint64 time = 0; // the entry's date, as GameMember::time: 7-Zip keeps even seconds, rounding up
     qint64 size = 0;
+    // A regular file itself, not a link: 7-Zip packs a link as the link, not the file it leads
+    // to; a pipe, a device or a socket it cannot pack at all.
+    bool regular = false;
+    bool link = false;
 };
 // The files a packing takes from the work folder, as arguments() has the archiver take them.
 QList<PackedFile> packedFiles(const QString& workFolder);
+// The bytes the mod will hold for file, read the way the game's files are (a regular file of
+// at most LineDocument::maxFileSize bytes), or nothing when file is not a regular file, is
+// larger or cannot be read. A pipe is never opened, a link never followed.
+std::optional<QByteArray> readPacked(const PackedFile& file);
+// The files of the work folder 7-Zip cannot pack (pipes, devices, sockets: it would wait on a
+// pipe for ever), as paths relative to it.
+QStringList unpackableFiles(const QList<PackedFile>& files);
 
 // Throws KeldorianError when the mod name is not a plain file name (it holds a
 // path separator), when no work folder or no target folder is set.

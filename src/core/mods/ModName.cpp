@@ -3,7 +3,30 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 
+#include <QStringList>
+
 namespace modname {
+
+namespace {
+
+// Windows takes these names, in any case and with any extension ("nul.h5m"), for its devices:
+// a file so named cannot be made or found there.
+bool isDeviceName(const QString& name)
+{
+    QString stem = name.section('.', 0, 0);
+    while (stem.endsWith(' '))
+        stem.chop(1);
+    stem = stem.toUpper();
+    static const QStringList devices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    if (devices.contains(stem))
+        return true;
+    // COM and LPT with one digit, the superscript ones among them.
+    static const QString digits = QStringLiteral("0123456789\u00B9\u00B2\u00B3");
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+        && digits.contains(stem[3]);
+}
+
+} // namespace
 
 void check(const QString& name, const QString& what)
 {
@@ -23,6 +46,12 @@ void check(const QString& name, const QString& what)
                                                    "or control characters"));
                 break;
             }
+        }
+        if (reason.isEmpty() && isDeviceName(name)) {
+            reason = text::pick(QStringLiteral("Windows zastrzega tę nazwę dla urządzenia (CON, PRN, AUX, NUL, "
+                                               "COM0–COM9, LPT0–LPT9), także z rozszerzeniem"),
+                                QStringLiteral("Windows keeps this name for a device (CON, PRN, AUX, NUL, COM0-COM9, "
+                                               "LPT0-LPT9), also with an extension"));
         }
     }
     if (reason.isEmpty())

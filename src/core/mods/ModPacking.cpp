@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +24,21 @@ std::filesystem::path fileSystemPath(const QString& path)
 #endif
 }
 
+// A packing holds the lock of its temporary while 7-Zip writes it. The lock names the process
+// that holds it, so a packing that was killed leaves a lock no one holds.
+QString lockOf(const QString& temporary)
+{
+    return temporary + QStringLiteral(".lock");
+}
+
+std::unique_ptr<QLockFile> lockTemporary(const QString& temporary)
+{
+    auto lock = std::make_unique<QLockFile>(lockOf(temporary));
+    // Held as long as its process lives, however long a packing takes.
+    lock->setStaleLockTime(0);
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
+
 // A name beside the archive that nothing uses, hidden and outside the mod
 // lists' masks, so that an unfinished archive never passes for a mod.
 QString temporaryNameBeside(const QString& archivePath)
@@ -31,8 +48,29 @@ QString temporaryNameBeside(const QString& archivePath)
         const QString candidate = archive.dir().filePath(
             QStringLiteral(".%1.%2.tmp")
                 .arg(archive.fileName(), QString::number(QRandomGenerator::global()->generate(), 16)));
-        if (!QFileInfo::exists(candidate))
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(lockOf(candidate)))
             return candidate;
+    }
+}
+
+// Clears what killed packings left in folder: the temporaries of the packer's own pattern, and
+// their locks, that no running packing holds. One that another packing writes now stays.
+void clearLeftTemporaries(const QString& folder, const QString& own)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.h5m\\.[0-9a-f]{1,8}\\.tmp(\\.lock)?$"));
+    const QDir dir(folder);
+    QStringList temporaries;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString temporary = dir.filePath(name.endsWith(QStringLiteral(".lock")) ? name.chopped(5) : name);
+        if (temporary != own && !temporaries.contains(temporary))
+            temporaries << temporary;
+    }
+    for (const QString& temporary : std::as_const(temporaries)) {
+        // A lock that can be taken is no running packing's; let go, it removes its file too.
+        if (const std::unique_ptr<QLockFile> lock = lockTemporary(temporary))
+            QFile::remove(temporary);
     }
 }
 
@@ -53,6 +91,22 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
                        QStringLiteral("The work folder \"%1\" holds neither GameMechanics nor MapObjects: "
                                       "there is nothing to pack. Save changes in the editors first."))
                 .arg(QDir::toNativeSeparators(workFolder)));
+    }
+    const QStringList unpackable = unpackableFiles(packedFiles(workFolder));
+    if (!unpackable.isEmpty()) {
+        constexpr int named = 8;
+        QString list = unpackable.mid(0, named).join('\n');
+        if (unpackable.size() > named) {
+            list += '\n'
+                + text::pick(QStringLiteral("i %1 innych"), QStringLiteral("and %1 more")).arg(unpackable.size() - named);
+        }
+        throw KeldorianError(
+            text::pick(QStringLiteral("Folder roboczy \"%1\" zawiera coś, co nie jest zwykłym plikiem (potok, "
+                                      "urządzenie lub gniazdo), a czego 7-Zip nie spakuje:\n%2\nUsuń to i spróbuj "
+                                      "ponownie."),
+                       QStringLiteral("The work folder \"%1\" holds what is not a regular file (a pipe, a device or "
+                                      "a socket), which 7-Zip cannot pack:\n%2\nRemove it and try again."))
+                .arg(QDir::toNativeSeparators(workFolder), list));
     }
     plan.replaces = QFileInfo::exists(plan.archivePath);
     return plan;
@@ -83,6 +137,7 @@ ModPacking::~ModPacking()
     }
     if (!temporaryPath_.isEmpty())
         QFile::remove(temporaryPath_);
+    lock_.reset();
 }
 
 void ModPacking::start()
@@ -96,6 +151,9 @@ void ModPacking::start()
         return;
     }
     temporaryPath_ = temporaryNameBeside(plan_.archivePath);
+    // Without a lock (a folder that cannot be written) 7-Zip says what is wrong.
+    lock_ = lockTemporary(temporaryPath_);
+    clearLeftTemporaries(QFileInfo(plan_.archivePath).path(), temporaryPath_);
     process_.setProgram(archiver_);
     process_.setArguments(modarchive::arguments(temporaryPath_, plan_.trees));
     process_.start(QIODevice::ReadOnly);
@@ -128,6 +186,7 @@ ModPacking::Result ModPacking::failed(const QString& message)
     if (!temporaryPath_.isEmpty())
         QFile::remove(temporaryPath_);
     temporaryPath_.clear();
+    lock_.reset();
     QString told = message;
     if (plan_.replaces) {
         told += text::pick(QStringLiteral("\n\nDotychczasowe archiwum \"%1\" pozostało bez zmian."),
@@ -145,6 +204,7 @@ QString ModPacking::moveIntoPlace()
     if (error)
         return QString::fromLocal8Bit(error.message());
     temporaryPath_.clear();
+    lock_.reset();
     return {};
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QLockFile;
+
 // What one packing of the work folder will do, settled before the archiver runs.
 struct PackPlan {
     QString archivePath;   // <target folder><mod name>.h5m
@@ -15,9 +19,9 @@ struct PackPlan {
 namespace modarchive {
 
 // Checks the request and finds what there is to pack. Throws KeldorianError
-// when no work folder or target folder is set, when the name holds a path
-// separator, or when the work folder holds neither GameMechanics nor
-// MapObjects; nothing is written then.
+// when no work folder or target folder is set, when the name is not one the
+// game finds, when the work folder holds neither GameMechanics nor MapObjects,
+// or when they hold a pipe, a device or a socket; nothing is written then.
 PackPlan planPacking(const QString& targetFolder, const QString& modName, const QString& workFolder);
 
 } // namespace modarchive
@@ -25,8 +29,11 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
 // One packing: 7-Zip writes the archive under a temporary name beside the
 // target, which then takes the target's name (replacing an older archive) only
 // when 7-Zip made it. A failure leaves the older archive as it was and no
-// temporary file behind. It runs in the background (start(), then finished())
-// or to its end (run()).
+// temporary file behind. A packing that is killed leaves its temporary, which
+// the next packing into that folder clears: each packing holds a lock on its
+// temporary (a QLockFile, which knows when its process is gone), and a
+// temporary of the packer's pattern whose lock no one holds is a leftover.
+// It runs in the background (start(), then finished()) or to its end (run()).
 class ModPacking : public QObject {
     Q_OBJECT
 
@@ -62,6 +69,7 @@ private:
     QString archiver_;
     PackPlan plan_;
     QString temporaryPath_;
+    std::unique_ptr<QLockFile> lock_; // held while temporaryPath_ is this packing's
     QProcess process_;
     bool done_ = false;
     Result result_;

@@ -8,8 +8,8 @@
 #include "core/mods/ModArchive.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +38,21 @@ const GameMember* newest(const GamePath& path, const std::function<bool(const Ga
     return out;
 }
 
+// The game paths files holds in more than one case, each as its spellings in name order.
+QStringList sameInCase(QList<modarchive::PackedFile> files)
+{
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.relative < b.relative; });
+    QMap<QString, QStringList> spellings;
+    for (const modarchive::PackedFile& file : std::as_const(files))
+        spellings[file.relative.toCaseFolded()] << file.relative;
+    QStringList out;
+    for (const QStringList& one : std::as_const(spellings)) {
+        if (one.size() > 1)
+            out << one.join(QStringLiteral(", "));
+    }
+    return out;
+}
+
 } // namespace
 
 QString PackingWarnings::message() const
@@ -55,6 +70,13 @@ QString PackingWarnings::message() const
                             QStringLiteral("These files hold the same bytes as the base game's (packed for nothing):\n%1"))
                      .arg(named(unchanged));
     }
+    if (!sameInCase.isEmpty()) {
+        parts << text::pick(QStringLiteral("Te ścieżki MOD zawiera w kilku pisowniach wielkości liter, a gra wczyta "
+                                           "tylko jedną z każdej (zostaw w folderze roboczym po jednej):\n%1"),
+                            QStringLiteral("The MOD holds these paths in several cases, and the game reads only one of "
+                                           "each (keep one of each in the work folder):\n%1"))
+                     .arg(named(sameInCase));
+    }
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -69,8 +91,13 @@ QString knownGame(const AppState& state)
 
 PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath)
 {
-    if (gameFolder.isEmpty() || workFolder.isEmpty())
+    if (workFolder.isEmpty())
         return {};
+    if (gameFolder.isEmpty()) {
+        PackingWarnings out;
+        out.sameInCase = sameInCase(modarchive::packedFiles(workFolder));
+        return out;
+    }
     return warnings(GameIndex(gameFolder, GameView::Played), workFolder, archivePath);
 }
 
@@ -85,6 +112,7 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
             packed = i;
     }
     QList<modarchive::PackedFile> files = modarchive::packedFiles(workFolder);
+    out.sameInCase = sameInCase(files);
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         return a.relative.compare(b.relative, Qt::CaseInsensitive) < 0;
     });
@@ -101,9 +129,9 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
         const GameMember* base = newest(
             *path, [&](const GameMember& member) { return index.archives()[member.archive].kind == GameArchive::Data; });
         if (base && base->size == file.size) {
-            QFile own(file.path);
             try {
-                if (own.open(QIODevice::ReadOnly) && own.readAll() == index.read(*base))
+                const std::optional<QByteArray> own = modarchive::readPacked(file);
+                if (own && *own == index.read(*base))
                     out.unchanged << relative;
             } catch (const KeldorianError&) {
                 // A base copy that cannot be read is not known to be the same.

@@ -7,11 +7,13 @@ struct AppState;
 class GameIndex;
 
 // What a packed mod will meet in the installed game: the files an installed archive would
-// still override, and the files that hold the base game's own bytes (packed for nothing).
+// still override, and the files that hold the base game's own bytes (packed for nothing);
+// and, game or not, the paths it holds in several cases, of which the game reads one.
 struct PackingWarnings {
     QStringList overridden; // "path: archive date"
     QStringList unchanged;  // paths
-    bool isEmpty() const { return overridden.isEmpty() && unchanged.isEmpty(); }
+    QStringList sameInCase; // "path, PATH": the spellings of one game path
+    bool isEmpty() const { return overridden.isEmpty() && unchanged.isEmpty() && sameInCase.isEmpty(); }
     // For the user: both lists, a few names each and the count of the rest.
     QString message() const;
 };
@@ -22,8 +24,9 @@ namespace packing {
 // manager's game folder; empty when neither is known.
 QString knownGame(const AppState& state);
 
-// The work folder's GameMechanics and MapObjects files against the game as it is played.
-// archivePath, the archive being written (or replaced), is left out: it is the mod itself.
+// The work folder's GameMechanics and MapObjects files against the game as it is played (none
+// when gameFolder is empty: then only the paths in several cases are named). archivePath, the
+// archive being written (or replaced), is left out: it is the mod itself.
 PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath);
 // The same against an index already read, of the game as it is played.
 PackingWarnings warnings(const GameIndex& played, const QString& workFolder, const QString& archivePath);

@@ -258,9 +258,13 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
             binder_->keepShown();
         if (list_)
             list_->refreshMarks();
-        if (status_)
-            status_->setText(text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
-                                 .arg(QDir::toNativeSeparators(written)));
+        if (status_) {
+            QString said = text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
+                               .arg(QDir::toNativeSeparators(written));
+            if (file_ && !file_->saveNote().isEmpty())
+                said += '\n' + file_->saveNote();
+            status_->setText(said);
+        }
     } catch (const NothingWritten& nothing) {
         if (status_)
             status_->setText(nothing.message());
