@@ -167,11 +167,14 @@ TEST_F(WorkFolderSafety, ABatchKilledAmongItsRenamesIsFinishedOrUndoneByTheNextR
         int killAt;        // the batch's rename after which it is killed
         int killPutBackAt; // the next run's rename after which it is killed, or 0
         const char* attack; // what every creature holds after the run that follows
+        bool packs = false; // the run that follows packs the work folder instead of saving
     } cases[] = {
         // Each row starts where the one before it left the creatures: all old.
         {"the first rename", 1, 0, "11"},
         {"the 100th rename of 200", 100, 0, "11"},
         {"the 100th rename, and the next run while it puts files back", 100, 40, "11"},
+        // Packing undoes it too, before it reads a file: a mod never holds half a batch.
+        {"the 100th rename, and a pack", 100, 0, "11", true},
         {"the last rename", count, 0, "22"},
     };
     ASSERT_EQ(cli({"batch", oldBatch}).exitCode, 0);
@@ -184,10 +187,12 @@ TEST_F(WorkFolderSafety, ABatchKilledAmongItsRenamesIsFinishedOrUndoneByTheNextR
         if (c.killPutBackAt > 0) {
             EXPECT_EQ(runCli(inFolders(next), killedAt(c.killPutBackAt)).exitCode, -1);
         }
-        const CliResult r = cli(next);
+        const CliResult r = cli(c.packs ? QStringList{"pack", "--replace"} : next);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(withAttack(c.attack), count);
-        EXPECT_TRUE(work.read("GameMechanics/Artifact/SwordOfRuin.xdb").contains("<CostOfGold>7</CostOfGold>"));
+        if (!c.packs) {
+            EXPECT_TRUE(work.read("GameMechanics/Artifact/SwordOfRuin.xdb").contains("<CostOfGold>7</CostOfGold>"));
+        }
         // Nothing of the killed runs is left: no temporary, no kept copy, no journal.
         for (const QString& name : everything())
             EXPECT_FALSE(name.contains("keldorian")) << name.toStdString();

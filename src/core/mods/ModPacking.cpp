@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/document/CommitJournal.h"
+#include "core/document/WorkFolderLock.h"
 #include "core/mods/ModArchive.h"
 
 #include <QDir>
@@ -91,6 +93,11 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
                        QStringLiteral("The work folder \"%1\" holds neither GameMechanics nor MapObjects: "
                                       "there is nothing to pack. Save changes in the editors first."))
                 .arg(QDir::toNativeSeparators(workFolder)));
+    }
+    // A save killed half-way is finished or undone before its files are packed, as the next
+    // save would do: a mod never holds half of one.
+    if (QFileInfo::exists(QDir(workFolder).filePath(commitjournal::fileName()))) {
+        const WorkFolderLock recovered(workFolder);
     }
     const QStringList unpackable = unpackableFiles(packedFiles(workFolder));
     if (!unpackable.isEmpty()) {
