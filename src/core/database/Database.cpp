@@ -3,7 +3,10 @@
 #include "core/app/Folders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 LineDocument Database::document(const QString& relative) const
 {
@@ -20,6 +23,22 @@ FolderDatabase::FolderDatabase(QString root) : root_(std::move(root)) {}
 QStringList FolderDatabase::list(const QString& folder, const QStringList& masks) const
 {
     return folders::listFiles(location(folder), masks);
+}
+
+QStringList FolderDatabase::listTree(const QString& folder, const QStringList& masks) const
+{
+    QStringList names = list(folder, masks);
+    const QDir top(location(folder));
+    QStringList deeper;
+    QDirIterator walk(top.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString sub = walk.next();
+        for (const QString& name : folders::listFiles(sub, masks))
+            deeper << top.relativeFilePath(folders::join(sub, name));
+    }
+    std::sort(deeper.begin(), deeper.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names + deeper;
 }
 
 bool FolderDatabase::hasFolder(const QString& folder) const

@@ -15,6 +15,10 @@ public:
     // The names of the files directly in folder that match one of masks, sorted by name with
     // case ignored. Throws KeldorianError when the folder is not there.
     virtual QStringList list(const QString& folder, const QStringList& masks) const = 0;
+    // The files of folder and of every folder under it that match one of masks, as paths
+    // relative to folder ("3rd/CombatMage.xdb"): folder's own first, as list() gives them, then
+    // the others sorted by path with case ignored. One that keeps no folders lists folder's own.
+    virtual QStringList listTree(const QString& folder, const QStringList& masks) const { return list(folder, masks); }
     virtual bool hasFolder(const QString& folder) const = 0;
     virtual bool hasFile(const QString& relative) const = 0;
     // The file's bytes; throws KeldorianError naming the file (and its archive) when it is not
@@ -45,6 +49,8 @@ public:
     explicit FolderDatabase(QString root);
 
     QStringList list(const QString& folder, const QStringList& masks) const override;
+    // Folders reached through a link are not entered, so a link that leads back costs nothing.
+    QStringList listTree(const QString& folder, const QStringList& masks) const override;
     bool hasFolder(const QString& folder) const override;
     bool hasFile(const QString& relative) const override;
     QByteArray read(const QString& relative) const override;

@@ -1,6 +1,7 @@
 #include "ui/editors/HeroClassPage.h"
 
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -249,12 +251,36 @@ void HeroClassPage::showSums()
     Button12->setEnabled(editor_.isLoaded() && skills <= 100 && attributes <= 100);
 }
 
+void HeroClassPage::refreshRecords()
+{
+    QStringList records = HeroClassEditor::entries();
+    if (CentralTable::missingTable(state_, HeroClassEditor::relativePath()).isEmpty()) {
+        try {
+            records = HeroClassEditor::recordsIn(state_.source()->document(HeroClassEditor::relativePath()));
+        } catch (const KeldorianError&) {
+            // Picking a class of a table that cannot be read says what is wrong.
+        }
+    }
+    const QSignalBlocker quiet(ComboBox24);
+    const int seven = static_cast<int>(HeroClassEditor::classes().size());
+    while (ComboBox24->count() > seven)
+        ComboBox24->removeItem(ComboBox24->count() - 1);
+    ComboBox24->addItems(records.mid(seven));
+    setRecords(records);
+    setSelectorRow(ComboBox24, editor_.isLoaded() ? static_cast<int>(records.indexOf(editor_.entry())) : -1);
+}
+
 void HeroClassPage::ComboBox24Change()
 {
     if (!pickRecord())
         return;
-    const HeroClassEditor::HeroClass& shown = HeroClassEditor::classes().at(ComboBox24->currentIndex());
-    Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
+    // A class the editor does not know has no skill of its own: the label says what the row is.
+    if (const HeroClassEditor::HeroClass* shown = HeroClassEditor::known(editor_.entry())) {
+        Label116->setText(text::pick(shown->racialPolish, shown->racialEnglish));
+    } else {
+        const captions::Line designed = captions::lineOf(Label116->objectName());
+        Label116->setText(text::pick(designed.polish, designed.english));
+    }
     // Each field's change handler brings its bar and the sums up to date.
     showing_ = true;
     const auto showingDone = qScopeGuard([this] { showing_ = false; });
