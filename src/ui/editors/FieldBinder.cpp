@@ -4,6 +4,7 @@
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -127,6 +128,9 @@ void FieldBinder::setAddedRows(Binding& binding, const QList<QByteArray>& more, 
         box->addItem(text::pick(QStringLiteral("%1 (nie ma go w tabeli)"), QStringLiteral("%1 (not in the table)"))
                          .arg(QString::fromUtf8(unlisted)));
     }
+    // The open list shows the rows added whole.
+    if (!binding.addedRows.isEmpty())
+        box->view()->setMinimumWidth(qMax(box->view()->minimumWidth(), box->view()->sizeHintForColumn(0) + 24));
 }
 
 bool FieldBinder::changedSinceShown() const

@@ -89,6 +89,8 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     for (const HeroClassEditor::HeroClass& heroClass : HeroClassEditor::classes())
         classes << heroClass.caption;
     ComboBox24 = makeSelector("ComboBox24", classes);
+    // As wide as the longest class, those a table adds once the page shows included.
+    ComboBox24->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* classLabel = makeLabel("Label90");
     classLabel->setBuddy(ComboBox24);
 

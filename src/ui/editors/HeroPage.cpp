@@ -29,8 +29,8 @@ namespace {
 using herofile::List;
 using herolooks::Group;
 
-// Wide enough for the game's hero file names.
-constexpr int listWidth = 215;
+// Wide enough for the game's hero file names, and one in a folder of its own.
+constexpr int listWidth = 250;
 
 QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
 {
