@@ -13,6 +13,24 @@ LineDocument Database::document(const QString& relative) const
     return LineDocument::fromBytes(read(relative), location(relative));
 }
 
+void Database::sortAsTree(QStringList& paths)
+{
+    const auto before = [](const QString& a, const QString& b) {
+        const QStringList left = a.split('/');
+        const QStringList right = b.split('/');
+        const QStringList leftFolders = left.mid(0, left.size() - 1);
+        const QStringList rightFolders = right.mid(0, right.size() - 1);
+        for (qsizetype i = 0; i < qMin(leftFolders.size(), rightFolders.size()); ++i) {
+            if (const int order = leftFolders[i].compare(rightFolders[i], Qt::CaseInsensitive))
+                return order < 0;
+        }
+        if (leftFolders.size() != rightFolders.size())
+            return leftFolders.size() < rightFolders.size();
+        return left.last().compare(right.last(), Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(paths.begin(), paths.end(), before);
+}
+
 QString Database::origin(const QString&) const
 {
     return {};
@@ -36,8 +54,7 @@ QStringList FolderDatabase::listTree(const QString& folder, const QStringList& m
         for (const QString& name : folders::listFiles(sub, masks))
             deeper << top.relativeFilePath(folders::join(sub, name));
     }
-    std::sort(deeper.begin(), deeper.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    sortAsTree(deeper);
     return names + deeper;
 }
 

@@ -77,8 +77,7 @@ QStringList GameDatabase::listTree(const QString& folder, const QStringList& mas
         if (parts.size() > 1 && matches(parts.last(), patterns))
             deeper << parts.join('/');
     }
-    std::sort(deeper.begin(), deeper.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    sortAsTree(deeper);
     return names + deeper;
 }
 
