@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -92,16 +93,31 @@ QStringList HeroClassEditor::recordsIn(const LineDocument& table)
     return out;
 }
 
-QStringList HeroClassEditor::classesFor(const AppState& state)
+namespace {
+
+QStringList recordsOr7(const std::function<LineDocument()>& table)
 {
     try {
-        const QString work = state.inWork(relativePath());
-        const bool workTable = state.workMode == WorkMode::Editor && QFileInfo(work).isFile();
-        return recordsIn(workTable ? LineDocument::load(work) : state.game()->document(relativePath()));
+        return HeroClassEditor::recordsIn(table());
     } catch (const KeldorianError&) {
-        // A table that cannot be read offers the seven; picking a class says what is wrong.
-        return entries();
+        return HeroClassEditor::entries();
     }
+}
+
+} // namespace
+
+QStringList HeroClassEditor::recordsFor(const AppState& state)
+{
+    if (!CentralTable::missingTable(state, relativePath()).isEmpty())
+        return entries();
+    return recordsOr7([&state] { return state.source()->document(relativePath()); });
+}
+
+QStringList HeroClassEditor::classesFor(const AppState& state)
+{
+    const QString work = state.inWork(relativePath());
+    const bool workTable = state.workMode == WorkMode::Editor && QFileInfo(work).isFile();
+    return recordsOr7([&] { return workTable ? LineDocument::load(work) : state.game()->document(relativePath()); });
 }
 
 const QList<HeroClassEditor::OwnSkill>& HeroClassEditor::ownSkills()
@@ -297,12 +313,7 @@ EditorKind heroClassKind()
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         if (!CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty())
             return QStringList();
-        try {
-            return HeroClassEditor::recordsIn(state.source()->document(HeroClassEditor::relativePath()));
-        } catch (const KeldorianError&) {
-            // Picking a class of a table that cannot be read says what is wrong.
-            return HeroClassEditor::entries();
-        }
+        return HeroClassEditor::recordsFor(state);
     };
     kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
     kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {

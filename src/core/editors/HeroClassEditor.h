@@ -31,6 +31,9 @@ public:
     // Every class a table holds, as the list shows them: the seven, then the table's other
     // records in file order, found by their <ID> (HERO_CLASS_NONE aside).
     static QStringList recordsIn(const LineDocument& table);
+    // The classes of the table the state's work mode reads (as a pick reads it), or only the
+    // seven when it cannot be read: picking a class then says what is wrong.
+    static QStringList recordsFor(const AppState& state);
     // The classes of the table the game reads beside the state's files: the work folder's in
     // editor mode while it has one, else the game's. Only the seven when no table can be read.
     static QStringList classesFor(const AppState& state);

@@ -1,7 +1,6 @@
 #include "ui/editors/HeroClassPage.h"
 
 #include "core/app/Text.h"
-#include "core/database/Database.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -255,14 +254,7 @@ void HeroClassPage::showSums()
 
 void HeroClassPage::refreshRecords()
 {
-    QStringList records = HeroClassEditor::entries();
-    if (CentralTable::missingTable(state_, HeroClassEditor::relativePath()).isEmpty()) {
-        try {
-            records = HeroClassEditor::recordsIn(state_.source()->document(HeroClassEditor::relativePath()));
-        } catch (const KeldorianError&) {
-            // Picking a class of a table that cannot be read says what is wrong.
-        }
-    }
+    const QStringList records = HeroClassEditor::recordsFor(state_);
     const QSignalBlocker quiet(ComboBox24);
     const int seven = static_cast<int>(HeroClassEditor::classes().size());
     while (ComboBox24->count() > seven)
