@@ -15,9 +15,6 @@
 
 namespace {
 
-// A selector whose last row stands for a stored identifier no other row stands for.
-constexpr const char* unlistedRow = "unlistedRow";
-
 // Typing in an edit takes only what the field's form can become.
 void limitTyping(QLineEdit* edit, const Field& field, bool signShownApart)
 {
@@ -52,7 +49,7 @@ QList<QWidget*> FieldBinder::Binding::widgets() const
 
 FieldBinder::Binding& FieldBinder::add(const QString& key)
 {
-    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}, {}});
+    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}, {}, false});
     return bindings_.last();
 }
 
@@ -103,10 +100,7 @@ FieldBinder::ControlState FieldBinder::stateOf(const Binding& binding)
 {
     int row = binding.rows ? binding.rows->currentIndex() : -1;
     // The row of a kept identifier picks what no row picked: the value shown at first.
-    const bool keptRow = binding.field->codec == Codec::Rows && row >= 0 && !binding.addedRows.isEmpty()
-                         && row == binding.field->rows->size() + binding.addedRows.size() - 1
-                         && binding.rows->property(unlistedRow).toBool();
-    if (keptRow)
+    if (binding.keptLast && row == binding.field->rows->size() + binding.addedRows.size() - 1)
         row = -1;
     return {binding.text ? binding.text->text() : QString(), row, binding.flag && binding.flag->isChecked()};
 }
@@ -121,7 +115,7 @@ void FieldBinder::setAddedRows(Binding& binding, const QList<QByteArray>& more, 
     binding.addedRows = more;
     for (const QByteArray& id : more)
         box->addItem(QString::fromUtf8(id));
-    box->setProperty(unlistedRow, !unlisted.isEmpty());
+    binding.keptLast = !unlisted.isEmpty();
     box->setPlaceholderText(QString::fromUtf8(unlisted));
     if (!unlisted.isEmpty()) {
         binding.addedRows << unlisted;

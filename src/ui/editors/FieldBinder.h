@@ -61,8 +61,9 @@ private:
         QPointer<QComboBox> rows;
         QPointer<QCheckBox> flag;
         // Rows: the identifiers of the rows after the table's, the file's own and then the
-        // stored one no other row stands for.
+        // stored one no other row stands for, when there is one (keptLast).
         QList<QByteArray> addedRows;
+        bool keptLast = false;
         QList<QWidget*> widgets() const;
     };
     // What a binding's controls hold, compared as they are, so that no codec can fail.
