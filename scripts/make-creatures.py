@@ -3,7 +3,9 @@
 
 Every value here is made up for the sample; none comes from the game. Among
 them: creatures that know 0, 1, 2 and 3 spells, every element identifier,
-"0" shots and "0" gate. Run from anywhere: scripts/make-creatures.py
+"0" shots and "0" gate; the Stronghold's creatures in Orcs, and an alternative
+upgrade in a "3rd" folder under a town, as mods of the second expansion keep them.
+Run from anywhere: scripts/make-creatures.py
 """
 import os
 
@@ -21,6 +23,8 @@ TOWNS = {
     "Academy": "TOWN_ACADEMY",
     "Dwarf": "TOWN_FORTRESS",
     "Neutrals": "TOWN_NO_TYPE",
+    "Orcs": "TOWN_STRONGHOLD",
+    "Academy/3rd": "TOWN_ACADEMY",
 }
 
 # town, name, tier, (attack, defence, shots, min, max, speed, initiative, health),
@@ -68,6 +72,14 @@ CREATURES = [
      (0, 0, 1, 0, 0, 0, 500), [("SPELL_ICE_BOLT", "MASTERY_BASIC")]),
     ("Neutrals", "Wolf", 3, (6, 2, 0, 3, 5, 7, 12, 25), (0, 0, 0), ("NONE", "NONE"), 6,
      (0, 0, 0, 0, 0, 0, 130), []),
+    ("Orcs", "Goblin", 1, (1, 1, 0, 1, 1, 5, 12, 3), (0, 0, 0), ("NONE", "NONE"), 25,
+     (0, 0, 0, 0, 0, 0, 10), []),
+    ("Orcs", "Centaur", 3, (6, 3, 6, 3, 5, 6, 10, 9), (0, 0, 0), ("EARTH", "NONE"), 10,
+     (0, 0, 0, 0, 0, 0, 100), []),
+    ("Orcs", "Cyclop", 7, (29, 27, 0, 35, 45, 6, 10, 220), (0, 0, 0), ("FIRE", "EARTH"), 1,
+     (0, 0, 0, 1, 0, 0, 3500), []),
+    ("Academy/3rd", "CombatMage", 4, (11, 9, 4, 6, 8, 4, 11, 20), (20, 0, 0), ("FIRE", "AIR"), 4,
+     (0, 0, 0, 0, 0, 0, 310), [("SPELL_FIREBALL", "MASTERY_BASIC")]),
 ]
 
 
@@ -95,7 +107,8 @@ def creature_lines(record_id, town, name, tier, combat, magic, elements, growth,
         lines.append("\t</KnownSpells>")
     else:
         lines.append("\t<KnownSpells/>")
-    folder = town.split("/")[-1]
+    # An alternative upgrade looks as its town's creatures do.
+    folder = town.split("/")[0] if town.endswith("/3rd") else town.split("/")[-1]
     lines += [
         f"\t<SpellPoints>{mana}</SpellPoints>",
         f"\t<SpellPoints1>{uses}</SpellPoints1>",

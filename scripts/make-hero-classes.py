@@ -3,8 +3,11 @@
 
 Seven records of 66 lines from line 17, in the editor's class order. A record holds its
 skill items (the racial skill third, so that its chance is at base + 14), its four
-attribute chances and its preferred spells. Every value is made up for the sample; none
-comes from the game. Run from the repository root: scripts/make-hero-classes.py
+attribute chances and its preferred spells. After them, as the second expansion and its
+mods hold them: the barbarian, with its own skill, classes of mods (one holds the
+barbarian's skill among its others) and the HERO_CLASS_NONE record, which is no class to
+edit. Every value is made up for the sample; none comes from the game.
+Run from the repository root: scripts/make-hero-classes.py
 """
 import os
 
@@ -27,6 +30,17 @@ CLASSES = [
     ("HERO_CLASS_RUNEMAGE", "RUNELORE", 12, [8, 12, 8, 10, 8, 8, 8, 0, 8, 6, 4, 8], [30, 30, 20, 20]),
 ]
 
+# Classes the editor lists after the seven, found by their <ID>: the same columns, the
+# racial skill being any skill the record holds third (None: no skill there).
+MORE_CLASSES = [
+    ("HERO_CLASS_BARBARIAN", "DEMONIC_RAGE", 12, [10, 10, 8, 15, 15, None, 8, None, None, None, None, 22],
+     [50, 30, 10, 10]),
+    ("HERO_CLASS_SHAMAN", "DEMONIC_RAGE", 8, [10, 10, 4, 8, 12, 6, 10, 4, 8, 6, 6, 8], [20, 20, 30, 30]),
+    ("HERO_CLASS_WARDEN", "AVENGER", 10, [8, 8, 8, 10, 10, 8, 10, 4, 8, 8, 0, 8], [35, 35, 15, 15]),
+    ("HERO_CLASS_RANGERA", "AVENGER", 6, [6, 8, 12, 12, 10, 8, 12, 0, 6, 6, 6, 8], [45, 25, 15, 15]),
+    ("HERO_CLASS_NONE", None, 0, [None] * 12, [25, 25, 25, 25]),
+]
+
 PREFERRED = ["SPELL_MAGIC_ARROW", "SPELL_STONESKIN", "SPELL_HASTE", "SPELL_BLESS"]
 
 
@@ -35,9 +49,10 @@ def item(skill, chance):
             f"\t\t\t\t\t\t<Prob>{chance}</Prob>", "\t\t\t\t\t</Item>"]
 
 
-def record(ident, racial, racial_chance, commons, attributes):
+def record(ident, racial, racial_chance, commons, attributes, expected=True):
     items = [(skill, chance) for skill, chance in zip(COMMON, commons) if chance is not None]
-    items.insert(2, (racial, racial_chance))
+    if racial:
+        items.insert(2, (racial, racial_chance))
     lines = ["\t\t<Item>", f"\t\t\t<ID>{ident}</ID>", "\t\t\t<obj>", "\t\t\t\t<SkillsProbs>"]
     for skill, chance in items:
         lines += item(skill, chance)
@@ -47,14 +62,14 @@ def record(ident, racial, racial_chance, commons, attributes):
     lines.append("\t\t\t\t</AttributeProbs>")
     # A class without one common skill lists the spells it prefers, so its record keeps 66 lines.
     missing = len(COMMON) + 1 - len(items)
-    if missing:
+    if missing and expected:
         lines.append("\t\t\t\t<PreferredSpellsFromSpellShop>")
         lines += [f"\t\t\t\t\t<Item>{spell}</Item>" for spell in PREFERRED[: 4 * missing - 1]]
         lines.append("\t\t\t\t</PreferredSpellsFromSpellShop>")
     else:
         lines.append("\t\t\t\t<PreferredSpellsFromSpellShop/>")
     lines += ["\t\t\t</obj>", "\t\t</Item>"]
-    assert len(lines) == 66, (ident, len(lines))
+    assert len(lines) == 66 or not expected, (ident, len(lines))
     return lines
 
 
@@ -80,6 +95,8 @@ table = [
 assert len(table) == 17
 for heroClass in CLASSES:
     table += record(*heroClass)
+for heroClass in MORE_CLASSES:
+    table += record(*heroClass, expected=False)
 table += ["\t</objects>", "</Table_HeroClassDesc_HeroClass>"]
 assert table[17 + 66 * 6 + 14] == "\t\t\t\t\t\t<Prob>12</Prob>"  # the rune priest's racial chance, line 427
 

@@ -7,7 +7,9 @@ racial skill, an empty and an unknown specialization, both forms of face texture
 name ("Duncan", "Face_Isabel_128x128"), a hero named "Nikolay", a war machine
 stored as "True", the empty form and the open form of each list, perks past line
 200, known and unknown looks, stands and trails, the stand without a key, and one
-hero in the expansion's layout (with LF line ends).
+hero in the expansion's layout (with LF line ends); and as the second expansion and
+its mods keep them, Stronghold heroes (a barbarian with its racial skill, and one of a
+mod's class in a folder of its own) and a hero named without ".(AdvMapHeroShared)".
 Run from anywhere: scripts/make-heroes.py
 """
 import os
@@ -40,8 +42,9 @@ LOOKS["Findan"] = ("Findan", "Ranger", "/Characters/Heroes/Ranger_LOD.xdb", "/Ch
 LOOKS["Markal(Berein)"] = ("Markal(Berein)", "Necromancer", "/_(Model)/Heroes/Knight_LOD.(Model).xdb",
                            "/_(AnimSet)/Heroes/Knight_LOD-adv.(AnimSet).xdb")
 # Looks of no row of the editor's table.
-for character in ["Talanar", "Yrbeth", "Nathir"]:
-    LOOKS[character] = (character, "Wizard", f"/Characters/Heroes/{character}_LOD.xdb",
+for character in ["Talanar", "Yrbeth", "Nathir", "Gorshak", "Hero4", "Ranleth"]:
+    visual = "Barbarian" if character in ("Gorshak", "Hero4") else "Wizard"
+    LOOKS[character] = (character, visual, f"/Characters/Heroes/{character}_LOD.xdb",
                         f"/Characters/Heroes/{character}_LOD-adv.xdb")
 
 
@@ -97,9 +100,11 @@ def list_block(tag, entries, empty):
 class Hero:
     def __init__(self, town, name, hero_class, specialization, racial, town_type, face, attributes, skills=(), perks=(),
                  spells=(), machines=("true", "false", "false"), look=None, stand=None, trail=None,
-                 empty=None, army=0, expansion=False):
+                 empty=None, army=0, expansion=False, file=None):
         vars(self).update({key: value for key, value in locals().items() if key != "self"})
         self.empty = empty or {}
+        # The file's path inside its town's folder.
+        self.file = file or f"{name}.(AdvMapHeroShared).xdb"
 
     def specialization_line(self):
         if self.specialization is None:
@@ -163,7 +168,7 @@ class Hero:
                 stand_line(self.stand),
                 "\t<SelectionScale>1.2</SelectionScale>",
                 trail_line(self.trail),
-                "\t<Icon128 href=\"/Textures/Icons/Heroes/Academy/Nathir_128.(Texture).xdb#xpointer(/Texture)\"/>",
+                f'\t<Icon128 href="/Textures/Icons/Heroes/{self.town}/{self.name}_128.(Texture).xdb#xpointer(/Texture)"/>',
                 "</AdvMapHeroShared>",
             ]
         return head + look[:2] + [
@@ -239,10 +244,21 @@ HEROES = [
     Hero("Dwarves", "Ingvar", "HERO_CLASS_RUNEMAGE", "HERO_SPEC_AXE_MASTER", (E, "HERO_SKILL_RUNELORE"),
          "TOWN_FORTRESS", "Ingvar", (2, 2, 1, 1), [("HERO_SKILL_RUNELORE", X)], ["HERO_SKILL_REFRESH_RUNE"], [],
          look="RuneMage", stand="Collector", trail="Fortress"),
+    Hero("Stronghold", "Gorshak", "HERO_CLASS_BARBARIAN", None, (B, "HERO_SKILL_DEMONIC_RAGE"), "TOWN_STRONGHOLD",
+         "Gorshak", (3, 1, 0, 1), [("HERO_SKILL_DEMONIC_RAGE", B), ("HERO_SKILL_OFFENCE", A)],
+         ["HERO_SKILL_FRENZY"], [], ("true", "true", "false"), look="Gorshak", stand="Stronghold",
+         trail="Stronghold", expansion=True),
+    Hero("Stronghold", "Hero4", "HERO_CLASS_SHAMAN", None, (A, "HERO_SKILL_DEMONIC_RAGE"), "TOWN_STRONGHOLD",
+         "Hero4", (1, 2, 1, 1), [("HERO_SKILL_LEADERSHIP", B)], [], [], look="Hero4", stand="Stronghold",
+         trail="Stronghold", empty={"perkIDs": "\t\t<perkIDs/>", "spellIDs": "\t\t<spellIDs/>"}, expansion=True,
+         file="Hero4/Hero4.(AdvMapHeroShared).xdb"),
+    Hero("Dungeon", "Ranleth", "HERO_CLASS_WARLOCK", "HERO_SPEC_POISONER", (B, "HERO_SKILL_INVOCATION"),
+         "TOWN_DUNGEON", "Ranleth", (1, 1, 2, 2), [("HERO_SKILL_DARK_MAGIC", B)], ["HERO_SKILL_MASTER_OF_MIND"],
+         ["SPELL_SLOW"], look="Ranleth", stand="Warlock", trail="Dungeon", file="Ranleth.xdb"),
 ]
 
 for record_id, hero in enumerate(HEROES, start=1):
-    path = os.path.join(ROOT, hero.town, f"{hero.name}.(AdvMapHeroShared).xdb")
+    path = os.path.join(ROOT, hero.town, *hero.file.split("/"))
     os.makedirs(os.path.dirname(path), exist_ok=True)
     newline = "\n" if hero.expansion else "\r\n"
     with open(path, "wb") as out:

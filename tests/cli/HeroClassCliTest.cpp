@@ -28,7 +28,8 @@ TEST_F(HeroClassCli, ListsTheClassesAndShowsChancesWithTheirSums)
     const CliResult list = run({"list", "hero-class"});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
     EXPECT_EQ(list.out, "HERO_CLASS_KNIGHT\nHERO_CLASS_RANGER\nHERO_CLASS_WIZARD\nHERO_CLASS_DEMON_LORD\n"
-                        "HERO_CLASS_NECROMANCER\nHERO_CLASS_WARLOCK\nHERO_CLASS_RUNEMAGE\n");
+                        "HERO_CLASS_NECROMANCER\nHERO_CLASS_WARLOCK\nHERO_CLASS_RUNEMAGE\nHERO_CLASS_BARBARIAN\n"
+                        "HERO_CLASS_SHAMAN\nHERO_CLASS_WARDEN\nHERO_CLASS_RANGERA\n");
 
     const CliResult warlock = run({"show", "hero-class", "HERO_CLASS_WARLOCK"});
     ASSERT_EQ(warlock.exitCode, 0) << warlock.err.toStdString();

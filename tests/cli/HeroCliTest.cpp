@@ -95,7 +95,7 @@ TEST_F(HeroCli, RefusalsWriteNothing)
     } cases[] = {
         {{"list", "hero", "--town", "Castle"}, 2},
         {{"show", "hero", "Duncan.(AdvMapHeroShared).xdb"}, 2},
-        {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "class=HERO_CLASS_BARBARIAN"}, 2},
+        {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "class=HERO_CLASS_ELEMENTALIST"}, 2},
         {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "ballista=True"}, 2},
         {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "attack=1", "add-skill=HERO_SKILL_LUCK:MASTERY_EXTRA_EXPERT"}, 2},
         {{"set", "hero", "Haven/Duncan.(AdvMapHeroShared).xdb", "add-skill=HERO_SKILL_LUCK"}, 2},

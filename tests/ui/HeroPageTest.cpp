@@ -161,7 +161,7 @@ private slots:
                 ++heroes;
             }
         }
-        QCOMPARE(heroes, 15);
+        QCOMPARE(heroes, 18);
     }
 
     void unknownValuesShowNoRowAndAreKept()

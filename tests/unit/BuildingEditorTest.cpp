@@ -52,9 +52,9 @@ protected:
 
 TEST(BuildingFolders, TwoTownsNameOneBuildingFolderTheirOwnWay)
 {
-    ASSERT_EQ(towns::rows(towns::Kind::Buildings).size(), 7);
+    ASSERT_EQ(towns::rows(towns::Kind::Buildings).size(), 8);
     ASSERT_EQ(BuildingEditor::buildings().size(), 21);
-    for (int town = 0; town < 7; ++town) {
+    for (int town = 0; town < 8; ++town) {
         SCOPED_TRACE(towns::rows(towns::Kind::Buildings)[town].folder.toStdString());
         EXPECT_EQ(BuildingEditor::buildingFolder(town, 10), town == 1 ? "MagicGuild" : "Magic_Guild");
         EXPECT_EQ(BuildingEditor::buildingFolder(town, 20), town == 0 ? "Town_Hall" : "TownHall");

@@ -6,7 +6,7 @@
 using towns::Kind;
 
 // The seven towns stand in the same rows with the same captions for every kind; only their
-// folders differ, and the creatures add two rows after them.
+// folders differ, the creatures add two rows after them, and every kind ends with the Stronghold.
 TEST(Towns, EveryKindShowsTheSevenTownsInTheSameRows)
 {
     const struct {
@@ -14,21 +14,23 @@ TEST(Towns, EveryKindShowsTheSevenTownsInTheSameRows)
         QStringList folders;
     } cases[] = {
         {Kind::Creatures,
-         {"Haven", "Preserve", "Inferno", "Necropolis", "Dungeon", "Academy", "Dwarf", "Neutrals", "Haven/Renegates"}},
-        {Kind::Buildings, {"Haven", "Preserve", "Inferno", "Necromancy", "Dungeon", "Academy", "Dwarves"}},
-        {Kind::Heroes, {"Haven", "Preserve", "Inferno", "Necropolis", "Dungeon", "Academy", "Dwarves"}},
+         {"Haven", "Preserve", "Inferno", "Necropolis", "Dungeon", "Academy", "Dwarf", "Neutrals", "Haven/Renegates",
+          "Orcs"}},
+        {Kind::Buildings, {"Haven", "Preserve", "Inferno", "Necromancy", "Dungeon", "Academy", "Dwarves", "Stronghold"}},
+        {Kind::Heroes, {"Haven", "Preserve", "Inferno", "Necropolis", "Dungeon", "Academy", "Dwarves", "Stronghold"}},
     };
     const QStringList seven{"Przystań", "Sylwan", "Inferno ", "Necropolis", "Loch", "Akademia", "Twierdza"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folders.join(',').toStdString());
         EXPECT_EQ(towns::folderNames(c.kind), c.folders);
         EXPECT_EQ(towns::captions(c.kind).mid(0, 7), seven);
+        EXPECT_EQ(towns::captions(c.kind).last(), QString::fromUtf8("Twierdza orków"));
         for (int row = 0; row < c.folders.size(); ++row) {
             EXPECT_EQ(towns::rowOf(c.kind, c.folders[row]), row);
             EXPECT_EQ(towns::rowNamed(c.kind, c.folders[row]), row);
         }
     }
-    EXPECT_EQ(towns::captions(Kind::Creatures).mid(7),
+    EXPECT_EQ(towns::captions(Kind::Creatures).mid(7, 2),
               (QStringList{"Stworzenia Neutralne", "Fanatyczne Jednostki Przystani"}));
 }
 
@@ -42,6 +44,6 @@ TEST(Towns, AnUnknownTownNamesTheKindsFolders)
         FAIL() << "Dwarf is a creature folder";
     } catch (const UsageError& error) {
         EXPECT_EQ(error.message(), "Unknown town \"Dwarf\"; towns: Haven, Preserve, Inferno, Necromancy, Dungeon, "
-                                   "Academy, Dwarves.");
+                                   "Academy, Dwarves, Stronghold.");
     }
 }

@@ -3,11 +3,32 @@
 #include "core/app/Folders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 LineDocument Database::document(const QString& relative) const
 {
     return LineDocument::fromBytes(read(relative), location(relative), shownName(relative));
+}
+
+void Database::sortAsTree(QStringList& paths)
+{
+    const auto before = [](const QString& a, const QString& b) {
+        const QStringList left = a.split('/');
+        const QStringList right = b.split('/');
+        const QStringList leftFolders = left.mid(0, left.size() - 1);
+        const QStringList rightFolders = right.mid(0, right.size() - 1);
+        for (qsizetype i = 0; i < qMin(leftFolders.size(), rightFolders.size()); ++i) {
+            if (const int order = leftFolders[i].compare(rightFolders[i], Qt::CaseInsensitive))
+                return order < 0;
+        }
+        if (leftFolders.size() != rightFolders.size())
+            return leftFolders.size() < rightFolders.size();
+        return left.last().compare(right.last(), Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(paths.begin(), paths.end(), before);
 }
 
 QString Database::origin(const QString&) const
@@ -25,6 +46,21 @@ FolderDatabase::FolderDatabase(QString root) : root_(std::move(root)) {}
 QStringList FolderDatabase::list(const QString& folder, const QStringList& masks) const
 {
     return folders::listFiles(location(folder), masks);
+}
+
+QStringList FolderDatabase::listTree(const QString& folder, const QStringList& masks) const
+{
+    QStringList names = list(folder, masks);
+    const QDir top(location(folder));
+    QStringList deeper;
+    QDirIterator walk(top.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString sub = walk.next();
+        for (const QString& name : folders::listFiles(sub, masks))
+            deeper << top.relativeFilePath(folders::join(sub, name));
+    }
+    sortAsTree(deeper);
+    return names + deeper;
 }
 
 bool FolderDatabase::hasFolder(const QString& folder) const

@@ -15,6 +15,11 @@ public:
     // The names of the files directly in folder that match one of masks, sorted by name with
     // case ignored. Throws KeldorianError when the folder is not there.
     virtual QStringList list(const QString& folder, const QStringList& masks) const = 0;
+    // The files of folder and of every folder under it that match one of masks, as paths
+    // relative to folder ("3rd/CombatMage.xdb"): folder's own first, as list() gives them, then
+    // each folder's, folders in name order and each before the folders under it, case ignored
+    // (see sortAsTree). One that keeps no folders lists folder's own.
+    virtual QStringList listTree(const QString& folder, const QStringList& masks) const { return list(folder, masks); }
     virtual bool hasFolder(const QString& folder) const = 0;
     virtual bool hasFile(const QString& relative) const = 0;
     // The file's bytes; throws KeldorianError naming the file (and its archive) when it is not
@@ -42,6 +47,11 @@ public:
     // The folder whose files are the database's, when they lie on disk as they are; empty for
     // a game read from its archives.
     virtual QString extractedFolder() const { return {}; }
+
+protected:
+    // Sorts relative paths as a tree reads: by their folders, name by name, a folder's own
+    // files before those of the folders under it, then by file name; case ignored.
+    static void sortAsTree(QStringList& paths);
 };
 
 // An extracted program folder, or the work folder: the files as they lie on disk.
@@ -50,6 +60,8 @@ public:
     explicit FolderDatabase(QString root);
 
     QStringList list(const QString& folder, const QStringList& masks) const override;
+    // Folders reached through a link are not entered, so a link that leads back costs nothing.
+    QStringList listTree(const QString& folder, const QStringList& masks) const override;
     bool hasFolder(const QString& folder) const override;
     bool hasFile(const QString& relative) const override;
     QByteArray read(const QString& relative) const override;

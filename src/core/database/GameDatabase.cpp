@@ -57,6 +57,30 @@ QStringList GameDatabase::list(const QString& folder, const QStringList& masks) 
     return names;
 }
 
+QStringList GameDatabase::listTree(const QString& folder, const QStringList& masks) const
+{
+    QStringList names = list(folder, masks);
+    QList<QRegularExpression> patterns;
+    for (const QString& mask : masks) {
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                                       QRegularExpression::CaseInsensitiveOption);
+    }
+    const QString under = GameIndex::key(folder) + '/';
+    const qsizetype depth = under.count('/');
+    QStringList deeper;
+    for (const GamePath& path : index_->paths()) {
+        const GameMember* member = path.winning();
+        if (!member || !member->entryName.startsWith(under, Qt::CaseInsensitive))
+            continue;
+        // The names as the winning archive spells them, below folder.
+        const QStringList parts = member->entryName.split('/', Qt::SkipEmptyParts).mid(depth);
+        if (parts.size() > 1 && matches(parts.last(), patterns))
+            deeper << parts.join('/');
+    }
+    sortAsTree(deeper);
+    return names + deeper;
+}
+
 bool GameDatabase::hasFolder(const QString& folder) const
 {
     return index_->hasFolder(folder);

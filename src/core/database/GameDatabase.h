@@ -17,6 +17,8 @@ public:
     const std::shared_ptr<const GameIndex>& sharedIndex() const { return index_; }
 
     QStringList list(const QString& folder, const QStringList& masks) const override;
+    // One pass over the index, whatever the number of folders.
+    QStringList listTree(const QString& folder, const QStringList& masks) const override;
     bool hasFolder(const QString& folder) const override;
     bool hasFile(const QString& relative) const override;
     QByteArray read(const QString& relative) const override;

@@ -29,9 +29,9 @@ QString CentralTable::sourcePath(const AppState& state) const
     return state.source()->location(shape_.relativePath);
 }
 
-void CentralTable::checkEntry(const QString& entry) const
+void CentralTable::checkEntry(const LineDocument& table, const QString& entry) const
 {
-    if (!shape_.entries.contains(entry)) {
+    if (!recordsOf(table).contains(entry)) {
         // The pages offer only the table's records: an unknown one comes from the command line.
         throw UsageError(QStringLiteral("%1 has no record \"%2\"; the list names them all.")
                              .arg(QFileInfo(shape_.relativePath).fileName(), entry));
@@ -59,7 +59,9 @@ LineDocument CentralTable::readTable(const AppState& state) const
 
 void CentralTable::open(const AppState& state, const QString& entry)
 {
-    checkEntry(entry);
+    // A name the shape lacks is refused before any table is read, when the shape is the list.
+    if (recordsInShape())
+        checkEntry(LineDocument(), entry);
     if (written_ && state.workFolder == runFolder_) {
         focus(entry);
         return;
@@ -70,7 +72,9 @@ void CentralTable::open(const AppState& state, const QString& entry)
 void CentralTable::readRun(const AppState& state, const QString& entry)
 {
     const QString path = sourcePath(state);
-    take(readTable(state), path, entry);
+    LineDocument table = readTable(state);
+    checkEntry(table, entry);
+    take(std::move(table), path, entry);
     start_ = document();
     runFolder_ = state.workFolder;
     written_ = false;
@@ -82,7 +86,7 @@ void CentralTable::readRun(const AppState& state, const QString& entry)
 
 void CentralTable::focus(const QString& entry)
 {
-    checkEntry(entry);
+    checkEntry(document(), entry);
     take(document(), path(), entry);
 }
 
@@ -159,9 +163,10 @@ TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry
         const std::optional<QByteArray> id = fields::read(doc.lineView(line));
         return id && names(*id, entry);
     };
-    const int expected = shape_.firstBase + shape_.recordLines * static_cast<int>(shape_.entries.indexOf(entry));
-    int idLine = expected + 1;
-    if (idLine >= doc.count() || !namesEntry(idLine)) {
+    // A record the expected layout has no place for is found by its <ID> line alone.
+    const qsizetype place = shape_.entries.indexOf(entry);
+    int idLine = place < 0 ? -1 : shape_.firstBase + shape_.recordLines * static_cast<int>(place) + 1;
+    if (idLine < 0 || idLine >= doc.count() || !namesEntry(idLine)) {
         // Another layout: the record is wherever its own <ID> line is, if that is one line.
         idLine = -1;
         for (int i = 1; i < doc.count(); ++i) {
@@ -236,7 +241,7 @@ QStringList CentralTable::editedEntries() const
     }
     if (changed.isEmpty())
         return edited;
-    for (const QString& entry : shape_.entries) {
+    for (const QString& entry : recordsOf(doc)) {
         if (entry == entry_)
             continue;
         try {

@@ -36,7 +36,7 @@ class CentralTable : public EditedFile {
 public:
     struct Shape {
         QString relativePath; // under the program folder and the work folder alike
-        QStringList entries;  // every record's name, in record order
+        QStringList entries;  // the records of the expected layout, in record order
         int firstBase = 0;    // the base line of the first record in the expected layout
         int recordLines = 0;  // lines per record in the expected layout
     };
@@ -53,6 +53,14 @@ public:
     // Why no record of the table at relativePath can be picked in state's work mode (editor
     // mode without the work folder's table), or nothing when they can. Lists show none then.
     static QString missingTable(const AppState& state, const QString& relativePath);
+    // The records a table holds, as its list names them: the shape's entries, unless the kind
+    // reads them from the table itself (and then says so with recordsInShape).
+    virtual QStringList recordsOf(const LineDocument& table) const
+    {
+        Q_UNUSED(table);
+        return shape_.entries;
+    }
+    virtual bool recordsInShape() const { return true; }
     // Picks the record entry as a page does. Throws UsageError for a name not in the list and
     // KeldorianError for a table without the record; either way the table keeps what it had.
     void open(const AppState& state, const QString& entry);
@@ -94,7 +102,7 @@ protected:
     Layout layoutOf(const LineDocument& doc, const QString& entry) const;
 
 private:
-    void checkEntry(const QString& entry) const;
+    void checkEntry(const LineDocument& table, const QString& entry) const;
     LineDocument readTable(const AppState& state) const;
     TableRecord recordOf(const LineDocument& doc, const QString& entry) const;
     void take(LineDocument doc, const QString& path, const QString& entry);

@@ -121,7 +121,7 @@ const FieldTable& CreatureEditor::table()
     return fields;
 }
 
-void CreatureEditor::load(LineDocument doc, int townRow)
+void CreatureEditor::load(LineDocument doc, int townRow, const QString& inTown)
 {
     const QString path = doc.origin();
     const std::optional<BlockList> spells = knownSpellsOf(doc);
@@ -150,6 +150,7 @@ void CreatureEditor::load(LineDocument doc, int townRow)
         emptyForm = doc.line(knownSpellsLine);
     adopt(std::move(doc), path, Layout{{0, spellPoints}});
     townRow_ = townRow;
+    inTown_ = inTown.isEmpty() ? QFileInfo(path).fileName() : inTown;
     knownSpells_ = knownSpells;
     emptyForm_ = emptyForm;
 }
@@ -261,7 +262,11 @@ void CreatureEditor::act(const QString& action, const QString& value)
 QString CreatureEditor::destination(const QString& workFolder) const
 {
     requireLoaded();
-    const QString loadedFrom = QFileInfo(path()).path();
+    // The town's folder is the one the creature was listed from, above the folders it lies in.
+    const QString inFolder = QFileInfo(inTown_).path() == QStringLiteral(".") ? QString() : QFileInfo(inTown_).path();
+    QString loadedFrom = QFileInfo(path()).path();
+    if (!inFolder.isEmpty() && loadedFrom.endsWith('/' + inFolder))
+        loadedFrom.chop(inFolder.size() + 1);
     const std::optional<QString> town = destinationTown(loadedFrom, townRow_);
     if (!town) {
         throw NothingWritten(text::pick(QStringLiteral("Nie zapisano stworzenia: folder \"%1\", z którego je "
@@ -270,6 +275,6 @@ QString CreatureEditor::destination(const QString& workFolder) const
                                                        "from is not the folder of a creature town."))
                                  .arg(QDir::toNativeSeparators(loadedFrom)));
     }
-    return folders::workPath(workFolder, folders::join(folders::join(relativeFolder(), *town),
-                                                       name() + QStringLiteral(".xdb")));
+    const QString townFolder = folders::join(folders::join(relativeFolder(), *town), inFolder);
+    return folders::workPath(workFolder, folders::join(townFolder, name() + QStringLiteral(".xdb")));
 }

@@ -35,10 +35,14 @@ public:
 
     // Reads the file once and finds its spell-points line; a file that lacks it, or a
     // field's line, is refused and the editor keeps what it had. townRow is the town
-    // selector's row, which the save's destination honours.
-    void load(const QString& path, int townRow) { load(LineDocument::load(path), townRow); }
+    // selector's row, which the save's destination honours; inTown is the file's path inside
+    // the town's folder ("3rd/CombatMage.xdb"), its name alone when empty.
+    void load(const QString& path, int townRow, const QString& inTown = {})
+    {
+        load(LineDocument::load(path), townRow, inTown);
+    }
     // The same for a document read from a database: its origin names it.
-    void load(LineDocument doc, int townRow);
+    void load(LineDocument doc, int townRow, const QString& inTown = {});
 
     int spellPointsLine() const { return lineOf(QStringLiteral("mana")); }
     int knownSpellCount() const { return knownSpells_; }
@@ -65,12 +69,13 @@ public:
     // spell and a mastery of the tables.
     static void checkAction(const QString& action, const QString& value);
 
-    // The work folder's folder of the town the creature was listed from; NothingWritten when
-    // that folder names no creature town.
+    // The work folder's folder of the town the creature was listed from, with the folder it
+    // lies in there; NothingWritten when that folder names no creature town.
     QString destination(const QString& workFolder) const override;
 
 private:
     int knownSpells_ = 0;
     std::optional<QByteArray> emptyForm_; // the known-spells line of a file loaded without spells
     int townRow_ = havenRow;
+    QString inTown_;
 };

@@ -73,8 +73,10 @@ void EditedFile::edit(const FieldValues& values)
         const std::optional<QByteArray> stored = line < 0 ? std::nullopt : fields::read(copy.lineView(line));
         const QByteArray value = fields::written(field, given, stored);
         // A stored value the user left as it was goes back unchanged, even one out of form.
-        if (!stored || value != *stored)
+        if (!stored || value != *stored) {
             fields::checkSafe(field, value);
+            checkMoreRows(field, value);
+        }
         if (line < 0) {
             throw KeldorianError(text::pick(QStringLiteral("%1: w tym pliku nie ma pola \"%2\"; nic nie zapisano."),
                                             QStringLiteral("%1: this file has no field \"%2\"; nothing was written."))
@@ -86,6 +88,18 @@ void EditedFile::edit(const FieldValues& values)
         copy.setLine(line, *rewritten);
     }
     doc_ = std::move(copy);
+}
+
+void EditedFile::checkMoreRows(const Field& field, const QByteArray& value) const
+{
+    if (!field.moreRowsFrom || field.rows->rowOf(value) || moreRows(field.key).contains(value))
+        return;
+    QStringList ids = field.rows->ids();
+    for (const QByteArray& more : moreRows(field.key))
+        ids << QString::fromUtf8(more);
+    throw UsageError(text::pick(QStringLiteral("Pole \"%1\": \"%2\" nie jest wierszem tej listy; wiersze: %3."),
+                                QStringLiteral("Field \"%1\": \"%2\" is none of its rows; the rows: %3."))
+                         .arg(field.key, QString::fromUtf8(value), ids.join(QStringLiteral(", "))));
 }
 
 void EditedFile::act(const QString& action, const QString&)

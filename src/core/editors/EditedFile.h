@@ -61,6 +61,13 @@ public:
     virtual FieldValues readOnlyValues() const { return {}; }
     // The lists the file holds (a creature's spells, a hero's skills, perks and spells).
     virtual FieldLists lists() const { return {}; }
+    // The identifiers a field of rows may also take in this file, after its table's rows (the
+    // classes of the class table beside a hero).
+    virtual QList<QByteArray> moreRows(const QString& key) const
+    {
+        Q_UNUSED(key);
+        return {};
+    }
 
     // Writes values into the document in memory. Throws UsageError for an unknown key or an
     // unsafe value, KeldorianError for a field the file lacks or a line that cannot take it
@@ -118,6 +125,9 @@ protected:
     void noteSaved(const QString& workFolder, const QString& target);
 
 private:
+    // Throws UsageError when a field that files add rows to is given a value of no row.
+    void checkMoreRows(const Field& field, const QByteArray& value) const;
+
     const FieldTable& table_;
     LineDocument doc_;
     LineDocument loaded_; // the document as read, for telling a copy of it from an edited one

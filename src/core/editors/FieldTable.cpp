@@ -361,6 +361,7 @@ void checkTyped(const Field& field, const QByteArray& value)
     checkSafe(field, value);
     const bool fits = field.codec == Codec::Rows
                           ? field.rows->rowOf(value).has_value() || (field.blankAllowed && value.isEmpty())
+                                || (field.moreRowsFrom && !value.isEmpty())
                     : field.codec == Codec::Flag ? value == "true" || value == "false"
                                                  : true;
     if (!fits)
@@ -373,6 +374,10 @@ QString allowed(const Field& field)
         return words->second;
     switch (field.codec) {
     case Codec::Rows:
+        if (field.moreRowsFrom) {
+            return QStringLiteral("one of: %1, or %2")
+                .arg(field.rows->ids().join(QStringLiteral(", ")), QString::fromLatin1(field.moreRowsFrom));
+        }
         return QString::fromLatin1(field.blankAllowed ? "one of: %1, or empty" : "one of: %1")
             .arg(field.rows->ids().join(QStringLiteral(", ")));
     case Codec::Flag:

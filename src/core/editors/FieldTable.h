@@ -65,6 +65,9 @@ struct Field {
     // Flag: "true" in any letter case reads as ticked, and a value that says what the file
     // says keeps the file's own spelling.
     bool anyCase = false;
+    // Rows: what else a loaded file may offer besides the table's rows (EditedFile::moreRows),
+    // for help texts ("a class of ..."); null when it offers nothing.
+    const char* moreRowsFrom = nullptr;
 };
 
 // Makers for the rows of a field table.
@@ -111,6 +114,12 @@ inline Field blankOrRowsField(const char* key, const char* tag, Place place, con
 {
     Field field = rowsField(key, tag, std::move(place), rows);
     field.blankAllowed = true;
+    return field;
+}
+// Rows to which a loaded file adds rows of its own, such as the classes of the class table.
+inline Field moreRowsField(Field field, const char* from)
+{
+    field.moreRowsFrom = from;
     return field;
 }
 inline Field optionalField(Field field)
@@ -171,7 +180,8 @@ void checkForm(const Field& field, const QByteArray& value, const QString& shown
 // or is not in the field's number form and range.
 void checkSafe(const Field& field, const QByteArray& value);
 // Throws UsageError when value is not one a script may set: a row's identifier, "true" or
-// "false"; text and signed numbers take any safe value.
+// "false"; text and signed numbers take any safe value, and so do rows a file adds to, whose
+// edit checks the file's own.
 void checkTyped(const Field& field, const QByteArray& value);
 
 // Whether a flag field's stored text reads as ticked.

@@ -1,10 +1,15 @@
 #include "core/editors/HeroClassEditor.h"
 
+#include "core/app/AppState.h"
 #include "core/app/Text.h"
+#include "core/database/Database.h"
 #include "core/editors/Kinds.h"
 
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -58,11 +63,68 @@ const QList<HeroClassEditor::HeroClass>& HeroClassEditor::classes()
     return list;
 }
 
+const QList<HeroClassEditor::HeroClass>& HeroClassEditor::knownClasses()
+{
+    // Tribes of the East's barbarian, whose own skill its heroes hold as their racial skill.
+    static const QList<HeroClass> list = classes()
+        + QList<HeroClass>{{"HERO_CLASS_BARBARIAN", "Barbarzyńca", "Szał Krwi:", "Blood Rage:", "HERO_SKILL_DEMONIC_RAGE"}};
+    return list;
+}
+
+const HeroClassEditor::HeroClass* HeroClassEditor::known(const QString& entry)
+{
+    for (const HeroClass& heroClass : knownClasses()) {
+        if (heroClass.entry == entry)
+            return &heroClass;
+    }
+    return nullptr;
+}
+
+QStringList HeroClassEditor::recordsIn(const LineDocument& table)
+{
+    QStringList out = entries();
+    for (int line = 1; line < table.count(); ++line) {
+        if (!fields::holdsTag(table.lineView(line), "ID"))
+            continue;
+        const QString id = QString::fromUtf8(fields::read(table.lineView(line)).value_or(QByteArray()));
+        if (!id.isEmpty() && id != QStringLiteral("HERO_CLASS_NONE") && !out.contains(id))
+            out << id;
+    }
+    return out;
+}
+
+namespace {
+
+QStringList recordsOr7(const std::function<LineDocument()>& table)
+{
+    try {
+        return HeroClassEditor::recordsIn(table());
+    } catch (const KeldorianError&) {
+        return HeroClassEditor::entries();
+    }
+}
+
+} // namespace
+
+QStringList HeroClassEditor::recordsFor(const AppState& state)
+{
+    if (!CentralTable::missingTable(state, relativePath()).isEmpty())
+        return entries();
+    return recordsOr7([&state] { return state.source()->document(relativePath()); });
+}
+
+QStringList HeroClassEditor::classesFor(const AppState& state)
+{
+    const QString work = state.inWork(relativePath());
+    const bool workTable = state.workMode == WorkMode::Editor && QFileInfo(work).isFile();
+    return recordsOr7([&] { return workTable ? LineDocument::load(work) : state.game()->document(relativePath()); });
+}
+
 const QList<HeroClassEditor::OwnSkill>& HeroClassEditor::ownSkills()
 {
     static const QList<OwnSkill> skills = [] {
         QList<OwnSkill> out;
-        for (const HeroClass& heroClass : classes())
+        for (const HeroClass& heroClass : knownClasses())
             out << OwnSkill{keyOf(heroClass.racialSkill), heroClass.racialSkill, heroClass.racialPolish,
                             heroClass.racialEnglish};
         return out;
@@ -189,7 +251,11 @@ FieldValues HeroClassEditor::readOnlyValues() const
 
 QList<int> HeroClassEditor::kindAnchors(const LineDocument& doc, const TableRecord& record, const QString& entry) const
 {
-    const QByteArray& own = classes().at(entries().indexOf(entry)).racialSkill;
+    // A class the editor does not know has no racial skill of its own: its skills are all others.
+    const HeroClass* heroClass = known(entry);
+    if (!heroClass)
+        return {-1};
+    const QByteArray& own = heroClass->racialSkill;
     int found = -1;
     for (int line = record.first; line < record.last; ++line) {
         if (skillAt(doc, line) != own)
@@ -245,7 +311,9 @@ EditorKind heroClassKind()
     kind.fields = &HeroClassEditor::table;
     kind.sharedFile = true;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
-        return CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty() ? HeroClassEditor::entries() : QStringList();
+        if (!CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty())
+            return QStringList();
+        return HeroClassEditor::recordsFor(state);
     };
     kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
     kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {

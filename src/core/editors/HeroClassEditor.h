@@ -23,9 +23,25 @@ public:
     // The seven classes in record order; the record at position p starts at line 17 + 66 p.
     static const QList<HeroClass>& classes();
     static QStringList entries();
+    // The seven and the classes of the expansion the editor knows (the barbarian): their own
+    // skills and the captions of those.
+    static const QList<HeroClass>& knownClasses();
+    // The known class entry names, or null.
+    static const HeroClass* known(const QString& entry);
+    // Every class a table holds, as the list shows them: the seven, then the table's other
+    // records in file order, found by their <ID> (HERO_CLASS_NONE aside).
+    static QStringList recordsIn(const LineDocument& table);
+    // The classes of the table the state's work mode reads (as a pick reads it), or only the
+    // seven when it cannot be read: picking a class then says what is wrong.
+    static QStringList recordsFor(const AppState& state);
+    // The classes of the table the game reads beside the state's files: the work folder's in
+    // editor mode while it has one, else the game's. Only the seven when no table can be read.
+    static QStringList classesFor(const AppState& state);
+    QStringList recordsOf(const LineDocument& table) const override { return recordsIn(table); }
+    bool recordsInShape() const override { return false; }
     static const FieldTable& table();
     static QString relativePath() { return QStringLiteral("GameMechanics/RefTables/HeroClass.xdb"); }
-    // The seven skills that are some class's own, in the order of classes().
+    // The skills that are some known class's own, in the order of knownClasses().
     static const QList<OwnSkill>& ownSkills();
     // The keys of each group, in table order: the racial skill, the twelve common skills and
     // the skills of ownSkills(); the four attributes.

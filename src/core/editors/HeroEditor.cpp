@@ -5,6 +5,7 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/document/BlockList.h"
+#include "core/editors/HeroClassEditor.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/SpellTables.h"
@@ -153,7 +154,8 @@ Target targetOf(const QString& action, const QString& value)
 const FieldTable& HeroEditor::table()
 {
     static const FieldTable fields{
-        rowsField("class", "Class", withPrefix("\t<Class"), heroClasses()),
+        moreRowsField(rowsField("class", "Class", withPrefix("\t<Class"), heroClasses()),
+                      "a class of GameMechanics/RefTables/HeroClass.xdb"),
         blankOrRowsField("specialization", "Specialization", withPrefix("\t<Specialization"), heroSpecializations()),
         // Only inside <PrimarySkill>: the skill list holds lines of the same tags.
         rowsField("racial-skill", "SkillID", insideAnchor(primarySkill, 2), racialSkills()),
@@ -176,7 +178,7 @@ QString HeroEditor::listFolder(int townRow)
     return QStringLiteral("MapObjects/") + towns::rows(towns::Kind::Heroes).at(townRow).folder;
 }
 
-void HeroEditor::load(LineDocument doc, int townRow)
+void HeroEditor::load(LineDocument doc, int townRow, const QString& inTown)
 {
     const QString path = doc.origin();
     const Layout layout{{0, herofile::require(doc, {"\t<PrimarySkill"}, "PrimarySkill"),
@@ -195,9 +197,25 @@ void HeroEditor::load(LineDocument doc, int townRow)
     const QString faceGives = faceName(doc.line(face));
     adopt(std::move(doc), path, layout);
     townRow_ = townRow;
+    inTown_ = inTown.isEmpty() ? QFileInfo(path).fileName() : inTown;
+    tableClasses_.clear();
     emptyForms_ = emptyForms;
     blocks_ = {};
     heroName_ = faceGives.isEmpty() || name() == QStringLiteral("Nikolay") ? name() : faceGives;
+}
+
+void HeroEditor::offerClasses(const QStringList& classes)
+{
+    tableClasses_.clear();
+    for (const QString& heroClass : classes) {
+        if (!heroClasses().rowOf(heroClass.toUtf8()))
+            tableClasses_ << heroClass.toUtf8();
+    }
+}
+
+QList<QByteArray> HeroEditor::moreRows(const QString& key) const
+{
+    return key == QStringLiteral("class") ? tableClasses_ : QList<QByteArray>();
 }
 
 QString HeroEditor::name() const
@@ -360,7 +378,7 @@ FieldLists HeroEditor::lists() const
 QString HeroEditor::destination(const QString& workFolder) const
 {
     requireLoaded();
-    return folders::workPath(workFolder, folders::join(listFolder(townRow_), QFileInfo(path()).fileName()));
+    return folders::workPath(workFolder, folders::join(listFolder(townRow_), inTown_));
 }
 
 EditorKind heroKind()
@@ -374,13 +392,14 @@ EditorKind heroKind()
     kind.checkAction = &HeroEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Heroes); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
-        return entries::listed(state, HeroEditor::listFolder(towns::rowNamed(towns::Kind::Heroes, options.value("town"))));
+        const int row = towns::rowNamed(towns::Kind::Heroes, options.value("town"));
+        return entries::listedTown(state, towns::Kind::Heroes, row, HeroEditor::listFolder(row));
     };
     kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
-        const auto [town, name] = entries::split(entry, kind);
-        const int row = towns::rowNamed(towns::Kind::Heroes, town);
-        dynamic_cast<HeroEditor&>(editor).load(entries::document(state, folders::join(HeroEditor::listFolder(row), name)),
-                                               row);
+        const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Heroes);
+        auto& hero = dynamic_cast<HeroEditor&>(editor);
+        hero.load(entries::document(state, folders::join(HeroEditor::listFolder(at.row), at.path)), at.row, at.path);
+        hero.offerClasses(HeroClassEditor::classesFor(state));
     };
     kind.open = entries::opening<HeroEditor>(kind);
     return kind;

@@ -30,10 +30,18 @@ public:
 
     // Reads the file once and finds every line the editor uses; a file without one is
     // refused and the editor keeps what it had. townRow is the row of the town the file was
-    // listed under: the save writes into that town's folder.
-    void load(const QString& path, int townRow) { load(LineDocument::load(path), townRow); }
+    // listed under and inTown its path inside the town's folder ("Hero4/Hero4.xdb", its name
+    // alone when empty): the save writes it there.
+    void load(const QString& path, int townRow, const QString& inTown = {})
+    {
+        load(LineDocument::load(path), townRow, inTown);
+    }
     // The same for a document read from a database: its origin names it.
-    void load(LineDocument doc, int townRow);
+    void load(LineDocument doc, int townRow, const QString& inTown = {});
+    // The classes of the hero class table the hero is read beside (see
+    // HeroClassEditor::classesFor): besides the class rows, the class may be any of them.
+    void offerClasses(const QStringList& classes);
+    QList<QByteArray> moreRows(const QString& key) const override;
 
     // The internal name: the file name less its suffix.
     QString name() const override;
@@ -67,7 +75,7 @@ public:
     FieldValues readOnlyValues() const override;
     FieldLists lists() const override;
 
-    // The work folder's copy of the file: the town folder it was listed under, its own name.
+    // The work folder's copy of the file: the town folder it was listed under, its own path there.
     QString destination(const QString& workFolder) const override;
 
 private:
@@ -78,6 +86,8 @@ private:
     BlockList& blockOf(List list);
 
     int townRow_ = 0;
+    QString inTown_;
+    QList<QByteArray> tableClasses_; // the classes of the class table that no class row stands for
     QString heroName_;
     // The line of each list that the load found in its empty form ("<perkIDs />"): removing
     // the last entry brings it back; a list loaded open stays open.

@@ -24,6 +24,7 @@ const ValueTable& heroTownTypes()
         {"Loch", "TOWN_DUNGEON"},
         {"Akademia", "TOWN_ACADEMY"},
         {"Twierdza", "TOWN_FORTRESS"},
+        {"Twierdza orków", "TOWN_STRONGHOLD"},
     };
     return table;
 }
@@ -38,6 +39,7 @@ const ValueTable& racialSkills()
         {"Znajomość Runów", "HERO_SKILL_RUNELORE"},
         {"Zniewalająca Magia", "HERO_SKILL_INVOCATION"},
         {"Rzemieślnik", "HERO_SKILL_ARTIFICIER"},
+        {"Szał Krwi", "HERO_SKILL_DEMONIC_RAGE"},
     };
     return table;
 }

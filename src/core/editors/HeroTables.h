@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The value tables of the hero editor: the identifiers its selectors stand for. Where heroes
-// are kept is in Towns.h.
+// The value tables of the hero editor: the identifiers its selectors stand for, those of the
+// first expansion's seven towns and then those of the second's Stronghold. Where heroes are kept
+// is in Towns.h; the classes a table adds are in HeroClassEditor.h.
 
 const ValueTable& heroClasses();
 const ValueTable& heroTownTypes();

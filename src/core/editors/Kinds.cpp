@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList xdbMask{QStringLiteral("*.xdb")};
@@ -54,13 +56,12 @@ EditorKind creatureKind()
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
-        return entries::listed(state, CreatureEditor::listFolder(row));
+        return entries::listedTown(state, towns::Kind::Creatures, row, CreatureEditor::listFolder(row));
     };
     kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
-        const auto [town, name] = entries::split(entry, kind);
-        const int row = towns::rowNamed(towns::Kind::Creatures, town);
+        const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Creatures);
         dynamic_cast<CreatureEditor&>(editor).load(
-            entries::document(state, folders::join(CreatureEditor::listFolder(row), name)), row);
+            entries::document(state, folders::join(CreatureEditor::listFolder(at.row), at.path)), at.row, at.path);
     };
     kind.open = entries::opening<CreatureEditor>(kind);
     return kind;
@@ -102,6 +103,43 @@ QString plain(const QString& entry, const EditorKind& kind)
     if (!plainName(entry))
         badEntry(kind);
     return entry;
+}
+
+InTown inTown(const QString& entry, const EditorKind& kind, towns::Kind townKind)
+{
+    const QList<towns::Row>& rows = towns::rows(townKind);
+    int found = -1;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (entry.startsWith(rows[row].folder + '/') && (found < 0 || rows[row].folder.size() > rows[found].folder.size()))
+            found = row;
+    }
+    if (found < 0) {
+        if (!entry.contains('/'))
+            badEntry(kind);
+        towns::rowNamed(townKind, entry.section('/', 0, 0));
+        badEntry(kind);
+    }
+    const QString path = entry.mid(rows[found].folder.size() + 1);
+    const QStringList parts = path.split('/');
+    if (entry.contains('\\') || !std::all_of(parts.cbegin(), parts.cend(), plainName))
+        badEntry(kind);
+    return {found, path};
+}
+
+QStringList listedTown(const AppState& state, towns::Kind townKind, int row, const QString& folderOfRow)
+{
+    const auto source = state.source();
+    const bool mayLack = state.workMode == WorkMode::Editor || towns::rows(townKind).at(row).expansion;
+    if (mayLack && !source->hasFolder(folderOfRow))
+        return {};
+    const QStringList skipped = towns::foldersOfOtherRowsIn(townKind, row);
+    QStringList names = source->listTree(folderOfRow, xdbMask);
+    names.removeIf([&skipped](const QString& name) {
+        return std::any_of(skipped.cbegin(), skipped.cend(), [&name](const QString& folder) {
+            return name.startsWith(folder + '/', Qt::CaseInsensitive);
+        });
+    });
+    return names;
 }
 
 QStringList listed(const AppState& state, const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/editors/EditedFile.h"
+#include "core/editors/Towns.h"
 
 #include <QMap>
 #include <QStringList>
@@ -65,9 +66,22 @@ namespace entries {
 QPair<QString, QString> split(const QString& entry, const EditorKind& kind);
 // The file name as it stands alone; throws UsageError when it holds a folder.
 QString plain(const QString& entry, const EditorKind& kind);
+// Where an entry named TOWN/PATH lies: the row of the longest town folder it begins with (so
+// "Haven/Renegates/Champion.xdb" is a renegate's) and the file's path inside that folder
+// ("3rd/CombatMage.xdb"). Throws UsageError for an unknown town, or saying how such an entry is
+// named when the path is none of plain folder and file names.
+struct InTown {
+    int row = 0;
+    QString path;
+};
+InTown inTown(const QString& entry, const EditorKind& kind, towns::Kind townKind);
 // The "*.xdb" files of a list folder (relative to the game) in the state's work mode; a folder
 // the editor-mode work folder does not have yet lists nothing.
 QStringList listed(const AppState& state, const QString& folder);
+// The files a town row of townKind lists: those of its folder (folderOfRow) and of every folder
+// under it, as paths relative to it (see Database::listTree), less those under the folders of
+// other rows inside it. A folder of the second expansion the game lacks lists nothing.
+QStringList listedTown(const AppState& state, towns::Kind townKind, int row, const QString& folderOfRow);
 // A file (relative to the game) as the state's work mode reads it: from the game's files in
 // creator mode, from the work folder in editor mode.
 LineDocument document(const AppState& state, const QString& relative);

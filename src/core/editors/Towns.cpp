@@ -2,6 +2,8 @@
 
 #include "core/Error.h"
 
+#include <iterator>
+
 namespace towns {
 
 namespace {
@@ -13,7 +15,9 @@ struct Town {
     const char* heroes;
 };
 
-// Necropolis keeps its buildings under "Necromancy"; the creatures name the dwarves "Dwarf".
+// The last row is the second expansion's. Necropolis keeps its buildings under "Necromancy"; the creatures name the dwarves "Dwarf" and
+// the Stronghold's orcs "Orcs". The game's Polish name of the Stronghold is the one the dwarves'
+// row already shows, so its row says whose stronghold it is.
 const Town table[] = {
     {"Przystań", "Haven", "Haven", "Haven"},
     {"Sylwan", "Preserve", "Preserve", "Preserve"},
@@ -24,6 +28,7 @@ const Town table[] = {
     {"Twierdza", "Dwarf", "Dwarves", "Dwarves"},
     {"Stworzenia Neutralne", "Neutrals", nullptr, nullptr},
     {"Fanatyczne Jednostki Przystani", "Haven/Renegates", nullptr, nullptr},
+    {"Twierdza orków", "Orcs", "Stronghold", "Stronghold"},
 };
 
 QList<Row> rowsOf(const char* Town::*folder)
@@ -31,7 +36,7 @@ QList<Row> rowsOf(const char* Town::*folder)
     QList<Row> out;
     for (const Town& town : table) {
         if (town.*folder)
-            out.append({QString::fromUtf8(town.caption), QString::fromUtf8(town.*folder)});
+            out.append({QString::fromUtf8(town.caption), QString::fromUtf8(town.*folder), &town == std::end(table) - 1});
     }
     return out;
 }
@@ -84,6 +89,17 @@ int rowNamed(Kind kind, const QString& folder)
                              .arg(folder, folderNames(kind).join(QStringLiteral(", "))));
     }
     return *row;
+}
+
+QStringList foldersOfOtherRowsIn(Kind kind, int row)
+{
+    const QString inside = rows(kind).value(row).folder + '/';
+    QStringList out;
+    for (const Row& other : rows(kind)) {
+        if (other.folder.startsWith(inside))
+            out << other.folder.mid(inside.size());
+    }
+    return out;
 }
 
 } // namespace towns

@@ -20,6 +20,7 @@ enum class Kind {
 struct Row {
     QString caption; // as the town selector shows it
     QString folder;
+    bool expansion = false; // the second expansion's: a game without it lacks its folders
 };
 
 // The rows of a kind's town selector, in order.
@@ -29,5 +30,8 @@ QStringList folderNames(Kind kind);
 std::optional<int> rowOf(Kind kind, const QString& folder);
 // The row of a town folder a script names; throws UsageError listing the kind's folders.
 int rowNamed(Kind kind, const QString& folder);
+// The folders of other rows that lie inside the row's folder, relative to it ("Renegates"
+// inside Haven's creatures): they are listed under their own rows.
+QStringList foldersOfOtherRowsIn(Kind kind, int row);
 
 } // namespace towns

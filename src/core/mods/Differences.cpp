@@ -40,6 +40,15 @@ public:
             return {name_};
         return {};
     }
+    // The file also lies under every folder above its own: the kinds that list the folders
+    // under a town find it there ("Academy/3rd/CombatMage.xdb").
+    QStringList listTree(const QString& folder, const QStringList& masks) const override
+    {
+        const QString key = GameIndex::key(folder);
+        if (!folder_.startsWith(key + '/') || !QDir::match(masks, name_))
+            return list(folder, masks);
+        return {relative_.split('/').mid(key.count('/') + 1).join('/')};
+    }
     bool hasFolder(const QString& folder) const override
     {
         const QString key = GameIndex::key(folder);

@@ -160,9 +160,10 @@ void FileList::mousePressEvent(QMouseEvent* event)
 void FileList::selectPath(const QString& path)
 {
     const QSignalBlocker quiet(this);
-    const QFileInfo file(path);
-    const auto found = path.isEmpty() || QDir(file.path()) != QDir(folder_)
-        ? QList<QListWidgetItem*>() : findItems(file.fileName(), Qt::MatchExactly);
+    // An entry may lie in a folder under the list's folder ("3rd/CombatMage.xdb").
+    const QString inList = path.isEmpty() || folder_.isEmpty() ? QString() : QDir(folder_).relativeFilePath(path);
+    const bool outside = inList.isEmpty() || inList.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(inList);
+    const auto found = outside ? QList<QListWidgetItem*>() : findItems(inList, Qt::MatchExactly);
     if (found.isEmpty()) {
         clearSelection();
         setCurrentRow(-1);

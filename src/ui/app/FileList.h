@@ -46,7 +46,8 @@ public:
     QString selectedEntry() const;
     // Selects the first entry when none is selected, without firing entryChosen().
     void selectFirstIfNone();
-    // Selects the entry of path when it lies in this list's folder, else none; fires nothing.
+    // Selects the entry of path when it lies in this list's folder or a folder under it, else
+    // none; fires nothing.
     void selectPath(const QString& path);
 
 signals:

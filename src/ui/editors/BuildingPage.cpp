@@ -122,7 +122,6 @@ void BuildingPage::FileListBox5Click()
 {
     if (!loadChosen(pair_))
         return;
-    showUnlisted(ComboBox15, editor_, QStringLiteral("creature"));
     // A building that recruits nothing shows "Brak" and keeps it.
     ComboBox15->setEnabled(!editor_.recruitsNothing());
 }

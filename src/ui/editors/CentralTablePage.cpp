@@ -16,6 +16,13 @@ void CentralTablePage::applyWorkMode()
 {
     recordSelector()->setEnabled(state_.workMode == WorkMode::Creator
                                  || QFileInfo::exists(table().sourcePath(state_)));
+    if (isVisible())
+        refreshRecords();
+}
+
+QStringList CentralTablePage::records()
+{
+    return records_.isEmpty() ? table().shape().entries : records_;
 }
 
 void CentralTablePage::workFolderChanged()
@@ -28,7 +35,7 @@ bool CentralTablePage::pickRecord()
 {
     if (!leaveFor(recordSelector()))
         return false;
-    const QStringList& entries = table().shape().entries;
+    const QStringList entries = records();
     try {
         kind_.load(table(), state_, entries.value(recordSelector()->currentIndex()));
     } catch (...) {

@@ -26,6 +26,13 @@ protected:
 
     virtual CentralTable& table() = 0;
     virtual QComboBox* recordSelector() const = 0;
+    // The records the selector's rows stand for, in row order: the table's shape's, until the
+    // page gives them.
+    QStringList records();
+    void setRecords(const QStringList& records) { records_ = records; }
+    // Reads which records the table holds again, where the kind reads them from the table: run
+    // when the page is shown and when the work mode changes while it shows.
+    virtual void refreshRecords() {}
 
     // Opens the record the selector shows, after asking about unsaved edits: false, with the
     // selector back on the record shown, when the user keeps them. A failed pick puts the
@@ -43,4 +50,5 @@ protected:
 
 private:
     const EditorKind& kind_;
+    QStringList records_;
 };

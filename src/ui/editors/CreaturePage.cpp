@@ -180,7 +180,7 @@ void CreaturePage::fitToCaptions()
 void CreaturePage::showStartFolder()
 {
     setSelectorRow(ComboBox2, 0);
-    pointList(FileListBox2, state_, CreatureEditor::listFolder(0));
+    showTown(0);
 }
 
 void CreaturePage::ComboBox2Change()
@@ -188,7 +188,13 @@ void CreaturePage::ComboBox2Change()
     if (!leaveFor(ComboBox2))
         return;
     clearForm();
-    pointList(FileListBox2, state_, CreatureEditor::listFolder(ComboBox2->currentIndex()));
+    showTown(ComboBox2->currentIndex());
+}
+
+void CreaturePage::showTown(int row)
+{
+    pointTownList(FileListBox2, state_, editorKind(QStringLiteral("creature")), CreatureEditor::listFolder(row),
+                  towns::folderNames(towns::Kind::Creatures).value(row));
 }
 
 void CreaturePage::FileListBox2Click()

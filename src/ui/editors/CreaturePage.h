@@ -44,6 +44,9 @@ protected:
     void clearShownFile() override;
 
 private:
+    // Points the list at a town row's creatures, those of the folders under it included.
+    void showTown(int row);
+
     AppState& state_;
     CreatureEditor editor_;
     FieldBinder binder_{CreatureEditor::table()};

@@ -33,12 +33,23 @@ constexpr const char* currentRow = "currentRow";
 void WindowPage::pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing)
 {
     const auto source = state.source();
-    const QString shown = source->location(folder);
-    const auto lister = [state, folder, mayBeMissing, source] {
+    showListed(list, state, folder, [state, folder, mayBeMissing, source] {
         if (mayBeMissing && !source->hasFolder(folder))
             return QStringList();
         return entries::listed(state, folder);
-    };
+    });
+}
+
+void WindowPage::pointTownList(FileList* list, const AppState& state, const EditorKind& kind, const QString& folder,
+                               const QString& town)
+{
+    showListed(list, state, folder, [state, &kind, town] { return kind.list(state, {{QStringLiteral("town"), town}}); });
+}
+
+void WindowPage::showListed(FileList* list, const AppState& state, const QString& folder, const FileList::Lister& lister)
+{
+    const auto source = state.source();
+    const QString shown = source->location(folder);
     // A game's archives say where each entry came from.
     const auto describe = [source](const QString& entry) { return source->origin(entry); };
     list->markCopies(&state);
@@ -136,8 +147,8 @@ void EditorPage::setEditing(const AppState& state, const EditorKind& kind, Edite
 
 bool EditorPage::loadChosen(const QString& folderPart)
 {
-    if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString& entry) {
-            kind_->load(*file_, *appState_, folders::join(folderPart, QFileInfo(entry).fileName()));
+    if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString&) {
+            kind_->load(*file_, *appState_, folders::join(folderPart, controls_.list->selectedName()));
         }))
         return false;
     controls_.name->setText(file_->name());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/AppState.h"
+#include "ui/app/FileList.h"
 
 #include <QWidget>
 
@@ -9,7 +10,6 @@
 class EditedFile;
 struct EditorKind;
 class FieldBinder;
-class FileList;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -49,6 +49,14 @@ protected:
     // shows one too, and the error says so, unless the folder may be missing. In creator mode
     // the entries with an edited copy in the work folder are marked.
     static void pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing = false);
+    // The same for the entries a kind lists under a town (its folder and the folders under it,
+    // "3rd/CombatMage.xdb"), named by their path there.
+    static void pointTownList(FileList* list, const AppState& state, const EditorKind& kind, const QString& folder,
+                              const QString& town);
+
+private:
+    // Shows what lister gives as the files of folder (relative to the game).
+    static void showListed(FileList* list, const AppState& state, const QString& folder, const FileList::Lister& lister);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
@@ -97,9 +105,9 @@ protected:
     void setEditing(const AppState& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
                     const FileControls& controls, const std::function<void()>& listClick,
                     std::function<void()> saveClick);
-    // Loads the list's chosen file through the kind, named folderPart/FILE as the kind names
-    // its entries (see loadSelected), then names it and shows its fields. False when the user
-    // kept the file shown.
+    // Loads the list's chosen file through the kind, named folderPart/ENTRY as the kind names
+    // its entries, ENTRY as the list shows it (see loadSelected), then names it and shows its
+    // fields. False when the user kept the file shown.
     bool loadChosen(const QString& folderPart = QString());
     // Writes the bound fields into the work folder (see reportSave).
     void saveFields();

@@ -4,12 +4,14 @@
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -47,7 +49,7 @@ QList<QWidget*> FieldBinder::Binding::widgets() const
 
 FieldBinder::Binding& FieldBinder::add(const QString& key)
 {
-    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}});
+    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}, {}, false});
     return bindings_.last();
 }
 
@@ -96,8 +98,33 @@ void FieldBinder::watch(const Binding& binding)
 
 FieldBinder::ControlState FieldBinder::stateOf(const Binding& binding)
 {
-    return {binding.text ? binding.text->text() : QString(), binding.rows ? binding.rows->currentIndex() : -1,
-            binding.flag && binding.flag->isChecked()};
+    int row = binding.rows ? binding.rows->currentIndex() : -1;
+    // The row of a kept identifier picks what no row picked: the value shown at first.
+    if (binding.keptLast && row == binding.field->rows->size() + binding.addedRows.size() - 1)
+        row = -1;
+    return {binding.text ? binding.text->text() : QString(), row, binding.flag && binding.flag->isChecked()};
+}
+
+void FieldBinder::setAddedRows(Binding& binding, const QList<QByteArray>& more, const QByteArray& unlisted)
+{
+    QComboBox* box = binding.rows;
+    const QSignalBlocker quiet(box);
+    const int tableRows = binding.field->rows->size();
+    while (box->count() > tableRows)
+        box->removeItem(box->count() - 1);
+    binding.addedRows = more;
+    for (const QByteArray& id : more)
+        box->addItem(QString::fromUtf8(id));
+    binding.keptLast = !unlisted.isEmpty();
+    box->setPlaceholderText(QString::fromUtf8(unlisted));
+    if (!unlisted.isEmpty()) {
+        binding.addedRows << unlisted;
+        box->addItem(text::pick(QStringLiteral("%1 (nie ma go w tabeli)"), QStringLiteral("%1 (not in the table)"))
+                         .arg(QString::fromUtf8(unlisted)));
+    }
+    // The open list shows the rows added whole.
+    if (!binding.addedRows.isEmpty())
+        box->view()->setMinimumWidth(qMax(box->view()->minimumWidth(), box->view()->sizeHintForColumn(0) + 24));
 }
 
 bool FieldBinder::changedSinceShown() const
@@ -123,7 +150,7 @@ void FieldBinder::show(const EditedFile& file)
     kept_.clear();
     absent_.clear();
     stored_.clear();
-    for (const Binding& binding : bindings_) {
+    for (Binding& binding : bindings_) {
         const Field& field = *binding.field;
         const bool present = file.has(field.key);
         // Only a field a file may lack is enabled here; pages keep their own enabling rules.
@@ -141,9 +168,14 @@ void FieldBinder::show(const EditedFile& file)
             binding.text->setText(QString::fromUtf8(stored));
             break;
         case Codec::Rows: {
-            const std::optional<int> row = field.rows->rowOf(stored);
+            const QList<QByteArray> more = file.moreRows(field.key);
+            std::optional<int> row = field.rows->rowOf(stored);
+            if (!row && more.contains(stored))
+                row = field.rows->size() + static_cast<int>(more.indexOf(stored));
+            const bool unlisted = !row && present && stored != field.noRow;
+            setAddedRows(binding, more, unlisted ? stored : QByteArray());
             binding.rows->setCurrentIndex(row.value_or(-1));
-            if (!row && present && stored != field.noRow)
+            if (unlisted)
                 kept_.insert(field.key, stored);
             break;
         }
@@ -169,6 +201,8 @@ QByteArray FieldBinder::valueOf(const Binding& binding) const
         return binding.text->text().toUtf8();
     case Codec::Rows: {
         const int row = binding.rows->currentIndex();
+        if (row >= field.rows->size())
+            return binding.addedRows.value(row - field.rows->size());
         if (row >= 0)
             return field.rows->idAt(row);
         return kept_.value(field.key, field.noRow);
@@ -253,9 +287,11 @@ void FieldBinder::clear()
     kept_.clear();
     absent_.clear();
     stored_.clear();
-    for (const Binding& binding : bindings_) {
+    for (Binding& binding : bindings_) {
         if (binding.text)
             binding.text->clear();
+        if (binding.field->codec == Codec::Rows)
+            setAddedRows(binding, {}, {});
         if (binding.rows)
             binding.rows->setCurrentIndex(-1);
         if (binding.flag)

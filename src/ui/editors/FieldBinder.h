@@ -27,8 +27,11 @@ public:
     // Signed: a sign selector with the rows "+" and "-", and the digits.
     void bind(const QString& key, QComboBox* sign, QLineEdit* digits);
 
-    // Shows every bound field of file. A stored identifier that matches no row shows no row
-    // and is kept for the save; a field the file lacks shows disabled and empty.
+    // Shows every bound field of file. A selector gets, after its table's rows, the rows the
+    // file adds (EditedFile::moreRows), each named by its identifier. A stored identifier that
+    // no row stands for is kept for the save: the empty selector shows it greyed, and a row of
+    // its own at the end, marked as not in the table, picks it again. A field the file lacks
+    // shows disabled and empty.
     void show(const EditedFile& file);
     // The bound fields' values, for the fields the file shown last has. Throws UsageError
     // naming the field by its label on screen when controls hold no value that can be written
@@ -57,6 +60,10 @@ private:
         QPointer<QLineEdit> text;
         QPointer<QComboBox> rows;
         QPointer<QCheckBox> flag;
+        // Rows: the identifiers of the rows after the table's, the file's own and then the
+        // stored one no other row stands for, when there is one (keptLast).
+        QList<QByteArray> addedRows;
+        bool keptLast = false;
         QList<QWidget*> widgets() const;
     };
     // What a binding's controls hold, compared as they are, so that no codec can fail.
@@ -67,6 +74,9 @@ private:
         bool operator==(const ControlState&) const = default;
     };
     Binding& add(const QString& key);
+    // Puts a selector's rows back to its table's, then adds ids after them: the file's own
+    // rows, named as they are, and a stored identifier no row stands for, marked.
+    static void setAddedRows(Binding& binding, const QList<QByteArray>& more, const QByteArray& unlisted);
     void watch(const Binding& binding);
     QByteArray valueOf(const Binding& binding) const;
     static ControlState stateOf(const Binding& binding);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -87,6 +88,8 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     for (const HeroClassEditor::HeroClass& heroClass : HeroClassEditor::classes())
         classes << heroClass.caption;
     ComboBox24 = makeSelector("ComboBox24", classes);
+    // As wide as the longest class, those a table adds once the page shows included.
+    ComboBox24->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* classLabel = makeLabel("Label90");
     classLabel->setBuddy(ComboBox24);
 
@@ -249,12 +252,29 @@ void HeroClassPage::showSums()
     Button12->setEnabled(editor_.isLoaded() && skills <= 100 && attributes <= 100);
 }
 
+void HeroClassPage::refreshRecords()
+{
+    const QStringList records = HeroClassEditor::recordsFor(state_);
+    const QSignalBlocker quiet(ComboBox24);
+    const int seven = static_cast<int>(HeroClassEditor::classes().size());
+    while (ComboBox24->count() > seven)
+        ComboBox24->removeItem(ComboBox24->count() - 1);
+    ComboBox24->addItems(records.mid(seven));
+    setRecords(records);
+    setSelectorRow(ComboBox24, editor_.isLoaded() ? static_cast<int>(records.indexOf(editor_.entry())) : -1);
+}
+
 void HeroClassPage::ComboBox24Change()
 {
     if (!pickRecord())
         return;
-    const HeroClassEditor::HeroClass& shown = HeroClassEditor::classes().at(ComboBox24->currentIndex());
-    Label116->setText(text::pick(shown.racialPolish, shown.racialEnglish));
+    // A class the editor does not know has no skill of its own: the label says what the row is.
+    if (const HeroClassEditor::HeroClass* shown = HeroClassEditor::known(editor_.entry())) {
+        Label116->setText(text::pick(shown->racialPolish, shown->racialEnglish));
+    } else {
+        const captions::Line designed = captions::lineOf(Label116->objectName());
+        Label116->setText(text::pick(designed.polish, designed.english));
+    }
     // Each field's change handler brings its bar and the sums up to date.
     showing_ = true;
     const auto showingDone = qScopeGuard([this] { showing_ = false; });

@@ -30,6 +30,8 @@ public:
 protected:
     CentralTable& table() override { return editor_; }
     QComboBox* recordSelector() const override { return ComboBox24; }
+    // After the seven rows, a row for each other class the table holds, named by its identifier.
+    void refreshRecords() override;
     void clearShownFile() override;
 
 private:

@@ -29,8 +29,8 @@ namespace {
 using herofile::List;
 using herolooks::Group;
 
-// Wide enough for the game's hero file names.
-constexpr int listWidth = 215;
+// Wide enough for the game's hero file names, and one in a folder of its own.
+constexpr int listWidth = 250;
 
 QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
 {
@@ -197,7 +197,7 @@ QWidget* HeroPage::makeMorePage()
 void HeroPage::showStartFolder()
 {
     setSelectorRow(ComboBox25, 0);
-    pointList(FileListBox6, state_, HeroEditor::listFolder(0));
+    showTown(0);
 }
 
 void HeroPage::ComboBox25Change()
@@ -205,7 +205,13 @@ void HeroPage::ComboBox25Change()
     if (!leaveFor(ComboBox25))
         return;
     clearForm();
-    pointList(FileListBox6, state_, HeroEditor::listFolder(ComboBox25->currentIndex()));
+    showTown(ComboBox25->currentIndex());
+}
+
+void HeroPage::showTown(int row)
+{
+    pointTownList(FileListBox6, state_, editorKind(QStringLiteral("hero")), HeroEditor::listFolder(row),
+                  towns::folderNames(towns::Kind::Heroes).value(row));
 }
 
 void HeroPage::enableActions()

@@ -48,6 +48,8 @@ protected:
     void clearShownFile() override;
 
 private:
+    // Points the list at a town row's heroes, those of the folders under it included.
+    void showTown(int row);
     QWidget* makeGeneralPage();
     QWidget* makeSkillsPage();
     QWidget* makeMorePage();

@@ -1,11 +1,8 @@
 #include "ui/editors/PageParts.h"
 
-#include "core/editors/EditedFile.h"
-
 #include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,12 +28,4 @@ QGridLayout* makeCostRow(const QList<CostField>& costs, FieldBinder& binder)
     }
     row->setColumnStretch(static_cast<int>(costs.size()), 1);
     return row;
-}
-
-void showUnlisted(QComboBox* selector, const EditedFile& file, const QString& key)
-{
-    const Field& field = fields::find(file.fields(), key);
-    const QByteArray stored = file.value(key);
-    const bool unlisted = file.has(key) && !field.rows->rowOf(stored) && stored != field.noRow;
-    selector->setPlaceholderText(unlisted ? QString::fromUtf8(stored) : QString());
 }

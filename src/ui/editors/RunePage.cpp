@@ -79,6 +79,4 @@ void RunePage::FileListBox4Click()
 {
     if (!loadChosen())
         return;
-    showUnlisted(ComboBox11, editor_, QStringLiteral("level"));
-    showUnlisted(ComboBox12, editor_, QStringLiteral("element"));
 }

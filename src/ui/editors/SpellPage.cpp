@@ -124,9 +124,6 @@ void SpellPage::FileListBox3Click()
 {
     if (!loadChosen(listName_))
         return;
-    showUnlisted(ComboBox7, editor_, QStringLiteral("level"));
-    showUnlisted(ComboBox8, editor_, QStringLiteral("school"));
-    showUnlisted(ComboBox9, editor_, QStringLiteral("element"));
     // An adventure-map spell has no kind of magic to choose.
     ComboBox8->setEnabled(!editor_.isAdventureSpell());
 }

@@ -204,6 +204,15 @@ const QList<Line>& table()
     return lines;
 }
 
+Line lineOf(const QString& control)
+{
+    for (const Line& line : table()) {
+        if (line.control == control)
+            return line;
+    }
+    return {};
+}
+
 QString englishFolder(const QString& programFolder)
 {
     const QString own = folders::join(programFolder, QStringLiteral("Lang/ENG"));

@@ -32,6 +32,9 @@ struct Line {
 
 // Every line of every caption file, file by file in loading order.
 const QList<Line>& table();
+// The table's first line that captions control, for a page that puts a designed caption back;
+// an empty line when none does.
+Line lineOf(const QString& control);
 
 // The folder the caption files come from: the program folder's Lang/ENG, else the one
 // installed with the program.
