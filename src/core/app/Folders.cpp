@@ -6,6 +6,7 @@
 #include "core/document/LineDocument.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -97,12 +98,18 @@ WorkCopy workCopy(const QString& workFolder, const QString& relative)
     qsizetype depth = 0;
     for (; depth < parts.size(); ++depth) {
         const bool last = depth == parts.size() - 1;
-        const QDir::Filters kinds =
-            (last ? QDir::Files | QDir::System : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
         QStringList next;
         for (const QString& folder : std::as_const(reached)) {
-            for (const QString& name : QDir(join(workFolder, folder)).entryList(kinds, QDir::NoSort)) {
-                if (name.compare(parts[depth], Qt::CaseInsensitive) == 0)
+            // Names first, with no look at each entry; only a name that matches is looked at
+            // for its kind, so a folder of thousands of copies costs one read of its names.
+            QDirIterator names(join(workFolder, folder), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            while (names.hasNext()) {
+                names.next();
+                const QString name = names.fileName();
+                if (name.compare(parts[depth], Qt::CaseInsensitive) != 0)
+                    continue;
+                const QFileInfo entry = names.fileInfo();
+                if (last ? !entry.isDir() : entry.isDir())
                     next << join(folder, name);
             }
         }
