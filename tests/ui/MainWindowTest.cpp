@@ -219,9 +219,24 @@ private slots:
         findControl<QPushButton>(&w, "Button1")->click();
         QCOMPARE(shownTitle, QString("O programie"));
         QVERIFY(shownTexts.contains("Keldorian"));
-        QVERIFY(shownTexts.contains("Version: 2.5"));
+        QVERIFY(shownTexts.contains("Wersja: 2.5"));
         QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
         QCOMPARE(w.state().workFolder, documentsWork());
+
+        // The version line speaks the interface's language.
+        text::setEnglish(true);
+        shownTexts.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            for (auto* label : box->findChildren<QLabel*>())
+                shownTexts << label->text();
+            box->close();
+        });
+        findControl<QPushButton>(&w, "Button1")->click();
+        text::setEnglish(false);
+        QVERIFY(shownTexts.contains("Version: 2.5"));
+        QVERIFY(!shownTexts.contains("Wersja: 2.5"));
     }
 };
 
