@@ -1,3 +1,4 @@
+#include "core/app/Settings.h"
 #include "core/app/Version.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ProgramFolderCheck.h"
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keldorian"));
+    settings::nameApplication();
     QApplication::setApplicationVersion(QString::fromLatin1(keldorian::version));
 
     // What is left once Qt has taken its own options.

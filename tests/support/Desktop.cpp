@@ -1,5 +1,6 @@
 #include "support/Desktop.h"
 
+#include "core/app/Settings.h"
 #include "ui/app/Shell.h"
 
 #include <QSettings>
@@ -10,7 +11,7 @@ void Desktop::install()
     // The user's settings of a test live in a folder of its own, never in the real ones.
     static QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Keldorian"), QStringLiteral("keldorian")).clear();
+    settings::userSettings().clear();
     shell::Hooks hooks;
     hooks.message = [this](const QString& text, const QString& caption) {
         messages << text;
