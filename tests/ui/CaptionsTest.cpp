@@ -82,8 +82,11 @@ QMap<QString, QString> shownCaptions(const QWidget* window)
             shown.insert(name, group->title());
         } else if (const auto* tabs = qobject_cast<const QTabWidget*>(control)) {
             for (int i = 0; i < tabs->count(); ++i) {
-                if (!onLanguagePage(tabs->widget(i)))
-                    shown.insert(tabs->widget(i)->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
+                // A main window's tab holds its page in a scroll area.
+                const auto* main = qobject_cast<const MainWindow*>(window);
+                const QWidget* page = main && tabs == main->pages() ? main->page(i) : tabs->widget(i);
+                if (!onLanguagePage(page))
+                    shown.insert(page->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
             }
         } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
             if (!untranslatedLists.contains(numberOf(list, QStringLiteral("ComboBox"))) || window->objectName() != "TForm1") {
@@ -129,8 +132,13 @@ QString captionOf(const QWidget* control)
     if (const auto* group = qobject_cast<const QGroupBox*>(control))
         return group->title();
     for (const QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (const auto* tabs = qobject_cast<const QTabWidget*>(parent))
-            return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(control)));
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(parent)) {
+            for (int index = 0; index < tabs->count(); ++index) {
+                if (tabs->widget(index) == control || tabs->widget(index)->isAncestorOf(control))
+                    return tabs->tabText(index);
+            }
+            return QString();
+        }
     }
     return QString();
 }

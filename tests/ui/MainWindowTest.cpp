@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <memory>
 
@@ -57,9 +58,11 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(w.windowTitle(), QString("Keldorian v2.5"));
-        // It opens as designed, or as wide as the tab bar needs; it can be resized and maximized.
-        QCOMPARE(w.height(), 636);
-        QVERIFY(w.width() >= 730);
+        // It opens as designed, or as large as the pages ask, within the screen; it can be
+        // resized and maximized.
+        const QSize screen = w.screen()->availableGeometry().size();
+        QVERIFY(w.width() >= qMin(730, screen.width() * 9 / 10) && w.width() <= screen.width());
+        QVERIFY(w.height() >= qMin(636, screen.height() * 9 / 10) && w.height() <= screen.height());
         QVERIFY(w.maximumWidth() > 4000 && w.maximumHeight() > 4000);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const QStringList captions = {"Artefakty", "Artefakty 2", "Stworzenia", "Zaklęcia", "Magia Runiczna",
@@ -69,8 +72,8 @@ private slots:
         QCOMPARE(pages->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(pages->tabText(i), captions[i]);
-        QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet1"));
-        QCOMPARE(pages->widget(10)->objectName(), QString("TabSheet15"));
+        QCOMPARE(w.page(0)->objectName(), QString("TabSheet1"));
+        QCOMPARE(w.page(10)->objectName(), QString("TabSheet15"));
         QCOMPARE(findControl<QComboBox>(&w, "ComboBox42")->currentText(), QString("Kreator"));
         QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("O programie"));
         QCOMPARE(findControl<QPushButton>(&w, "Button2")->text(), QString("..."));

@@ -37,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,6 +47,33 @@ namespace {
 
 // After the caption of a tab whose page holds unsaved edits.
 const QString unsavedMark = QStringLiteral(" *");
+
+// Holds a page in its tab's scroll area. The scroll area would size a page whose wrapped
+// lines trade width for height by its preferred height, and scroll a page that fits; held
+// here, the page gets the whole tab down to its smallest size.
+class PageHolder : public QWidget {
+public:
+    explicit PageHolder(QWidget* page) : page_(page) { page->setParent(this); }
+    QSize sizeHint() const override { return page_->sizeHint(); }
+    QSize minimumSizeHint() const override { return page_->minimumSizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The page's layout changed what it asks for.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        page_->setGeometry(rect());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QWidget* page_;
+};
 
 } // namespace
 
@@ -70,17 +99,27 @@ MainWindow::MainWindow()
         artifactPage_, new ArtifactTablePage(state_), creaturePage_, new SpellPage(state_), new RunePage(state_),
         new BuildingPage(state_), new HeroClassPage(state_), new HeroPage(state_), modManagerPage_, modMakerPage_,
         languagePage_};
-    for (QWidget* page : pages)
-        PageControl1->addTab(page, QString());
+    // A page taller or wider than the window scrolls, so that no page sets the window's
+    // smallest size.
+    for (int index = 0; index < PageCount; ++index) {
+        pages_[index] = pages[index];
+        auto* holder = new PageHolder(pages[index]);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(pages[index]->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(holder);
+        PageControl1->addTab(scroll, QString());
+    }
     // Bilingual: the caption files leave it alone.
     PageControl1->setTabText(Language, QStringLiteral("Language\\Język"));
     for (int index = 0; index < PageCount; ++index) {
         if (auto* page = qobject_cast<WindowPage*>(pages[index]))
             connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
-    // Every tab caption shows whole, without scroll arrows: the tab bar asks for its full
-    // width in either language, so the window never gets narrower than the captions need.
-    PageControl1->tabBar()->setUsesScrollButtons(false);
+    // The captions and their "*" never widen the window: a bar wider than the window
+    // scrolls.
+    PageControl1->tabBar()->setUsesScrollButtons(true);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     PageControl1->setCurrentIndex(Language);
 
@@ -148,8 +187,13 @@ MainWindow::MainWindow()
         if (auto* windowPage = qobject_cast<WindowPage*>(page))
             windowPage->fitToCaptions();
     }
-    // The size it was designed at, or wider where the captions need it.
-    resize(qMax(730, minimumSizeHint().width()), qMax(636, minimumSizeHint().height()));
+    // As large as the largest page and the whole tab bar ask for, within the screen.
+    QSize pagesWant;
+    for (QWidget* page : pages)
+        pagesWant = pagesWant.expandedTo(page->sizeHint());
+    const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
+                     pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
+    resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
@@ -159,6 +203,11 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::page(int index) const
+{
+    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+}
 
 void MainWindow::startUp(Start start)
 {
@@ -250,7 +299,7 @@ QString MainWindow::useRememberedDatabase()
 void MainWindow::showStartFolders()
 {
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
             page->showStartFolder();
     }
     startup::checkDatabase(state_);
@@ -273,7 +322,7 @@ QString MainWindow::useRememberedWorkFolder()
 bool MainWindow::settleUnsavedEdits(bool clearDiscarded)
 {
     for (int index = 0; index < PageControl1->count(); ++index) {
-        auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index));
+        auto* page = qobject_cast<WindowPage*>(this->page(index));
         if (!page || !page->hasUnsavedEdits())
             continue;
         // The question is about the page the user sees.
@@ -298,7 +347,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::showUnsavedMark(int index)
 {
-    const auto* page = qobject_cast<const WindowPage*>(PageControl1->widget(index));
+    const auto* page = qobject_cast<WindowPage*>(this->page(index));
     QString caption = PageControl1->tabText(index);
     if (caption.endsWith(unsavedMark))
         caption.chop(unsavedMark.size());
@@ -311,7 +360,7 @@ void MainWindow::reshowPages(bool newDatabase)
     // only, and the change says so once.
     QStringList missing;
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index))) {
             page->clearForm();
             try {
                 // A central table's run read its table from the database left behind.
@@ -331,7 +380,7 @@ void MainWindow::setWorkFolder(const QString& folder)
 {
     state_.workFolder = folder;
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
             page->workFolderChanged();
     }
     // The marks of edited copies follow the work folder.

@@ -38,6 +38,8 @@ public:
 
     AppState& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
+    // The page of tab index (each tab scrolls its page), or null when there is no such tab.
+    QWidget* page(int index) const;
     ArtifactPage* artifactPage() const { return artifactPage_; }
     CreaturePage* creaturePage() const { return creaturePage_; }
     ModManagerPage* modManagerPage() const { return modManagerPage_; }
@@ -113,5 +115,6 @@ private:
     ModManagerPage* modManagerPage_;
     ModMakerPage* modMakerPage_;
     LanguagePage* languagePage_;
+    QWidget* pages_[PageCount] = {};
     std::unique_ptr<AboutBox> aboutBox_;
 };
