@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(w.page(0)->objectName(), QString("TabSheet1"));
         QCOMPARE(w.page(10)->objectName(), QString("TabSheet15"));
         QCOMPARE(findControl<QComboBox>(&w, "ComboBox42")->currentText(), QString("Kreator"));
-        QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("O programie"));
+        QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("&O programie"));
         QCOMPARE(findControl<QPushButton>(&w, "Button2")->text(), QString("..."));
         QVERIFY(findControl<QLineEdit>(&w, "Edit1")->isReadOnly());
         QVERIFY(findControl<QLineEdit>(&w, "Edit2")->isReadOnly());

@@ -10,6 +10,7 @@
 #include "core/database/GameDatabase.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Keyboard.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
@@ -28,6 +29,7 @@
 #include "ui/lang/LanguagePage.h"
 #include "ui/lang/QtTranslations.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -194,6 +197,20 @@ MainWindow::MainWindow()
     const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
                      pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
     resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
+
+    // The strip's labels stand for their controls, so that their mnemonics reach them.
+    qobject_cast<QLabel*>(strip->itemAtPosition(0, 0)->widget())->setBuddy(Edit1);
+    qobject_cast<QLabel*>(strip->itemAtPosition(2, 0)->widget())->setBuddy(Edit2);
+    qobject_cast<QLabel*>(strip->itemAtPosition(0, 1)->widget())->setBuddy(ComboBox42);
+    databaseViewLabel_->setBuddy(databaseView_);
+    stripControls_ = {Button1, strip->itemAtPosition(0, 1)->widget(), databaseViewLabel_,
+                      strip->itemAtPosition(0, 0)->widget(), strip->itemAtPosition(2, 0)->widget()};
+    putMnemonics();
+
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, &MainWindow::saveShownPage);
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, &MainWindow::focusShownList);
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
@@ -400,6 +417,36 @@ captions::Windows MainWindow::captionedWindows()
     return windows;
 }
 
+void MainWindow::putMnemonics()
+{
+    keyboard::putMnemonics(stripControls_, QList<QWidget*>(std::begin(pages_), std::end(pages_)));
+}
+
+void MainWindow::saveShownPage()
+{
+    const auto* page = qobject_cast<const WindowPage*>(this->page(PageControl1->currentIndex()));
+    QPushButton* save = page ? page->saveButton() : nullptr;
+    if (save && save->isVisible() && save->isEnabled())
+        save->click();
+}
+
+void MainWindow::focusShownList()
+{
+    QWidget* page = this->page(PageControl1->currentIndex());
+    if (!page)
+        return;
+    // The page's own filter when it has one, else its list, where typing finds an entry.
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        const bool filter = qobject_cast<QLineEdit*>(control) && control->objectName().endsWith(QLatin1String("Filter"));
+        if (filter && control->isVisible() && control->isEnabled())
+            return control->setFocus(Qt::ShortcutFocusReason);
+    }
+    for (QAbstractItemView* list : page->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->isEnabled() && !qobject_cast<QComboBox*>(list->parentWidget()))
+            return list->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
 void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
 {
     captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
@@ -408,6 +455,7 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
         showUnsavedMark(index);
     captionDatabaseControls(true);
     modManagerPage_->conflictsPanel()->caption(true);
+    putMnemonics();
 }
 
 void MainWindow::captionDatabaseControls(bool english)

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -101,6 +102,12 @@ private:
     void captionDatabaseControls(bool english);
     // The windows the caption table captions.
     captions::Windows captionedWindows();
+    // Mnemonics on the captions shown, in either language.
+    void putMnemonics();
+    // Ctrl+S: the shown page's save, when it can save.
+    void saveShownPage();
+    // Ctrl+F: the shown page's filter, or its list.
+    void focusShownList();
 
     AppState state_;
     QTabWidget* PageControl1;
@@ -116,5 +123,6 @@ private:
     ModMakerPage* modMakerPage_;
     LanguagePage* languagePage_;
     QWidget* pages_[PageCount] = {};
+    QList<QWidget*> stripControls_;
     std::unique_ptr<AboutBox> aboutBox_;
 };
