@@ -1,4 +1,6 @@
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "support/UnwritableFolder.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -170,6 +172,30 @@ private slots:
         findControl<QPushButton>(&w, "Button2")->click();
         QCOMPARE(desktop.errors.size(), 1);
         QCOMPARE(w.state().workFolder, before);
+    }
+
+    // A folder that cannot be written is refused where it is chosen, with the reason; start-up
+    // refuses it as a remembered folder in the same way.
+    void aWorkFolderThatCannotBeWrittenIsRefused()
+    {
+        MainWindow w;
+        w.startUp();
+        const QString before = w.state().workFolder;
+        const UnwritableFolder folder;
+        desktop.folders = {folder.path() + '/'};
+        findControl<QPushButton>(&w, "Button2")->click();
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("nie można zapisywać")
+                     && desktop.errors.first().contains(QDir::toNativeSeparators(folder.path())),
+                 qPrintable(desktop.errors.first()));
+        QCOMPARE(w.state().workFolder, before);
+        QVERIFY(!settings::rememberedWorkFolder());
+
+        settings::rememberWorkFolder(folder.path() + '/');
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(again.state().workFolder, before);
+        QCOMPARE(desktop.warnings.size(), 1);
     }
 
     void theLanguagePageStoresTheChoice()

@@ -328,8 +328,7 @@ QString MainWindow::useRememberedWorkFolder()
     if (!remembered)
         return {};
     const QString folder = folders::withTrailingSlash(*remembered);
-    const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable() && state_.unsafeWorkFolder(folder).isEmpty()) {
+    if (folders::unwritableWorkFolder(folder).isEmpty() && state_.unsafeWorkFolder(folder).isEmpty()) {
         setWorkFolder(folder);
         return {};
     }
@@ -572,6 +571,9 @@ void MainWindow::Button2Click()
     const QString unsafe = state_.unsafeWorkFolder(*chosen);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
+    const QString unwritable = folders::unwritableWorkFolder(*chosen);
+    if (!unwritable.isEmpty())
+        throw KeldorianError(unwritable);
     // In editor mode the lists show the work folder: the pages leave their files.
     if (state_.workMode == WorkMode::Editor && !settleUnsavedEdits(false))
         return;
