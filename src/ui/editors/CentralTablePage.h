@@ -43,4 +43,5 @@ protected:
 
 private:
     const EditorKind& kind_;
+    QString emptyNote_; // the status line's word on why the page is empty
 };
