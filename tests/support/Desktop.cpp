@@ -34,7 +34,10 @@ void Desktop::install()
     hooks.askText = [this](const QString&, const QString&, const QString&) {
         return names.isEmpty() ? std::nullopt : names.takeFirst();
     };
-    hooks.openFileName = [this](const QString&) { return files.isEmpty() ? QString() : files.takeFirst(); };
+    hooks.openFileName = [this](const QString&, const QString& folder) {
+        fileFolders << folder;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    };
     hooks.open = [this](const QString& path) {
         opened << path;
         return desktopOpens;

@@ -95,6 +95,8 @@ MainWindow::MainWindow()
     modManagerPage_ = new ModManagerPage(state_);
     modMakerPage_ = new ModMakerPage(state_);
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
+    connect(modMakerPage_, &ModMakerPage::packed, modManagerPage_,
+            [this](const QString& archive) { modManagerPage_->setLastPackedFolder(QFileInfo(archive).absolutePath()); });
     languagePage_ = new LanguagePage(state_);
     languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
     languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
@@ -394,6 +396,7 @@ void MainWindow::reshowPages(bool newDatabase)
 
 void MainWindow::setWorkFolder(const QString& folder)
 {
+    modMakerPage_->followWorkFolder(state_.workFolder, folder);
     state_.workFolder = folder;
     for (int index = 0; index < PageControl1->count(); ++index) {
         if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
