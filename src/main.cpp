@@ -1,3 +1,4 @@
+#include "core/app/Settings.h"
 #include "core/app/Version.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ProgramFolderCheck.h"
@@ -5,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keldorian"));
+    settings::nameApplication();
     QApplication::setApplicationVersion(QString::fromLatin1(keldorian::version));
 
     // What is left once Qt has taken its own options.
@@ -74,11 +74,6 @@ int main(int argc, char* argv[])
         if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder))
             return usageError(QStringLiteral("\"%1\" is not a folder that can be opened").arg(folder));
     }
-
-    // The window has a fixed size made for a small interface font.
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    QApplication::setFont(font);
 
     // A folder the user names, here or when asked, is the one this run edits, whatever
     // database was chosen last.

@@ -1,5 +1,6 @@
 #include "support/Desktop.h"
 
+#include "core/app/Settings.h"
 #include "ui/app/Shell.h"
 
 #include <QSettings>
@@ -10,7 +11,7 @@ void Desktop::install()
     // The user's settings of a test live in a folder of its own, never in the real ones.
     static QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Keldorian"), QStringLiteral("keldorian")).clear();
+    settings::userSettings().clear();
     shell::Hooks hooks;
     hooks.message = [this](const QString& text, const QString& caption) {
         messages << text;
@@ -33,7 +34,10 @@ void Desktop::install()
     hooks.askText = [this](const QString&, const QString&, const QString&) {
         return names.isEmpty() ? std::nullopt : names.takeFirst();
     };
-    hooks.openFileName = [this](const QString&) { return files.isEmpty() ? QString() : files.takeFirst(); };
+    hooks.openFileName = [this](const QString&, const QString& folder) {
+        fileFolders << folder;
+        return files.isEmpty() ? QString() : files.takeFirst();
+    };
     hooks.open = [this](const QString& path) {
         opened << path;
         return desktopOpens;

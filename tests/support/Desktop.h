@@ -26,6 +26,7 @@ struct Desktop {
     QList<std::optional<QString>> folders;
     QList<std::optional<QString>> names;
     QStringList files;
+    QStringList fileFolders; // where each file dialog opened
     QStringList opened;
     // Whether the desktop takes the files handed to it.
     bool desktopOpens = true;

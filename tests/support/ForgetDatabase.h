@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QSettings>
+#include "core/app/Settings.h"
 
 // The window's database choice is the user's: a test that makes one leaves none behind.
 struct ForgetDatabase {
-    ~ForgetDatabase() { QSettings().remove(QStringLiteral("database")); }
+    ~ForgetDatabase() { settings::userSettings().remove(QStringLiteral("database")); }
 };

@@ -2,6 +2,7 @@
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Keyboard.h"
 #include "ui/editors/CreaturePage.h"
 #include "ui/editors/SpellListDialog.h"
 #include "ui/lang/CaptionLoader.h"
@@ -75,15 +76,18 @@ QMap<QString, QString> shownCaptions(const QWidget* window)
                                                               : control->objectName();
         if (const auto* label = qobject_cast<const QLabel*>(control)) {
             if (!isRuntimeText(label))
-                shown.insert(name + QStringLiteral(" label"), label->text());
+                shown.insert(name + QStringLiteral(" label"), keyboard::withoutMnemonic(label->text()));
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-            shown.insert(name, button->text());
+            shown.insert(name, keyboard::withoutMnemonic(button->text()));
         } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
             shown.insert(name, group->title());
         } else if (const auto* tabs = qobject_cast<const QTabWidget*>(control)) {
             for (int i = 0; i < tabs->count(); ++i) {
-                if (!onLanguagePage(tabs->widget(i)))
-                    shown.insert(tabs->widget(i)->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
+                // A main window's tab holds its page in a scroll area.
+                const auto* main = qobject_cast<const MainWindow*>(window);
+                const QWidget* page = main && tabs == main->pages() ? main->page(i) : tabs->widget(i);
+                if (!onLanguagePage(page))
+                    shown.insert(page->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
             }
         } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
             if (!untranslatedLists.contains(numberOf(list, QStringLiteral("ComboBox"))) || window->objectName() != "TForm1") {
@@ -123,14 +127,19 @@ QString aboutTitle(const WindowHarness& h)
 QString captionOf(const QWidget* control)
 {
     if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
+        return keyboard::withoutMnemonic(label->text());
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->text();
+        return keyboard::withoutMnemonic(button->text());
     if (const auto* group = qobject_cast<const QGroupBox*>(control))
         return group->title();
     for (const QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (const auto* tabs = qobject_cast<const QTabWidget*>(parent))
-            return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(control)));
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(parent)) {
+            for (int index = 0; index < tabs->count(); ++index) {
+                if (tabs->widget(index) == control || tabs->widget(index)->isAncestorOf(control))
+                    return tabs->tabText(index);
+            }
+            return QString();
+        }
     }
     return QString();
 }
@@ -444,7 +453,7 @@ private slots:
         // Identifiers written to files stay as they are.
         QCOMPARE(h.find<QComboBox>("ComboBox35")->itemText(0), QString("MASTERY_BASIC"));
         // Bilingual, never replaced.
-        QCOMPARE(h.find<QPushButton>("Button23")->text(), QString("Apply\\Zastosuj"));
+        QCOMPARE(captionOf(h.find<QPushButton>("Button23")), QString("Apply\\Zastosuj"));
         QCOMPARE(h.window->windowTitle(), QString("Keldorian v2.5"));
     }
 
@@ -475,9 +484,9 @@ private slots:
             h.program.write(path, bytes);
 
         const auto staysPolish = [&h] {
-            QCOMPARE(h.find<QPushButton>("Button3")->text(), QString("Zapisz Zmiany"));
+            QCOMPARE(captionOf(h.find<QPushButton>("Button3")), QString("Zapisz Zmiany"));
             QCOMPARE(h.window->pages()->tabText(0), QString("Artefakty"));
-            QCOMPARE(h.find<QLabel>("Label44")->text(), QString("Artefakt:"));
+            QCOMPARE(captionOf(h.find<QLabel>("Label44")), QString("Artefakt:"));
             QCOMPARE(h.find<QComboBox>("ComboBox2")->itemText(0), QString("Przystań"));
             QCOMPARE(findControl<QPushButton>(dialog(h), "Button1")->text(), QString("Dodaj"));
             QVERIFY(!text::english());

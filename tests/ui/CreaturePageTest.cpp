@@ -99,7 +99,7 @@ private slots:
 
     void startsOnHavenWithButtonsOff()
     {
-        QCOMPARE(h->window->pages()->widget(MainWindow::Creatures), page());
+        QCOMPARE(h->window->page(MainWindow::Creatures), page());
         QCOMPARE(h->window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
         QCOMPARE(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Przystań"));
         QCOMPARE(list()->folder(), h->program.file(creatures + "Haven"));

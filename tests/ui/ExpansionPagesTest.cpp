@@ -51,7 +51,10 @@ private:
     void showPage(const char* page) const
     {
         h->window->show();
-        h->window->pages()->setCurrentWidget(h->find<QWidget>(page));
+        for (int i = 0; i < MainWindow::PageCount; ++i) {
+            if (h->window->page(i) == h->find<QWidget>(page))
+                h->window->pages()->setCurrentIndex(i);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
     }
     // The window as the user sees it, into the folder KELDORIAN_SHOTS names.

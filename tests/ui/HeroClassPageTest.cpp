@@ -1,6 +1,7 @@
 #include "core/app/Text.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
+#include "ui/app/Keyboard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(classes->count(), 7);
         QCOMPARE(classes->itemText(6), QStringLiteral("Kapłan Runów"));
         QCOMPARE(classes->currentIndex(), -1);
-        QCOMPARE(find<QLabel>("Label116")->text(), QStringLiteral("Umiejętność Rasowa:"));
+        QCOMPARE(keyboard::withoutMnemonic(find<QLabel>("Label116")->text()), QStringLiteral("Umiejętność Rasowa:"));
         QVERIFY(find<QLabel>("Label116")->font().bold());
         QVERIFY(!canSave());
         QCOMPARE(textColour(find<QLabel>("Label130")), textColour(find<QLabel>("Label128")));
@@ -94,7 +95,7 @@ private slots:
         QFETCH(bool, saves);
         pick(row);
         QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
-        QCOMPARE(find<QLabel>("Label116")->text(), racial);
+        QCOMPARE(keyboard::withoutMnemonic(find<QLabel>("Label116")->text()), racial);
         checkSum("Label130", "Label131", skillSum, skillColour);
         checkSum("Label132", "Label133", "100", green);
         QCOMPARE(canSave(), saves);
@@ -250,7 +251,7 @@ private slots:
     {
         text::setEnglish(true);
         pick(5);
-        QCOMPARE(find<QLabel>("Label116")->text(), QStringLiteral("Irresistible Magic:"));
+        QCOMPARE(keyboard::withoutMnemonic(find<QLabel>("Label116")->text()), QStringLiteral("Irresistible Magic:"));
     }
 };
 

@@ -1,4 +1,6 @@
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "support/UnwritableFolder.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <memory>
 
@@ -57,9 +60,11 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(w.windowTitle(), QString("Keldorian v2.5"));
-        // It opens as designed, or as wide as the tab bar needs; it can be resized and maximized.
-        QCOMPARE(w.height(), 636);
-        QVERIFY(w.width() >= 730);
+        // It opens as designed, or as large as the pages ask, within the screen; it can be
+        // resized and maximized.
+        const QSize screen = w.screen()->availableGeometry().size();
+        QVERIFY(w.width() >= qMin(730, screen.width() * 9 / 10) && w.width() <= screen.width());
+        QVERIFY(w.height() >= qMin(636, screen.height() * 9 / 10) && w.height() <= screen.height());
         QVERIFY(w.maximumWidth() > 4000 && w.maximumHeight() > 4000);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const QStringList captions = {"Artefakty", "Artefakty 2", "Stworzenia", "Zaklęcia", "Magia Runiczna",
@@ -69,10 +74,10 @@ private slots:
         QCOMPARE(pages->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(pages->tabText(i), captions[i]);
-        QCOMPARE(pages->widget(0)->objectName(), QString("TabSheet1"));
-        QCOMPARE(pages->widget(10)->objectName(), QString("TabSheet15"));
+        QCOMPARE(w.page(0)->objectName(), QString("TabSheet1"));
+        QCOMPARE(w.page(10)->objectName(), QString("TabSheet15"));
         QCOMPARE(findControl<QComboBox>(&w, "ComboBox42")->currentText(), QString("Kreator"));
-        QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("O programie"));
+        QCOMPARE(findControl<QPushButton>(&w, "Button1")->text(), QString("&O programie"));
         QCOMPARE(findControl<QPushButton>(&w, "Button2")->text(), QString("..."));
         QVERIFY(findControl<QLineEdit>(&w, "Edit1")->isReadOnly());
         QVERIFY(findControl<QLineEdit>(&w, "Edit2")->isReadOnly());
@@ -169,6 +174,30 @@ private slots:
         QCOMPARE(w.state().workFolder, before);
     }
 
+    // A folder that cannot be written is refused where it is chosen, with the reason; start-up
+    // refuses it as a remembered folder in the same way.
+    void aWorkFolderThatCannotBeWrittenIsRefused()
+    {
+        MainWindow w;
+        w.startUp();
+        const QString before = w.state().workFolder;
+        const UnwritableFolder folder;
+        desktop.folders = {folder.path() + '/'};
+        findControl<QPushButton>(&w, "Button2")->click();
+        QCOMPARE(desktop.errors.size(), 1);
+        QVERIFY2(desktop.errors.first().contains("nie można zapisywać")
+                     && desktop.errors.first().contains(QDir::toNativeSeparators(folder.path())),
+                 qPrintable(desktop.errors.first()));
+        QCOMPARE(w.state().workFolder, before);
+        QVERIFY(!settings::rememberedWorkFolder());
+
+        settings::rememberWorkFolder(folder.path() + '/');
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(again.state().workFolder, before);
+        QCOMPARE(desktop.warnings.size(), 1);
+    }
+
     void theLanguagePageStoresTheChoice()
     {
         MainWindow w;
@@ -219,9 +248,24 @@ private slots:
         findControl<QPushButton>(&w, "Button1")->click();
         QCOMPARE(shownTitle, QString("O programie"));
         QVERIFY(shownTexts.contains("Keldorian"));
-        QVERIFY(shownTexts.contains("Version: 2.5"));
+        QVERIFY(shownTexts.contains("Wersja: 2.5"));
         QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
         QCOMPARE(w.state().workFolder, documentsWork());
+
+        // The version line speaks the interface's language.
+        text::setEnglish(true);
+        shownTexts.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            for (auto* label : box->findChildren<QLabel*>())
+                shownTexts << label->text();
+            box->close();
+        });
+        findControl<QPushButton>(&w, "Button1")->click();
+        text::setEnglish(false);
+        QVERIFY(shownTexts.contains("Version: 2.5"));
+        QVERIFY(!shownTexts.contains("Wersja: 2.5"));
     }
 };
 

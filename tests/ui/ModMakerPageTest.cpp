@@ -6,10 +6,12 @@
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
 #include "ui/app/MainWindow.h"
+#include "ui/mods/ModManagerPage.h"
 #include "ui/app/Shell.h"
 #include "ui/mods/ModMakerPage.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +119,43 @@ private slots:
         find<QRadioButton>("RadioButton1")->click();
         QVERIFY(!Edit51->isEnabled() && !Button9->isEnabled());
         QCOMPARE(Edit51->text(), own->path() + '/');
+    }
+
+    // The own folder follows the work folder until the user picks one; the mod manager's
+    // install dialog opens where the last mod was packed; the note on Windows' administrator
+    // rights shows on Windows alone.
+    void theOwnFolderFollowsTheWorkFolderAndInstallingStartsWherePacked()
+    {
+        auto* Edit51 = find<QLineEdit>("Edit51");
+        QCOMPARE(Edit51->text(), QDir::toNativeSeparators(workFolder()));
+        TempFolder next;
+        desktop.folders = {next.path() + '/'};
+        find<QPushButton>("Button2")->click();
+        QCOMPARE(Edit51->text(), QDir::toNativeSeparators(next.path() + '/'));
+
+        find<QRadioButton>("RadioButton2")->click();
+        desktop.folders = {own->path() + '/', workFolder()};
+        find<QPushButton>("Button9")->click();
+        find<QPushButton>("Button2")->click();
+        QCOMPARE(window->state().workFolder, workFolder());
+        QCOMPARE(Edit51->text(), own->path() + '/');
+
+        window->modManagerPage()->Button21Click();
+        pack();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        window->modManagerPage()->Button21Click();
+        QCOMPARE(desktop.fileFolders.size(), 2);
+        QCOMPARE(QDir(desktop.fileFolders.last()), QDir(own->path()));
+
+#ifdef Q_OS_WIN
+        const bool shown = true;
+#else
+        const bool shown = false;
+#endif
+        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->show();
+        QCOMPARE(find<QLabel>("Label77")->isVisible(), shown);
+        QCOMPARE(find<QLabel>("Label78")->isVisible(), shown);
     }
 
     void anExistingArchiveIsReplacedOnlyOnYes()

@@ -1,3 +1,4 @@
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/database/DatabaseChoice.h"
 #include "support/WidgetTests.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -134,6 +137,42 @@ private slots:
         unnamed.startUp();
         QCOMPARE(databaseShown(unnamed), QDir::toNativeSeparators(other.path() + "/GameMechanics"));
         QVERIFY(artifactsListed(unnamed).contains("OnlyInTheOther.xdb"));
+    }
+
+    // The work folder and the database chosen are kept in one file, and a database an earlier
+    // version kept under no organisation name is still found.
+    void theChoicesShareOneSettingsFile()
+    {
+        const ForgetDatabase forget;
+        const SampleProgram program;
+        TempFolder other;
+        other.copySample();
+        TempFolder work;
+        MainWindow w;
+        w.startUp();
+        desktop.folders = {other.path(), work.path() + '/'};
+        findControl<QPushButton>(&w, "DatabaseButton")->click();
+        findControl<QPushButton>(&w, "Button2")->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+
+        const QString file = settings::userSettings().fileName();
+        QVERIFY2(file.endsWith("/Keldorian/keldorian.ini"), qPrintable(file));
+        QSettings stored(file, QSettings::IniFormat);
+        QCOMPARE(stored.value("workFolder").toString(), work.path() + '/');
+        QCOMPARE(QDir(stored.value("database/folder").toString()), QDir(other.path()));
+        const QStringList written = QDir(QFileInfo(file).absolutePath() + "/..")
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(written, QStringList{"Keldorian"});
+
+        settings::userSettings().remove("database");
+        QSettings legacy = settings::legacySettings();
+        legacy.setValue("database/folder", other.path());
+        legacy.setValue("database/game", false);
+        legacy.sync();
+        const auto remembered = databases::remembered();
+        legacy.clear();
+        QVERIFY(remembered && QDir(remembered->folder) == QDir(other.path()));
+        QCOMPARE(QDir(settings::userSettings().value("database/folder").toString()), QDir(other.path()));
     }
 
     void anUnusableRememberedDatabaseIsSaidAndStartUpGoesOn_data()

@@ -41,7 +41,11 @@ class UnsavedWorkTest : public QObject {
     QString tabText(const char* page) const
     {
         QTabWidget* tabs = h->window->pages();
-        return tabs->tabText(tabs->indexOf(h->find<QWidget>(page)));
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (h->window->page(index) && h->window->page(index)->objectName() == QLatin1String(page))
+                return tabs->tabText(index);
+        }
+        return QString();
     }
     // A window started again on the same program and work folder, as after a restart.
     std::unique_ptr<MainWindow> restart() const

@@ -10,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -46,14 +48,6 @@ private:
     Desktop desktop;
 
 private slots:
-    void initTestCase()
-    {
-        // The interface font the program sets.
-        QFont font = QApplication::font();
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
-
     void init()
     {
         program = std::make_unique<SampleProgram>();
@@ -81,6 +75,9 @@ private slots:
                                                 "MODManager",  "MODMaker",    "Language\\Język"};
     }
 
+    // On a screen 1280 pixels wide every caption shows whole, with marks of unsaved edits on a
+    // few pages;
+    // the marks never widen the window, and a narrower window scrolls its tabs instead.
     void everyTabCaptionShowsWhole()
     {
         QFETCH(QStringList, captions);
@@ -89,32 +86,86 @@ private slots:
             pages->setTabText(i, captions.at(i));
         // A first run opens on the last page.
         pages->setCurrentIndex(MainWindow::Language);
+        window->resize(1260, 660);
         QApplication::processEvents();
 
+        const QSize smallest = window->minimumSizeHint();
         QTabBar* bar = pages->tabBar();
         QCOMPARE(bar->count(), int(MainWindow::PageCount));
-        QCOMPARE(bar->tabRect(0).left(), 0);
-        for (int i = 0; i < bar->count(); ++i) {
-            const QRect tab = bar->tabRect(i);
-            QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(i)));
-            QVERIFY2(tab.right() < pages->width(), qPrintable(bar->tabText(i)));
-            QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) < tab.width(), qPrintable(bar->tabText(i)));
-        }
-        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
-            QVERIFY(!arrow->isVisible());
-
-        // At its smallest the window still shows every caption whole.
-        window->resize(1, 1);
+        const auto checkWhole = [&] {
+            QCOMPARE(bar->tabRect(0).left(), 0);
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(i)));
+                QVERIFY2(tab.right() < pages->width(), qPrintable(bar->tabText(i)));
+                QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) < tab.width(),
+                         qPrintable(bar->tabText(i)));
+            }
+            for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+                QVERIFY(!arrow->isVisible());
+        };
+        checkWhole();
+        if (QTest::currentTestFailed())
+            return;
+        for (int i : {int(MainWindow::Artifacts), int(MainWindow::Buildings), int(MainWindow::Heroes)})
+            pages->setTabText(i, pages->tabText(i) + " *");
         QApplication::processEvents();
-        QVERIFY(window->width() >= bar->sizeHint().width());
-        for (int i = 0; i < bar->count(); ++i)
-            QVERIFY2(bar->tabRect(i).right() < pages->width(), qPrintable(bar->tabText(i)));
+        checkWhole();
+        QCOMPARE(window->size(), QSize(1260, 660));
+        QCOMPARE(window->minimumSizeHint(), smallest);
+
+        window->resize(700, 500);
+        QApplication::processEvents();
+        QCOMPARE(window->width(), 700);
+        QVERIFY(bar->tabRect(0).left() < 0 || bar->tabRect(bar->count() - 1).right() >= pages->width());
+    }
+
+    // The window's smallest size fits a 1280x720 screen (with room for a title bar and a
+    // panel), whatever the desktop's font: a page taller or wider than the window scrolls.
+    // At 1280x660 no page needs sideways scrolling, and a page that shows more (the mod
+    // conflicts) never makes the window larger.
+    void theWindowFitsASmallScreen_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the desktop's font") << 0;
+        QTest::newRow("a large desktop font") << 13;
+    }
+
+    void theWindowFitsASmallScreen()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+            window = std::make_unique<MainWindow>();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        }
+        window->startUp();
+        const QSize smallest = window->minimumSizeHint();
+        QVERIFY2(smallest.width() <= 1280 && smallest.height() <= 640,
+                 qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
+        window->resize(1280, 660);
+        QTabWidget* pages = window->pages();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto* scroll = qobject_cast<QScrollArea*>(pages->widget(i));
+            QVERIFY(scroll);
+            QVERIFY2(pointSize > 0 || !scroll->horizontalScrollBar()->isVisible(),
+                     qPrintable(scroll->widget()->objectName()));
+        }
+        QCOMPARE(window->size(), QSize(1280, 660));
+        QCOMPARE(window->minimumSizeHint(), smallest);
+        QApplication::setFont(before);
     }
 
     void listsAndFormsGrowWithTheWindow()
     {
         window->pages()->setCurrentIndex(0);
-        window->resize(window->minimumSize());
+        window->resize(1000, 640);
         QApplication::processEvents();
         const QWidget* artifacts = find<QWidget>("FileListBox1");
         const QWidget* workFolder = find<QWidget>("Edit2");
@@ -123,7 +174,7 @@ private slots:
         window->resize(1600, 1000);
         QApplication::processEvents();
         // The list takes nearly all the height the window gains.
-        QVERIFY(artifacts->height() - listAtSmallest.height() > (1000 - window->minimumSizeHint().height()) * 9 / 10);
+        QVERIFY(artifacts->height() - listAtSmallest.height() > (1000 - 640) * 9 / 10);
         QVERIFY(artifacts->width() > listAtSmallest.width());
         QVERIFY(workFolder->width() > folderAtSmallest);
         // The strip stays under the pages, within the window.

@@ -6,6 +6,7 @@
 #include "ui/app/Shell.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -115,16 +116,28 @@ private slots:
         h.choose(h.find<QComboBox>("ComboBox42"), 1);
         QVERIFY(!artifacts->isEnabled());
         QVERIFY(!classes->isEnabled());
+        // The empty pages say why they are empty.
+        auto* artifactsNote = h.find<QLabel>("TabSheet7Status");
+        auto* classesNote = h.find<QLabel>("TabSheet8Status");
+        for (const QLabel* note : {artifactsNote, classesNote}) {
+            QVERIFY2(note->text().contains("Folder roboczy nie ma jeszcze pliku") && note->text().contains("Kreator"),
+                     qPrintable(note->text()));
+        }
+        QVERIFY(artifactsNote->text().contains("Artifacts.xdb"));
+        QCOMPARE(artifacts->toolTip(), artifactsNote->text());
 
         // A table made while in editor mode (here by a script) is seen when its page shows.
         h.work.write("GameMechanics/RefTables/HeroClass.xdb", sampleFile("GameMechanics/RefTables/HeroClass.xdb"));
         h.window->pages()->setCurrentIndex(MainWindow::HeroClasses);
         QVERIFY(classes->isEnabled());
         QVERIFY(!artifacts->isEnabled());
+        QCOMPARE(classesNote->text(), QString());
 
         h.choose(h.find<QComboBox>("ComboBox42"), 0);
         QVERIFY(artifacts->isEnabled());
         QVERIFY(classes->isEnabled());
+        QCOMPARE(artifactsNote->text(), QString());
+        QCOMPARE(artifacts->toolTip(), QString());
     }
 
     void aMissingGameFolderEmptiesOnlyItsListAndSaysSoOnce()

@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "core/document/WorkFolderLock.h"
 #include "support/TempFolder.h"
+#include "support/UnwritableFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,3 +87,16 @@ TEST(WorkFolderLock, ALockFileLeftByACrashedRunHoldsNothing)
 }
 
 #endif
+
+// A folder the system will not let us write into is said to be that, not a failed lock file.
+TEST(WorkFolderLockTest, AFolderThatCannotBeWrittenIsSaidToBeSo)
+{
+    const UnwritableFolder folder;
+    try {
+        const WorkFolderLock lock(folder.path());
+        FAIL() << "the lock was taken";
+    } catch (const KeldorianError& failure) {
+        EXPECT_TRUE(failure.message().contains("nie można zapisywać")) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().contains("nic nie zapisano")) << failure.message().toStdString();
+    }
+}

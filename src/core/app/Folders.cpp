@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -178,6 +179,22 @@ QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder
                       QStringLiteral("The work folder \"%1\" is the program folder or lies inside its GameMechanics "
                                      "or MapObjects: saving would overwrite the game's files. Choose another folder."))
         .arg(QDir::toNativeSeparators(workFolder));
+}
+
+QString unwritableWorkFolder(const QString& folder)
+{
+    QString reason;
+    if (!QFileInfo(folder).isDir()) {
+        reason = text::pick(QStringLiteral("to nie jest istniejący folder"), QStringLiteral("it is not an existing folder"));
+    } else {
+        QTemporaryFile probe(join(folder, QStringLiteral(".keldorian-probe-XXXXXX")));
+        if (probe.open())
+            return {};
+        reason = probe.errorString();
+    }
+    return text::pick(QStringLiteral("W folderze roboczym \"%1\" nie można zapisywać (%2). Wskaż inny folder roboczy."),
+                      QStringLiteral("The work folder \"%1\" cannot be written (%2). Choose another work folder."))
+        .arg(QDir::toNativeSeparators(folder), reason);
 }
 
 } // namespace folders

@@ -56,4 +56,9 @@ void writeDocument(const QString& workFolder, const QString& path, const LineDoc
 // folder or lies inside its GameMechanics or MapObjects), or empty when it can.
 QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder);
 
+// Why folder cannot take edited copies because nothing can be written into it (it is missing,
+// not a folder, or the system refuses a new file there), or empty when it can. Tried by making
+// and removing a file, as a save would.
+QString unwritableWorkFolder(const QString& folder);
+
 } // namespace folders

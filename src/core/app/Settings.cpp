@@ -5,6 +5,7 @@
 #include "core/app/Text.h"
 #include "core/document/LineDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -66,13 +67,25 @@ void writeGameFolder(const QString& programFolder, const QString& gameFolder)
     writeOneLine(confFile(programFolder), gameFolder.toLocal8Bit());
 }
 
-namespace {
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(organisationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(applicationName));
+}
 
 QSettings userSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Keldorian"),
-                     QStringLiteral("keldorian"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(organisationName),
+                     QString::fromLatin1(applicationName));
 }
+
+QSettings legacySettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Unknown Organization"),
+                     QStringLiteral("Keldorian"));
+}
+
+namespace {
 
 const QString workFolderKey = QStringLiteral("workFolder");
 

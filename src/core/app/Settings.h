@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <optional>
 
@@ -23,7 +24,19 @@ std::optional<QString> readGameFolder(const QString& programFolder);
 // Writes the game folder with no line break. Throws KeldorianError.
 void writeGameFolder(const QString& programFolder, const QString& gameFolder);
 
-// The work folder chosen last, kept in the user's settings (QSettings), or nothing.
+// The names the user's settings are filed under, set on the application at its start so that
+// Qt's own settings use the same file.
+inline constexpr char organisationName[] = "Keldorian";
+inline constexpr char applicationName[] = "keldorian";
+void nameApplication();
+// The user's own settings: one file (Keldorian/keldorian.ini in the user's configuration
+// folder) for everything the editor remembers.
+QSettings userSettings();
+// The settings an earlier version kept under no organisation name, read where the file above
+// lacks a key.
+QSettings legacySettings();
+
+// The work folder chosen last, kept in the user's settings, or nothing.
 std::optional<QString> rememberedWorkFolder();
 void rememberWorkFolder(const QString& folder);
 

@@ -2,11 +2,11 @@
 
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/database/GameDatabase.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace databases {
 
@@ -50,7 +50,15 @@ std::shared_ptr<const Database> open(const DatabaseChoice& choice)
 
 std::optional<DatabaseChoice> remembered()
 {
-    const QSettings settings;
+    QSettings settings = settings::userSettings();
+    if (!settings.contains(folderKey)) {
+        // A choice made before the settings had their one file is still used.
+        const QSettings legacy = settings::legacySettings();
+        if (legacy.contains(folderKey)) {
+            for (const QString& key : {folderKey, gameKey, viewKey})
+                settings.setValue(key, legacy.value(key));
+        }
+    }
     const QString folder = settings.value(folderKey).toString();
     if (folder.isEmpty())
         return std::nullopt;
@@ -61,7 +69,7 @@ std::optional<DatabaseChoice> remembered()
 
 void remember(const DatabaseChoice& choice)
 {
-    QSettings settings;
+    QSettings settings = settings::userSettings();
     settings.setValue(folderKey, choice.folder);
     settings.setValue(gameKey, choice.game);
     settings.setValue(viewKey, choice.view == GameView::Played ? QStringLiteral("played") : QStringLiteral("base"));

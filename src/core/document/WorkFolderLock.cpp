@@ -63,12 +63,18 @@ public:
                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle_ != INVALID_HANDLE_VALUE)
             return Outcome::Taken;
-        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Outcome::Busy : Outcome::Failed;
+        const DWORD error = ::GetLastError();
+        unwritable_ = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+        reason_ = qt_error_string(int(error));
+        return error == ERROR_SHARING_VIOLATION ? Outcome::Busy : Outcome::Failed;
 #else
         const QByteArray name = QFile::encodeName(path_);
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
+        if (fd < 0) {
+            unwritable_ = errno == EACCES || errno == EPERM || errno == EROFS;
+            reason_ = qt_error_string(errno);
             return Outcome::Failed;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
             systemfile::close(fd);
@@ -87,8 +93,14 @@ public:
 #endif
     }
 
+    // After a failure: whether the system refused to write into the folder, and its words.
+    bool unwritable() const { return unwritable_; }
+    const QString& reason() const { return reason_; }
+
 private:
     QString path_;
+    bool unwritable_ = false;
+    QString reason_;
 #ifdef Q_OS_WIN
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 #else
@@ -162,9 +174,17 @@ WorkFolderLock::WorkFolderLock(const QString& workFolder, int waitMs)
                                           "%2); nothing was written. Try again when it has finished."))
                     .arg(QDir::toNativeSeparators(workFolder), QDir::toNativeSeparators(path)));
         }
-        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć pliku blokady \"%1\"; nic nie zapisano."),
-                                        QStringLiteral("Cannot create the lock file \"%1\"; nothing was written."))
-                                 .arg(QDir::toNativeSeparators(path)));
+        if (file->unwritable()) {
+            throw KeldorianError(
+                text::pick(QStringLiteral("W folderze roboczym \"%1\" nie można zapisywać (%2); nic nie zapisano. "
+                                          "Wskaż inny folder roboczy."),
+                           QStringLiteral("The work folder \"%1\" cannot be written (%2); nothing was written. "
+                                          "Choose another work folder."))
+                    .arg(QDir::toNativeSeparators(workFolder), file->reason()));
+        }
+        throw KeldorianError(text::pick(QStringLiteral("Nie można utworzyć pliku blokady \"%1\" (%2); nic nie zapisano."),
+                                        QStringLiteral("Cannot create the lock file \"%1\" (%2); nothing was written."))
+                                 .arg(QDir::toNativeSeparators(path), file->reason()));
     }
     held.file = std::move(file);
     held.count = 1;

@@ -278,12 +278,7 @@ void HeroClassEditor::checkRecord(const QString& entry, const FieldValues& value
 {
     const struct {
         const QStringList& keys;
-        QString polish;
-        QString english;
-    } groups[] = {
-        {skillKeys(), QStringLiteral("umiejętności"), QStringLiteral("skill")},
-        {attributeKeys(), QStringLiteral("atrybutów"), QStringLiteral("attribute")},
-    };
+    } groups[] = {{skillKeys()}, {attributeKeys()}};
     const FieldValues unlisted = unlistedSkillsOf(entry);
     for (const auto& group : groups) {
         qint64 total = sum(values, group.keys);
@@ -292,14 +287,19 @@ void HeroClassEditor::checkRecord(const QString& entry, const FieldValues& value
                 total += chance(skill.second);
         }
         if (total > 100) {
-            throw NothingWritten(text::pick(QStringLiteral("%1: szanse %2 dają razem %3, więcej niż 100; nic nie "
-                                                           "zapisano."),
-                                            QStringLiteral("%1: the %2 chances add up to %3, more than 100; nothing "
-                                                           "was written."))
-                                     .arg(entry, text::pick(group.polish, group.english))
-                                     .arg(total));
+            throw NothingWritten(overHundred(entry, &group.keys == &skillKeys(), total)
+                                 + text::pick(QStringLiteral("; nic nie zapisano."), QStringLiteral("; nothing was written.")));
         }
     }
+}
+
+QString HeroClassEditor::overHundred(const QString& entry, bool skills, qint64 total)
+{
+    return text::pick(QStringLiteral("%1: szanse %2 dają razem %3, więcej niż 100"),
+                      QStringLiteral("%1: the %2 chances add up to %3, more than 100"))
+        .arg(entry, skills ? text::pick(QStringLiteral("umiejętności"), QStringLiteral("skill"))
+                           : text::pick(QStringLiteral("atrybutów"), QStringLiteral("attribute")))
+        .arg(total);
 }
 
 EditorKind heroClassKind()

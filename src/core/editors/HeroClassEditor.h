@@ -52,6 +52,8 @@ public:
     static qint64 chance(QByteArrayView value);
     // The sum of the values of keys in values.
     static qint64 sum(const FieldValues& values, const QStringList& keys);
+    // What is wrong with entry when its skill (or attribute) chances add up to total, past 100.
+    static QString overHundred(const QString& entry, bool skills, qint64 total);
 
     // The skills of the record loaded last that no key stands for, by identifier, with their
     // chances: shown and counted in the skill sum, never written.

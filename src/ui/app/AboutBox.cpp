@@ -31,7 +31,7 @@ AboutBox::AboutBox(QWidget* parent)
         int top;
     } lines[] = {
         {"Label1", QStringLiteral("Keldorian"), 24},
-        {"Label2", QStringLiteral("Version: ") + QLatin1String(keldorian::shownVersion), 46},
+        {"Label2", QString(), 46},
         {"Label3", QString(), 88},
         {"Label4", QString(), 110},
     };
@@ -45,6 +45,9 @@ AboutBox::AboutBox(QWidget* parent)
 
 void AboutBox::showCredits()
 {
+    findChild<QLabel*>(QStringLiteral("Label2"))
+        ->setText(text::pick(QStringLiteral("Wersja: %1"), QStringLiteral("Version: %1"))
+                      .arg(QLatin1String(keldorian::shownVersion)));
     findChild<QLabel*>(QStringLiteral("Label3"))
         ->setText(text::pick(QStringLiteral("Edytor mechaniki i modów Heroes V"),
                              QStringLiteral("Heroes V mechanics and mod editor")));
@@ -54,7 +57,8 @@ void AboutBox::showCredits()
 
 void AboutBox::showEvent(QShowEvent* event)
 {
-    // The credits are ours, not a caption file's: they follow the interface language.
+    // The version line and the credits are ours, not a caption file's: they follow the
+    // interface language.
     showCredits();
     QDialog::showEvent(event);
 }

@@ -10,6 +10,7 @@
 #include "core/database/GameDatabase.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
+#include "ui/app/Keyboard.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
@@ -28,6 +29,7 @@
 #include "ui/lang/LanguagePage.h"
 #include "ui/lang/QtTranslations.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -37,6 +39,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,6 +50,33 @@ namespace {
 
 // After the caption of a tab whose page holds unsaved edits.
 const QString unsavedMark = QStringLiteral(" *");
+
+// Holds a page in its tab's scroll area. The scroll area would size a page whose wrapped
+// lines trade width for height by its preferred height, and scroll a page that fits; held
+// here, the page gets the whole tab down to its smallest size.
+class PageHolder : public QWidget {
+public:
+    explicit PageHolder(QWidget* page) : page_(page) { page->setParent(this); }
+    QSize sizeHint() const override { return page_->sizeHint(); }
+    QSize minimumSizeHint() const override { return page_->minimumSizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The page's layout changed what it asks for.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        page_->setGeometry(rect());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QWidget* page_;
+};
 
 } // namespace
 
@@ -63,6 +95,8 @@ MainWindow::MainWindow()
     modManagerPage_ = new ModManagerPage(state_);
     modMakerPage_ = new ModMakerPage(state_);
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
+    connect(modMakerPage_, &ModMakerPage::packed, modManagerPage_,
+            [this](const QString& archive) { modManagerPage_->setLastPackedFolder(QFileInfo(archive).absolutePath()); });
     languagePage_ = new LanguagePage(state_);
     languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
     languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
@@ -70,17 +104,27 @@ MainWindow::MainWindow()
         artifactPage_, new ArtifactTablePage(state_), creaturePage_, new SpellPage(state_), new RunePage(state_),
         new BuildingPage(state_), new HeroClassPage(state_), new HeroPage(state_), modManagerPage_, modMakerPage_,
         languagePage_};
-    for (QWidget* page : pages)
-        PageControl1->addTab(page, QString());
+    // A page taller or wider than the window scrolls, so that no page sets the window's
+    // smallest size.
+    for (int index = 0; index < PageCount; ++index) {
+        pages_[index] = pages[index];
+        auto* holder = new PageHolder(pages[index]);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(pages[index]->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(holder);
+        PageControl1->addTab(scroll, QString());
+    }
     // Bilingual: the caption files leave it alone.
     PageControl1->setTabText(Language, QStringLiteral("Language\\Język"));
     for (int index = 0; index < PageCount; ++index) {
         if (auto* page = qobject_cast<WindowPage*>(pages[index]))
             connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
-    // Every tab caption shows whole, without scroll arrows: the tab bar asks for its full
-    // width in either language, so the window never gets narrower than the captions need.
-    PageControl1->tabBar()->setUsesScrollButtons(false);
+    // The captions and their "*" never widen the window: a bar wider than the window
+    // scrolls.
+    PageControl1->tabBar()->setUsesScrollButtons(true);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     PageControl1->setCurrentIndex(Language);
 
@@ -148,8 +192,27 @@ MainWindow::MainWindow()
         if (auto* windowPage = qobject_cast<WindowPage*>(page))
             windowPage->fitToCaptions();
     }
-    // The size it was designed at, or wider where the captions need it.
-    resize(qMax(730, minimumSizeHint().width()), qMax(636, minimumSizeHint().height()));
+    // As large as the largest page and the whole tab bar ask for, within the screen.
+    QSize pagesWant;
+    for (QWidget* page : pages)
+        pagesWant = pagesWant.expandedTo(page->sizeHint());
+    const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
+                     pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
+    resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
+
+    // The strip's labels stand for their controls, so that their mnemonics reach them.
+    qobject_cast<QLabel*>(strip->itemAtPosition(0, 0)->widget())->setBuddy(Edit1);
+    qobject_cast<QLabel*>(strip->itemAtPosition(2, 0)->widget())->setBuddy(Edit2);
+    qobject_cast<QLabel*>(strip->itemAtPosition(0, 1)->widget())->setBuddy(ComboBox42);
+    databaseViewLabel_->setBuddy(databaseView_);
+    stripControls_ = {Button1, strip->itemAtPosition(0, 1)->widget(), databaseViewLabel_,
+                      strip->itemAtPosition(0, 0)->widget(), strip->itemAtPosition(2, 0)->widget()};
+    putMnemonics();
+
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, &MainWindow::saveShownPage);
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, &MainWindow::focusShownList);
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this, shell::guarded(this, &MainWindow::Button2Click));
@@ -159,6 +222,11 @@ MainWindow::MainWindow()
 }
 
 MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::page(int index) const
+{
+    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+}
 
 void MainWindow::startUp(Start start)
 {
@@ -250,7 +318,7 @@ QString MainWindow::useRememberedDatabase()
 void MainWindow::showStartFolders()
 {
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
             page->showStartFolder();
     }
     startup::checkDatabase(state_);
@@ -262,8 +330,7 @@ QString MainWindow::useRememberedWorkFolder()
     if (!remembered)
         return {};
     const QString folder = folders::withTrailingSlash(*remembered);
-    const QFileInfo info(folder);
-    if (info.isDir() && info.isWritable() && state_.unsafeWorkFolder(folder).isEmpty()) {
+    if (folders::unwritableWorkFolder(folder).isEmpty() && state_.unsafeWorkFolder(folder).isEmpty()) {
         setWorkFolder(folder);
         return {};
     }
@@ -273,7 +340,7 @@ QString MainWindow::useRememberedWorkFolder()
 bool MainWindow::settleUnsavedEdits(bool clearDiscarded)
 {
     for (int index = 0; index < PageControl1->count(); ++index) {
-        auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index));
+        auto* page = qobject_cast<WindowPage*>(this->page(index));
         if (!page || !page->hasUnsavedEdits())
             continue;
         // The question is about the page the user sees.
@@ -298,7 +365,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::showUnsavedMark(int index)
 {
-    const auto* page = qobject_cast<const WindowPage*>(PageControl1->widget(index));
+    const auto* page = qobject_cast<WindowPage*>(this->page(index));
     QString caption = PageControl1->tabText(index);
     if (caption.endsWith(unsavedMark))
         caption.chop(unsavedMark.size());
@@ -311,7 +378,7 @@ void MainWindow::reshowPages(bool newDatabase)
     // only, and the change says so once.
     QStringList missing;
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index))) {
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index))) {
             page->clearForm();
             try {
                 // A central table's run read its table from the database left behind.
@@ -329,9 +396,10 @@ void MainWindow::reshowPages(bool newDatabase)
 
 void MainWindow::setWorkFolder(const QString& folder)
 {
+    modMakerPage_->followWorkFolder(state_.workFolder, folder);
     state_.workFolder = folder;
     for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(PageControl1->widget(index)))
+        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
             page->workFolderChanged();
     }
     // The marks of edited copies follow the work folder.
@@ -351,6 +419,36 @@ captions::Windows MainWindow::captionedWindows()
     return windows;
 }
 
+void MainWindow::putMnemonics()
+{
+    keyboard::putMnemonics(stripControls_, QList<QWidget*>(std::begin(pages_), std::end(pages_)));
+}
+
+void MainWindow::saveShownPage()
+{
+    const auto* page = qobject_cast<const WindowPage*>(this->page(PageControl1->currentIndex()));
+    QPushButton* save = page ? page->saveButton() : nullptr;
+    if (save && save->isVisible() && save->isEnabled())
+        save->click();
+}
+
+void MainWindow::focusShownList()
+{
+    QWidget* page = this->page(PageControl1->currentIndex());
+    if (!page)
+        return;
+    // The page's own filter when it has one, else its list, where typing finds an entry.
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        const bool filter = qobject_cast<QLineEdit*>(control) && control->objectName().endsWith(QLatin1String("Filter"));
+        if (filter && control->isVisible() && control->isEnabled())
+            return control->setFocus(Qt::ShortcutFocusReason);
+    }
+    for (QAbstractItemView* list : page->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->isEnabled() && !qobject_cast<QComboBox*>(list->parentWidget()))
+            return list->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
 void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
 {
     captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
@@ -359,6 +457,7 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
         showUnsavedMark(index);
     captionDatabaseControls(true);
     modManagerPage_->conflictsPanel()->caption(true);
+    putMnemonics();
 }
 
 void MainWindow::captionDatabaseControls(bool english)
@@ -475,6 +574,9 @@ void MainWindow::Button2Click()
     const QString unsafe = state_.unsafeWorkFolder(*chosen);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
+    const QString unwritable = folders::unwritableWorkFolder(*chosen);
+    if (!unwritable.isEmpty())
+        throw KeldorianError(unwritable);
     // In editor mode the lists show the work folder: the pages leave their files.
     if (state_.workMode == WorkMode::Editor && !settleUnsavedEdits(false))
         return;

@@ -2,6 +2,7 @@
 
 #include "core/app/AppState.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,8 @@ public:
 
     AppState& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
+    // The page of tab index (each tab scrolls its page), or null when there is no such tab.
+    QWidget* page(int index) const;
     ArtifactPage* artifactPage() const { return artifactPage_; }
     CreaturePage* creaturePage() const { return creaturePage_; }
     ModManagerPage* modManagerPage() const { return modManagerPage_; }
@@ -99,6 +102,12 @@ private:
     void captionDatabaseControls(bool english);
     // The windows the caption table captions.
     captions::Windows captionedWindows();
+    // Mnemonics on the captions shown, in either language.
+    void putMnemonics();
+    // Ctrl+S: the shown page's save, when it can save.
+    void saveShownPage();
+    // Ctrl+F: the shown page's filter, or its list.
+    void focusShownList();
 
     AppState state_;
     QTabWidget* PageControl1;
@@ -113,5 +122,7 @@ private:
     ModManagerPage* modManagerPage_;
     ModMakerPage* modMakerPage_;
     LanguagePage* languagePage_;
+    QWidget* pages_[PageCount] = {};
+    QList<QWidget*> stripControls_;
     std::unique_ptr<AboutBox> aboutBox_;
 };

@@ -100,11 +100,11 @@ std::optional<QString> askText(QWidget* owner, const QString& caption, const QSt
     return answer;
 }
 
-QString openFileName(QWidget* owner, const QString& filter)
+QString openFileName(QWidget* owner, const QString& filter, const QString& folder)
 {
     if (hooks().openFileName)
-        return hooks().openFileName(filter);
-    return QFileDialog::getOpenFileName(windowOf(owner), QString(), QString(), filter);
+        return hooks().openFileName(filter, folder);
+    return QFileDialog::getOpenFileName(windowOf(owner), QString(), folder, filter);
 }
 
 bool open(const QString& path)

@@ -24,7 +24,7 @@ struct Hooks {
     std::function<std::optional<QString>(const QString& title)> pickFolder;
     std::function<std::optional<QString>(const QString& caption, const QString& prompt,
                                          const QString& initial)> askText;
-    std::function<QString(const QString& filter)> openFileName;
+    std::function<QString(const QString& filter, const QString& folder)> openFileName;
     std::function<bool(const QString& path)> open;
 };
 Hooks& hooks();
@@ -48,7 +48,7 @@ std::optional<QString> pickFolder(QWidget* owner, const QString& title);
 std::optional<QString> askText(QWidget* owner, const QString& caption, const QString& prompt,
                                const QString& initial);
 // The chosen file's full path, or empty when cancelled.
-QString openFileName(QWidget* owner, const QString& filter);
+QString openFileName(QWidget* owner, const QString& filter, const QString& folder = {});
 // Hands a file to the desktop, to open with the program it associates with
 // the file's kind. False when the desktop could not take it.
 bool open(const QString& path);

@@ -16,6 +16,14 @@ void CentralTablePage::applyWorkMode()
 {
     recordSelector()->setEnabled(state_.workMode == WorkMode::Creator
                                  || QFileInfo::exists(table().sourcePath(state_)));
+    // An empty page says why it is empty: editor mode without the work folder's table.
+    const QString note = kind_.emptyListNote ? kind_.emptyListNote(state_) : QString();
+    if (!note.isEmpty())
+        statusLine()->setText(note);
+    else if (!emptyNote_.isEmpty() && statusLine()->text() == emptyNote_)
+        statusLine()->clear();
+    emptyNote_ = note;
+    recordSelector()->setToolTip(note);
     if (isVisible())
         refreshRecords();
 }

@@ -51,4 +51,5 @@ protected:
 private:
     const EditorKind& kind_;
     QStringList records_;
+    QString emptyNote_; // the status line's word on why the page is empty
 };

@@ -168,6 +168,10 @@ QLabel* EditorPage::makeStatusLine()
     captions::markRuntimeText(status_);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status_->setWordWrap(true);
+    // Room for two lines, kept when it is empty, so that the controls around it stay in place
+    // when a status comes or goes.
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
     return status_;
 }
 

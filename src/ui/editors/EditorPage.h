@@ -38,6 +38,8 @@ public:
     virtual void clearForm() {}
     // Sizes that follow the captions, set once the window has its Polish ones.
     virtual void fitToCaptions() {}
+    // The button that saves what the page shows (Ctrl+S presses it), or null.
+    virtual QPushButton* saveButton() const { return nullptr; }
 
 signals:
     // The form may have come to differ from its file, or stopped differing.
@@ -82,6 +84,7 @@ public:
     bool hasUnsavedEdits() const override;
     bool settleUnsavedEdits() override;
     void clearForm() override;
+    QPushButton* saveButton() const override { return save_; }
 
 protected:
     // What the page edits: its editor, the binder of its fields, its save button and the

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/editors/EditedFile.h"
+#include "ui/app/Keyboard.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -242,7 +243,7 @@ QString FieldBinder::labelOf(const Binding& binding) const
         if (!caption.isEmpty())
             break;
     }
-    caption = caption.trimmed();
+    caption = keyboard::withoutMnemonic(caption).trimmed();
     if (caption.endsWith(':'))
         caption.chop(1);
     return caption.isEmpty() ? binding.field->key : caption;

@@ -117,9 +117,11 @@ HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
     strip->addWidget(ComboBox24);
     strip->addSpacing(16);
     strip->addLayout(sums);
-    strip->addStretch();
+    strip->addSpacing(16);
+    // The status line grows downwards, so the button stays where it is.
     strip->addWidget(Button12);
     strip->addWidget(makeStatusLine());
+    strip->addStretch();
 
     PageControl2 = named(new QTabWidget, "PageControl2");
     PageControl2->addTab(makeGroupPage("TabSheet9", "Label91", true), QString());
@@ -249,7 +251,24 @@ void HeroClassPage::showSums()
         colour(group.shown, sumColour(group.sum));
         colour(group.percent, sumColour(group.sum));
     }
-    Button12->setEnabled(editor_.isLoaded() && skills <= 100 && attributes <= 100);
+    // A save the sums keep from running says why, beside the button and on it.
+    QStringList why;
+    if (editor_.isLoaded()) {
+        if (skills > 100)
+            why << HeroClassEditor::overHundred(editor_.entry(), true, skills);
+        if (attributes > 100)
+            why << HeroClassEditor::overHundred(editor_.entry(), false, attributes);
+    }
+    const QString reason = why.isEmpty() ? QString()
+                                         : why.join('\n') + text::pick(QStringLiteral(". Zmniejsz szanse, aby zapisać."),
+                                                                        QStringLiteral(". Lower the chances to save."));
+    Button12->setEnabled(editor_.isLoaded() && why.isEmpty());
+    Button12->setToolTip(reason);
+    if (!reason.isEmpty())
+        statusLine()->setText(reason);
+    else if (statusLine()->text() == disabledReason_)
+        statusLine()->clear();
+    disabledReason_ = reason;
 }
 
 void HeroClassPage::refreshRecords()

@@ -53,6 +53,7 @@ private:
     QLabel* unlistedSkills_ = nullptr;
     qint64 unlistedSum_ = 0;
     bool showing_ = false; // a record's values are being shown, not typed
+    QString disabledReason_; // why the save is disabled, as the status line says it
     QComboBox* ComboBox24;
     QLabel* Label116;
     QLabel* Label130;

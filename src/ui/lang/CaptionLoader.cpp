@@ -111,7 +111,11 @@ void setCaption(QObject* found, const QString& caption)
         // A tab page: its caption belongs to the tab widget that holds it.
         for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget()) {
             if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
-                tabs->setTabText(tabs->indexOf(page), caption);
+                // The tab holds the page itself or the scroll area around it.
+                for (int index = 0; index < tabs->count(); ++index) {
+                    if (tabs->widget(index) == page || tabs->widget(index)->isAncestorOf(page))
+                        tabs->setTabText(index, caption);
+                }
                 break;
             }
         }

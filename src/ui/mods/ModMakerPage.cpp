@@ -85,6 +85,11 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     note->addWidget(makeLabel("Label77"));
     note->addWidget(makeLabel("Label78"));
     page->addLayout(note);
+#ifndef Q_OS_WIN
+    // The note on Windows' administrator rights concerns Windows alone.
+    for (int line = 0; line < note->count(); ++line)
+        note->itemAt(line)->widget()->hide();
+#endif
 
     connect(RadioButton1, &QRadioButton::clicked, this, shell::guarded(this, &ModMakerPage::RadioButton1Click));
     connect(RadioButton2, &QRadioButton::clicked, this, shell::guarded(this, &ModMakerPage::RadioButton2Click));
@@ -95,6 +100,12 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
 void ModMakerPage::setOwnTargetFolder(const QString& folder)
 {
     Edit51->setText(QDir::toNativeSeparators(folder));
+}
+
+void ModMakerPage::followWorkFolder(const QString& previous, const QString& folder)
+{
+    if (ownTargetFolder().isEmpty() || QDir(ownTargetFolder()) == QDir(previous))
+        setOwnTargetFolder(folder);
 }
 
 QString ModMakerPage::ownTargetFolder() const
@@ -170,6 +181,8 @@ void ModMakerPage::packingEnded(ModPacking::Result result)
             result.message += QStringLiteral("\n\n") + warnings.message();
         }
     }
+    if (result.ok())
+        emit packed(result.archivePath);
     Button10->setEnabled(true);
     if (focusWasOnButton_ && holdsFocus(Edit50))
         Button10->setFocus(Qt::OtherFocusReason);

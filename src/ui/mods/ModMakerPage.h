@@ -25,12 +25,19 @@ public:
     // mod manager accepts a game folder.
     void setOwnTargetFolder(const QString& folder);
     QString ownTargetFolder() const;
+    // The work folder changed from previous: an own target folder that was the work folder
+    // follows it.
+    void followWorkFolder(const QString& previous, const QString& folder);
     bool isPacking() const;
 
     void RadioButton1Click();
     void RadioButton2Click();
     void Button9Click();
     void Button10Click();
+
+signals:
+    // An archive was written at path.
+    void packed(const QString& path);
 
 private:
     // Tells how packing ended, with what the archive will meet in the known game.

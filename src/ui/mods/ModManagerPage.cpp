@@ -403,9 +403,12 @@ void ModManagerPage::Button18Click()
 
 void ModManagerPage::Button21Click()
 {
+    // It opens where the last mod was packed.
     const QString source = shell::openFileName(
-        this, QStringLiteral("Heroes V MOD\\Maps (*.h5m *.pak);;Heroes V MOD\\Maps - H5M Format (*.h5m);;"
-                             "Heroes V MOD\\Maps - PAK Format (*.pak)"));
+        this,
+        QStringLiteral("Heroes V MOD\\Maps (*.h5m *.pak);;Heroes V MOD\\Maps - H5M Format (*.h5m);;"
+                       "Heroes V MOD\\Maps - PAK Format (*.pak)"),
+        lastPackedFolder_);
     if (source.isEmpty())
         return;
     const QString target = mods::installTarget(source, FileListBox7->folder());

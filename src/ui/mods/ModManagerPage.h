@@ -21,6 +21,8 @@ class ModManagerPage : public QWidget {
     Q_OBJECT
 
 public:
+    // Where the last mod was packed: "Instaluj nowy MOD" opens there.
+    void setLastPackedFolder(const QString& folder) { lastPackedFolder_ = folder; }
     explicit ModManagerPage(AppState& state, QWidget* parent = nullptr);
 
     FileList* activeList() const { return FileListBox7; }
@@ -94,4 +96,5 @@ private:
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     ModConflictsPanel* conflicts_;
+    QString lastPackedFolder_;
 };
