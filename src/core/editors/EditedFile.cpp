@@ -2,14 +2,13 @@
 
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
-#include "core/document/WorkFolderLock.h"
+#include "core/editors/EditSession.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
 
 namespace {
 
@@ -139,17 +138,26 @@ void EditedFile::close()
     saveNote_.clear();
 }
 
-QString EditedFile::target(const QString& workFolder, bool replace) const
+EditedCopyAtStake::EditedCopyAtStake(const QString& target, const QDateTime& savedAt)
+    : EditedCopyAtStake(
+          text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
+                                    "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),
+                     QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing "
+                                    "would replace it with the game's file and these edits, so nothing was written."))
+              .arg(QDir::toNativeSeparators(target), text::date(savedAt)),
+          target, savedAt)
 {
-    requireLoaded();
-    // What the destination holds is checked and replaced without another run in between.
-    std::unique_ptr<WorkFolderLock> lock;
-    if (!workFolder.isEmpty())
-        lock = std::make_unique<WorkFolderLock>(workFolder);
-    const QString target = destination(workFolder);
+}
+
+QString EditedFile::destination(const QString& workFolder) const
+{
+    return folders::workPath(workFolder, gamePath());
+}
+
+void EditedFile::checkTarget(const QString& target, bool replace) const
+{
     if (!replace && !replacing_ && target != savedTo_)
         checkEarlierCopy(target);
-    return target;
 }
 
 void EditedFile::checkEarlierCopy(const QString& target) const
@@ -161,25 +169,19 @@ void EditedFile::checkEarlierCopy(const QString& target) const
     QFile held(target);
     if (copy.size() == loaded_.toBytes().size() && held.open(QIODevice::ReadOnly) && held.readAll() == loaded_.toBytes())
         return;
-    const QString saved = text::date(copy.lastModified());
-    throw EditedCopyAtStake(
-        text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
-                                  "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),
-                   QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing would "
-                                  "replace it with the game's file and these edits, so nothing was written. Continue "
-                                  "the edited copy with --editor-mode, or start again from the game's file with "
-                                  "--replace."))
-            .arg(QDir::toNativeSeparators(target), saved),
-        target);
+    throw EditedCopyAtStake(target, copy.lastModified());
 }
 
 QString EditedFile::save(const FieldValues& values, const QString& workFolder, bool replace)
 {
-    const QString target = this->target(workFolder, replace);
+    requireLoaded();
+    EditSession session(workFolder);
+    const QString target = session.target(*this, replace);
     const LineDocument before = doc_;
     edit(values);
     try {
-        folders::writeDocument(workFolder, target, doc_);
+        session.add(target, doc_);
+        session.commit();
     } catch (...) {
         doc_ = before;
         throw;
@@ -187,13 +189,8 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     savedTo_ = target;
     kept_ = doc_;
     unsaved_ = false;
-    noteSaved(workFolder, target);
+    saveNote_ = session.note(target);
     return target;
-}
-
-void EditedFile::noteSaved(const QString& workFolder, const QString& target)
-{
-    saveNote_ = folders::workCopyNote(workFolder, target);
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)
