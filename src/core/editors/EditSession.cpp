@@ -4,17 +4,6 @@
 #include "core/document/WorkFolderLock.h"
 #include "core/editors/EditedFile.h"
 
-#include <utility>
-
-namespace {
-
-std::function<void()>& commitHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-} // namespace
 
 EditSession::EditSession(const QString& workFolder)
     : workFolder_(workFolder),
@@ -52,8 +41,6 @@ void EditSession::add(const QString& target, const LineDocument& doc)
 
 QStringList EditSession::commit()
 {
-    if (commitHook())
-        commitHook()();
     const QStringList written = commit_->commit();
     for (const QString& path : written)
         names_.made(path, true);
@@ -66,9 +53,4 @@ QString EditSession::note(const QString& target)
     if (known != notes_.constEnd())
         return *known;
     return folders::workCopyNote(workFolder_, target, &names_);
-}
-
-void EditSession::beforeCommitForTesting(std::function<void()> hook)
-{
-    commitHook() = std::move(hook);
 }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class EditedFile;
@@ -47,10 +46,6 @@ public:
     QStringList commit();
     // What a save to target has to say about other copies of its game path, or empty.
     QString note(const QString& target);
-
-    // For tests: runs hook in every commit from now on, after the checks and before the first
-    // file takes its place, the lock held; an empty hook turns this off.
-    static void beforeCommitForTesting(std::function<void()> hook);
 
 private:
     QString workFolder_;

@@ -9,8 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 
 namespace {
+
+std::function<void()>& checkedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 [[noreturn]] void failRewrite(const LineDocument& doc, int line, const Field& field)
 {
@@ -177,6 +185,9 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     requireLoaded();
     EditSession session(workFolder);
     const QString target = session.target(*this, replace);
+    // A copy: the hook may turn itself off.
+    if (const std::function<void()> hook = checkedHook())
+        hook();
     const LineDocument before = doc_;
     edit(values);
     try {
@@ -191,6 +202,11 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     unsaved_ = false;
     saveNote_ = session.note(target);
     return target;
+}
+
+void EditedFile::betweenCheckAndWriteForTesting(std::function<void()> hook)
+{
+    checkedHook() = std::move(hook);
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)

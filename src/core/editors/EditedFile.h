@@ -109,6 +109,9 @@ public:
     // Edits, then writes the document to its checked destination in one edit session (the
     // lock held from the check to the write), then keeps it. Returns the path.
     QString save(const FieldValues& values, const QString& workFolder, bool replace = false);
+    // For tests: every save from now on runs hook between its check of the destination and
+    // its write; an empty hook turns this off.
+    static void betweenCheckAndWriteForTesting(std::function<void()> hook);
     // What the last save has to say besides where it wrote (other copies of its game path in
     // the work folder), or empty.
     const QString& saveNote() const { return saveNote_; }
