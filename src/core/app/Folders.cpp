@@ -131,7 +131,8 @@ FolderNames::Names& FolderNames::read(const QString& folder)
     // gives it there (a link is followed to what it leads to), so a folder of thousands of
     // copies costs no look at each.
     Names names;
-    QDirIterator entries(join(workFolder_, folder), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QDirIterator entries(join(workFolder_, folder),
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
@@ -144,10 +145,11 @@ FolderNames::Names& FolderNames::read(const QString& folder)
 QStringList FolderNames::matching(const QString& folder, const QString& name)
 {
     QStringList alike = read(folder).value(foldedKey(name));
-    // Names of one key compare equal; each is still compared, so that the key can never make
-    // two names the comparison tells apart one.
-    if (!std::all_of(alike.cbegin(), alike.cend(), [&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) == 0; }))
-        alike.removeIf([&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) != 0; });
+    // The key groups the names the comparison finds equal; each is compared all the same, so
+    // that the key never joins two names the comparison tells apart.
+    const auto differs = [&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) != 0; };
+    if (std::any_of(alike.cbegin(), alike.cend(), differs))
+        alike.removeIf(differs);
     return alike;
 }
 

@@ -51,17 +51,17 @@ public:
     explicit FolderNames(const QString& workFolder);
     // The work folder's copy of the game path relative (see workCopy).
     WorkCopy copyOf(const QString& relative);
+    // Every folder of the path target (inside the work folder) is there now, and so is target
+    // itself, as a file, when file is true.
+    void made(const QString& target, bool file);
+
+private:
     // The names in folder (relative to the work folder, empty for the work folder itself) that
     // equal name without regard to case, folders and files alike; none for a folder that is
     // not there.
     QStringList matching(const QString& folder, const QString& name);
     // Whether the entry at relative is a folder, links followed.
     bool isFolder(const QString& relative);
-    // Every folder of the path target (inside the work folder) is there now, and so is target
-    // itself, as a file, when file is true.
-    void made(const QString& target, bool file);
-
-private:
     // A folder's names by their case folded as the comparison without case folds them.
     using Names = QHash<QString, QStringList>;
     Names& read(const QString& folder);

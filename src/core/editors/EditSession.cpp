@@ -4,7 +4,6 @@
 #include "core/document/WorkFolderLock.h"
 #include "core/editors/EditedFile.h"
 
-
 EditSession::EditSession(const QString& workFolder)
     : workFolder_(workFolder),
       // Refuses an empty work folder before anything is locked.
@@ -34,7 +33,13 @@ QString EditSession::target(const EditedFile& file, bool replace)
 
 void EditSession::add(const QString& target, const LineDocument& doc)
 {
-    commit_->add(target, doc);
+    try {
+        commit_->add(target, doc);
+    } catch (...) {
+        // It may have made some of the folders: what was read is read again when asked for.
+        names_ = folders::FolderNames(workFolder_);
+        throw;
+    }
     // Its folders are there now, made for it if they were not.
     names_.made(target, false);
 }

@@ -149,7 +149,8 @@ void EditedFile::close()
 EditedCopyAtStake::EditedCopyAtStake(const QString& target, const QDateTime& savedAt)
     : EditedCopyAtStake(
           text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
-                                    "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),
+                                    "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie "
+                                    "zapisano."),
                      QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing "
                                     "would replace it with the game's file and these edits, so nothing was written."))
               .arg(QDir::toNativeSeparators(target), text::date(savedAt)),
