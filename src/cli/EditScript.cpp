@@ -2,13 +2,13 @@
 
 #include "core/Error.h"
 #include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/document/FileCommit.h"
-#include "core/document/WorkFolderLock.h"
+#include "core/editors/CentralTable.h"
+#include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -168,10 +168,12 @@ QList<EditLine> parseBatch(const QByteArray& text)
     return edits;
 }
 
-QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
+namespace {
+
+QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
 {
     // No other run writes the work folder from the first read to the last rename.
-    const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
+    EditSession session(state.workFolder);
     // Every entry is opened once; the records of one table share their file. A file goes to
     // its temporary as soon as its last edit is made, and is let go: a batch holds few files
     // at a time, however long it is.
@@ -182,15 +184,15 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
     for (qsizetype i = 0; i < edits.size(); ++i)
         lastEdit[keyOf(edits[i])] = i;
 
-    // A failure leaves the work folder as it was, without the folders made for this batch.
-    FileCommit commit(state.workFolder);
     struct Opened {
         std::unique_ptr<EditedFile> file;
         qsizetype firstEdit = 0;
     };
     std::map<QString, Opened> opened;
-    // By target, case folded as the game compares paths, for the order the paths are returned in.
-    QHash<QString, qsizetype> firstEditOf;
+    // The targets, case folded as the game compares paths: no two entries write one game path.
+    QSet<QString> folded;
+    // By target as written, for the order the paths are returned in.
+    QHash<QString, qsizetype> orderOf;
     for (qsizetype i = 0; i < edits.size(); ++i) {
         const EditLine& edit = edits[i];
         const EditorKind& kind = *edit.kind;
@@ -215,26 +217,45 @@ QStringList apply(const AppState& state, const QList<EditLine>& edits, bool repl
         if (lastEdit.value(key) != i)
             continue;
         // An earlier run's copy at stake refuses the whole batch, as does a target met twice.
-        const QString target = file.target(state.workFolder);
-        if (firstEditOf.contains(target.toCaseFolded()))
+        const QString target = session.target(file, replace);
+        const qsizetype met = folded.size();
+        folded.insert(target.toCaseFolded());
+        if (folded.size() == met)
             throw KeldorianError(QStringLiteral("Two entries of the batch would be written to \"%1\" (the game "
                                                 "compares paths without case); nothing was written.")
                                      .arg(QDir::toNativeSeparators(target)));
-        firstEditOf.insert(target.toCaseFolded(), entry.firstEdit);
-        commit.add(target, file.document());
+        orderOf.insert(target, entry.firstEdit);
+        session.add(target, file.document());
         opened.erase(key);
     }
-    QStringList written = commit.commit();
+    QStringList written = session.commit();
     std::stable_sort(written.begin(), written.end(), [&](const QString& a, const QString& b) {
-        return firstEditOf.value(a.toCaseFolded()) < firstEditOf.value(b.toCaseFolded());
+        return orderOf.value(a) < orderOf.value(b);
     });
     if (notes) {
         for (const QString& path : std::as_const(written)) {
-            if (const QString note = folders::workCopyNote(state.workFolder, path); !note.isEmpty())
+            if (const QString note = session.note(path); !note.isEmpty())
                 *notes << note;
         }
     }
     return written;
+}
+
+} // namespace
+
+QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
+{
+    // What the core refuses, with the options that offer a way out.
+    try {
+        return applyInSession(state, edits, replace, notes);
+    } catch (const EarlierEditsAtStake& stake) {
+        throw KeldorianError(stake.message()
+                             + QStringLiteral(" Replace them with --replace, or build on them with --editor-mode."));
+    } catch (const EditedCopyAtStake& stake) {
+        throw KeldorianError(stake.message()
+                             + QStringLiteral(" Continue the edited copy with --editor-mode, or start again from the "
+                                              "game's file with --replace."));
+    }
 }
 
 } // namespace editscript

@@ -39,9 +39,10 @@ QList<EditLine> parseBatch(const QByteArray& text);
 // Opens an entry as the page does; a name that exists only with ".xdb" added says so.
 std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry);
 // Opens every entry once and applies the edits in order; each changed file is written once,
-// all or nothing. Returns the written paths in the order first edited. In creator mode a file
-// whose work-folder copy an earlier run edited refuses the batch (see EditedFile::target);
-// replace lets the write start again from the game's file. Two entries whose targets differ
+// all or nothing, in one edit session. Returns the written paths in the order first edited. In
+// creator mode a file whose work-folder copy an earlier run edited refuses the batch (see
+// EditedFile::checkTarget), naming the options that continue or replace it; replace lets the
+// write start again from the game's file. Two entries whose targets differ
 // only in case (one game path) refuse the batch. notes, when given, gets what the written
 // paths have to say (other copies of their game path in the work folder).
 QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace = false,

@@ -45,13 +45,13 @@ const FieldTable& numbers()
 class Numbers : public EditedFile {
 public:
     Numbers() : EditedFile(numbers()) {}
-    QString destination(const QString& workFolder) const override { return workFolder + "/n.xdb"; }
+    QString gamePath() const override { return "n.xdb"; }
 };
 
 class Sample : public EditedFile {
 public:
     Sample() : EditedFile(everyCodec()) {}
-    QString destination(const QString& workFolder) const override { return workFolder + "/x.xdb"; }
+    QString gamePath() const override { return "x.xdb"; }
 };
 
 } // namespace

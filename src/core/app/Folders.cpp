@@ -88,62 +88,181 @@ QString WorkCopy::note() const
         .arg(shown.join(QStringLiteral(", ")), shown.first());
 }
 
-WorkCopy workCopy(const QString& workFolder, const QString& relative)
+FolderNames::FolderNames(const QString& workFolder) : workFolder_(workFolder)
 {
-    const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
-    if (workFolder.isEmpty() || parts.isEmpty())
-        return {join(workFolder, relative), {}};
-    // Level by level, every spelling the work folder holds of the parts so far: a file may lie
-    // in only one of two folders that differ in case.
-    QStringList reached{QString()};
-    qsizetype depth = 0;
-    for (; depth < parts.size(); ++depth) {
-        const bool last = depth == parts.size() - 1;
+    prefix_ = join(workFolder, QStringLiteral("-"));
+    prefix_.chop(1);
+}
+
+namespace {
+
+// name with each character folded on its own, as QString::compare without case compares
+// them: two names equal without case have the same key.
+QString foldedKey(const QString& name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (!QChar::isSurrogate(unit)) {
+            out[i] = char16_t(QChar::toCaseFolded(char32_t(unit)));
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            // Characters beyond the first plane fold to characters beyond it.
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, name[i + 1].unicode()));
+            out[i] = QChar::highSurrogate(folded);
+            out[++i] = QChar::lowSurrogate(folded);
+            continue;
+        }
+        out[i] = unit;
+    }
+    return key;
+}
+
+} // namespace
+
+FolderNames::Names& FolderNames::read(const QString& folder)
+{
+    const auto known = names_.find(folder);
+    if (known != names_.end())
+        return *known;
+    // One read of the folder: each entry's kind comes with its name where the file system
+    // gives it there (a link is followed to what it leads to), so a folder of thousands of
+    // copies costs no look at each.
+    Names names;
+    QDirIterator entries(join(workFolder_, folder),
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        names[foldedKey(name)] << name;
+        folders_.insert(join(folder, name), entries.fileInfo().isDir());
+    }
+    return *names_.insert(folder, names);
+}
+
+QStringList FolderNames::matching(const QString& folder, const QString& name)
+{
+    QStringList alike = read(folder).value(foldedKey(name));
+    // The key groups the names the comparison finds equal; each is compared all the same, so
+    // that the key never joins two names the comparison tells apart.
+    const auto differs = [&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) != 0; };
+    if (std::any_of(alike.cbegin(), alike.cend(), differs))
+        alike.removeIf(differs);
+    return alike;
+}
+
+bool FolderNames::isFolder(const QString& relative)
+{
+    const auto known = folders_.constFind(relative);
+    if (known != folders_.constEnd())
+        return *known;
+    return *folders_.insert(relative, QFileInfo(join(workFolder_, relative)).isDir());
+}
+
+void FolderNames::made(const QString& target, bool file)
+{
+    if (!target.startsWith(prefix_)) {
+        // Not a path of this work folder: nothing read is known to hold any more.
+        names_.clear();
+        folders_.clear();
+        reachedFolders_.clear();
+        return;
+    }
+    const QString relative = target.mid(prefix_.size());
+    const auto enter = [this](const QString& path, bool folder) {
+        const qsizetype slash = path.lastIndexOf('/');
+        const auto read = names_.find(slash < 0 ? QString() : path.left(slash));
+        if (read != names_.end()) {
+            const QString name = path.mid(slash + 1);
+            QStringList& alike = (*read)[foldedKey(name)];
+            if (!alike.contains(name))
+                alike << name;
+        }
+        folders_.insert(path, folder);
+    };
+    if (file)
+        enter(relative, false);
+    // Up to the first folder known to be there: the folders above it are known too.
+    for (QString folder = relative.left(qMax<qsizetype>(relative.lastIndexOf('/'), 0)); !folder.isEmpty();
+         folder = folder.left(qMax<qsizetype>(folder.lastIndexOf('/'), 0))) {
+        if (folders_.value(folder, false))
+            break;
+        enter(folder, true);
+        // A new folder may be a spelling a walk did not meet.
+        reachedFolders_.clear();
+    }
+}
+
+FolderNames::Reached FolderNames::walk(const QStringList& parts, qsizetype end, bool endsInFile, Reached reached)
+{
+    for (; reached.depth < end; ++reached.depth) {
+        const bool file = endsInFile && reached.depth == end - 1;
         QStringList next;
-        for (const QString& folder : std::as_const(reached)) {
-            // Names first, with no look at each entry; only a name that matches is looked at
-            // for its kind, so a folder of thousands of copies costs one read of its names.
-            QDirIterator names(join(workFolder, folder), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-            while (names.hasNext()) {
-                names.next();
-                const QString name = names.fileName();
-                if (name.compare(parts[depth], Qt::CaseInsensitive) != 0)
-                    continue;
-                const QFileInfo entry = names.fileInfo();
-                if (last ? !entry.isDir() : entry.isDir())
-                    next << join(folder, name);
+        for (const QString& folder : std::as_const(reached.spellings)) {
+            for (const QString& name : matching(folder, parts[reached.depth])) {
+                const QString path = join(folder, name);
+                if (isFolder(path) != file)
+                    next << path;
             }
         }
         if (next.isEmpty())
             break;
         std::sort(next.begin(), next.end());
-        reached = next;
+        reached.spellings = next;
     }
-    const QString path = join(workFolder, join(reached.first(), parts.mid(depth).join('/')));
+    return reached;
+}
+
+WorkCopy FolderNames::copyOf(const QString& relative)
+{
+    const QStringList parts = relative.split('/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {join(workFolder_, relative), {}};
+    // Level by level, every spelling the work folder holds of the parts so far: a file may lie
+    // in only one of two folders that differ in case. The files of one folder share its walk.
+    const QString folder = parts.mid(0, parts.size() - 1).join('/');
+    auto known = reachedFolders_.constFind(folder);
+    if (known == reachedFolders_.constEnd())
+        known = reachedFolders_.insert(folder, walk(parts, parts.size() - 1, false, {}));
+    Reached reached = *known;
+    if (reached.depth == parts.size() - 1)
+        reached = walk(parts, parts.size(), true, reached);
+    const QString path = join(workFolder_, join(reached.spellings.first(), parts.mid(reached.depth).join('/')));
     WorkCopy copy{path, {}};
-    if (depth == parts.size() && reached.size() > 1) {
-        for (const QString& found : std::as_const(reached))
-            copy.copies << join(workFolder, found);
+    if (reached.depth == parts.size() && reached.spellings.size() > 1) {
+        for (const QString& found : std::as_const(reached.spellings))
+            copy.copies << join(workFolder_, found);
     }
     return copy;
 }
 
-QString workPath(const QString& workFolder, const QString& relative)
+WorkCopy workCopy(const QString& workFolder, const QString& relative, FolderNames* names)
+{
+    if (workFolder.isEmpty())
+        return {join(workFolder, relative), {}};
+    if (names)
+        return names->copyOf(relative);
+    return FolderNames(workFolder).copyOf(relative);
+}
+
+QString workPath(const QString& workFolder, const QString& relative, FolderNames* names)
 {
     if (workFolder.isEmpty()) {
         throw KeldorianError(text::pick(
             QStringLiteral("Nie wybrano folderu roboczego: wskaż go przyciskiem \"...\" i zapisz ponownie."),
             QStringLiteral("No work folder is chosen: choose one with \"...\" and save again.")));
     }
-    return workCopy(workFolder, relative).path;
+    return workCopy(workFolder, relative, names).path;
 }
 
-QString workCopyNote(const QString& workFolder, const QString& target)
+QString workCopyNote(const QString& workFolder, const QString& target, FolderNames* names)
 {
     const QString folder = withTrailingSlash(workFolder);
     if (folder.isEmpty() || !target.startsWith(folder))
         return {};
-    return workCopy(workFolder, target.mid(folder.size())).note();
+    return workCopy(workFolder, target.mid(folder.size()), names).note();
 }
 
 void writeDocument(const QString& workFolder, const QString& path, const LineDocument& doc)

@@ -27,8 +27,8 @@ const FieldTable& ArtifactEditor::table()
     return fields;
 }
 
-QString ArtifactEditor::destination(const QString& workFolder) const
+QString ArtifactEditor::gamePath() const
 {
     requireLoaded();
-    return folders::workPath(workFolder, folders::join(relativeFolder(), name() + QStringLiteral(".xdb")));
+    return folders::join(relativeFolder(), name() + QStringLiteral(".xdb"));
 }

@@ -13,6 +13,6 @@ public:
     static QString relativeFolder() { return QStringLiteral("GameMechanics/Artifact"); }
 
     ArtifactEditor() : EditedFile(table()) {}
-    // The work folder's artifact folder, under the list entry's name.
-    QString destination(const QString& workFolder) const override;
+    // The artifact folder, under the list entry's name.
+    QString gamePath() const override;
 };

@@ -118,7 +118,7 @@ void BuildingEditor::edit(const FieldValues& values)
     EditedFile::edit(values);
 }
 
-QString BuildingEditor::destination(const QString& workFolder) const
+QString BuildingEditor::gamePath() const
 {
     requireLoaded();
     // The folders the building came from, whatever the selectors name now.
@@ -135,7 +135,7 @@ QString BuildingEditor::destination(const QString& workFolder) const
                                                        "from is not the building folder of a town."))
                                  .arg(QDir::toNativeSeparators(loadedFrom)));
     }
-    return folders::workPath(workFolder, folders::join(relative, file.fileName()));
+    return folders::join(relative, file.fileName());
 }
 
 EditorKind buildingKind()

@@ -41,7 +41,7 @@ public:
     bool recruitsNothing() const { return value(QStringLiteral("creature")) == noCreature; }
     // Refuses a creature for a building that recruits none, then edits as every kind does.
     void edit(const FieldValues& values) override;
-    // The work folder's copy of the town and building folders the file was loaded from, under
-    // its own name; NothingWritten when those folders are not a town's building folder.
-    QString destination(const QString& workFolder) const override;
+    // The town and building folders the file was loaded from, under its own name;
+    // NothingWritten when those folders are not a town's building folder.
+    QString gamePath() const override;
 };

@@ -1,13 +1,24 @@
 #include "core/editors/CentralTable.h"
 
 #include "core/app/AppState.h"
-#include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/database/Database.h"
-#include "core/document/WorkFolderLock.h"
+#include "core/editors/EditSession.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+EarlierEditsAtStake::EarlierEditsAtStake(const QString& target, const QDateTime& savedAt, int line)
+    : EditedCopyAtStake(text::pick(QStringLiteral("%1 zawiera zmiany spoza tej sesji, które ten zapis by cofnął (od "
+                                                  "wiersza %2); nic nie zapisano."),
+                                   QStringLiteral("%1 holds edits this save would undo (from line %2 on, edits this "
+                                                  "run did not start from); nothing was written."))
+                            .arg(QDir::toNativeSeparators(target))
+                            .arg(line),
+                        target, savedAt),
+      line_(line)
+{
+}
 
 namespace {
 
@@ -280,31 +291,15 @@ void CentralTable::checkNothingUndone(const QString& target) const
     }
     if (undone < 0)
         return;
-    throw EarlierEditsAtStake(
-        text::pick(QStringLiteral("%1 zawiera zmiany spoza tej sesji, które ten zapis by cofnął (od wiersza %2); nic "
-                                  "nie zapisano."),
-                   QStringLiteral("%1 holds edits this save would undo (from line %2 on, edits this run did not "
-                                  "start from); nothing was written. Replace them with --replace, or build on them "
-                                  "with --editor-mode."))
-            .arg(QDir::toNativeSeparators(target))
-            .arg(undone + 1),
-        target);
+    throw EarlierEditsAtStake(target, QFileInfo(target).lastModified(), undone + 1);
 }
 
-QString CentralTable::checkedDestination(const QString& workFolder, bool replace) const
+void CentralTable::checkTarget(const QString& target, bool replace) const
 {
-    const QString target = folders::workPath(workFolder, shape_.relativePath);
-    const QStringList edited = editedEntries();
-    for (const QString& entry : edited)
+    for (const QString& entry : editedEntries())
         checkRecord(entry, valuesOf(entry));
-    if (!replace)
+    if (!replace && !replacing())
         checkNothingUndone(target);
-    return target;
-}
-
-QString CentralTable::destination(const QString& workFolder) const
-{
-    return checkedDestination(workFolder, replacing());
 }
 
 QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
@@ -320,19 +315,20 @@ QString CentralTable::save(const FieldValues& values, const AppState& state, boo
     const QList<QPair<QString, FieldValues>> beforeEdits = edits_;
     try {
         // Nothing another run writes can come between what this save reads and what it writes.
-        const WorkFolderLock lock(folders::workPath(state.workFolder, QString()));
-        const QString target = folders::workPath(state.workFolder, shape_.relativePath);
+        EditSession session(state.workFolder);
+        const QString target = session.workCopy(shape_.relativePath).path;
         if (state.workFolder != runFolder_)
             readRun(state, entry_);
         else
             catchUp(target);
         edit(values);
-        checkedDestination(state.workFolder, replace || replacing());
-        folders::writeDocument(state.workFolder, target, document());
+        checkTarget(target, replace);
+        session.add(target, document());
+        session.commit();
         written_ = true;
         base_ = document().toBytes();
         lastWritten_ = document();
-        noteSaved(state.workFolder, target);
+        keepNote(session.note(target));
         return target;
     } catch (...) {
         take(before, beforePath, beforeEntry);

@@ -8,11 +8,16 @@
 
 struct AppState;
 
-// A save that would undo edits the work folder's table holds from an earlier run. The page
-// asks before it saves again with replacing allowed; the command line needs --replace.
+// A save that would undo edits the work folder's table holds from an earlier run: the table,
+// when it was saved and its first line such edits are on.
 class EarlierEditsAtStake : public EditedCopyAtStake {
 public:
-    using EditedCopyAtStake::EditedCopyAtStake;
+    // line counts from 1.
+    EarlierEditsAtStake(const QString& target, const QDateTime& savedAt, int line);
+    int line() const { return line_; }
+
+private:
+    int line_;
 };
 
 // Where one record of a central table lies: base is the line before its <ID> line (its
@@ -73,10 +78,12 @@ public:
     // the same edits again on a copy another run wrote meanwhile.
     void edit(const FieldValues& values) override;
     void close() override;
-    // The work folder's table. Throws NothingWritten when a record this run edited breaks a
-    // rule of its kind, and EarlierEditsAtStake when writing would undo edits the work folder's
-    // table holds outside the records this run edited, unless replacing is allowed.
-    QString destination(const QString& workFolder) const override;
+    // The table's own path.
+    QString gamePath() const override { return shape_.relativePath; }
+    // Throws NothingWritten when a record this run edited breaks a rule of its kind, and
+    // EarlierEditsAtStake when writing to target, the work folder's table, would undo edits it
+    // holds that this run did not start from, unless replacing is allowed.
+    void checkTarget(const QString& target, bool replace) const override;
     // Writes values into the record loaded last, then the whole table into the work folder;
     // returns the written path. A work folder other than the run's starts a new run first:
     // the values then go onto the work mode's table. When another run has written the work
@@ -85,9 +92,6 @@ public:
     QString save(const FieldValues& values, const AppState& state, bool replace = false);
 
 protected:
-    // destination() checks the table record by record.
-    void checkEarlierCopy(const QString&) const override {}
-
     // Whether the value of an <ID> line names entry.
     virtual bool names(QByteArrayView id, const QString& entry) const { return id == entry.toUtf8(); }
     // Anchor lines a kind computes for a record, after anchor 1 (its base line).
@@ -108,7 +112,6 @@ private:
     void take(LineDocument doc, const QString& path, const QString& entry);
     // The records whose lines this run changed, and the one loaded last.
     QStringList editedEntries() const;
-    QString checkedDestination(const QString& workFolder, bool replace) const;
     void checkNothingUndone(const QString& target) const;
     void readRun(const AppState& state, const QString& entry);
     void catchUp(const QString& target);

@@ -259,7 +259,7 @@ void CreatureEditor::act(const QString& action, const QString& value)
     addSpell(value.left(colon).toUtf8(), value.mid(colon + 1).toUtf8());
 }
 
-QString CreatureEditor::destination(const QString& workFolder) const
+QString CreatureEditor::gamePath() const
 {
     requireLoaded();
     // The town's folder is the one the creature was listed from, above the folders it lies in.
@@ -276,5 +276,5 @@ QString CreatureEditor::destination(const QString& workFolder) const
                                  .arg(QDir::toNativeSeparators(loadedFrom)));
     }
     const QString townFolder = folders::join(folders::join(relativeFolder(), *town), inFolder);
-    return folders::workPath(workFolder, folders::join(townFolder, name() + QStringLiteral(".xdb")));
+    return folders::join(townFolder, name() + QStringLiteral(".xdb"));
 }

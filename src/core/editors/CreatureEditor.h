@@ -69,9 +69,9 @@ public:
     // spell and a mastery of the tables.
     static void checkAction(const QString& action, const QString& value);
 
-    // The work folder's folder of the town the creature was listed from, with the folder it
-    // lies in there; NothingWritten when that folder names no creature town.
-    QString destination(const QString& workFolder) const override;
+    // The folder of the town the creature was listed from, with the folder it lies in there;
+    // NothingWritten when that folder names no creature town.
+    QString gamePath() const override;
 
 private:
     int knownSpells_ = 0;

@@ -2,16 +2,23 @@
 
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
-#include "core/document/WorkFolderLock.h"
+#include "core/editors/EditSession.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
+#include <utility>
+
 
 namespace {
+
+std::function<void()>& checkedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 [[noreturn]] void failRewrite(const LineDocument& doc, int line, const Field& field)
 {
@@ -139,17 +146,27 @@ void EditedFile::close()
     saveNote_.clear();
 }
 
-QString EditedFile::target(const QString& workFolder, bool replace) const
+EditedCopyAtStake::EditedCopyAtStake(const QString& target, const QDateTime& savedAt)
+    : EditedCopyAtStake(
+          text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
+                                    "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie "
+                                    "zapisano."),
+                     QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing "
+                                    "would replace it with the game's file and these edits, so nothing was written."))
+              .arg(QDir::toNativeSeparators(target), text::date(savedAt)),
+          target, savedAt)
 {
-    requireLoaded();
-    // What the destination holds is checked and replaced without another run in between.
-    std::unique_ptr<WorkFolderLock> lock;
-    if (!workFolder.isEmpty())
-        lock = std::make_unique<WorkFolderLock>(workFolder);
-    const QString target = destination(workFolder);
+}
+
+QString EditedFile::destination(const QString& workFolder) const
+{
+    return folders::workPath(workFolder, gamePath());
+}
+
+void EditedFile::checkTarget(const QString& target, bool replace) const
+{
     if (!replace && !replacing_ && target != savedTo_)
         checkEarlierCopy(target);
-    return target;
 }
 
 void EditedFile::checkEarlierCopy(const QString& target) const
@@ -161,25 +178,22 @@ void EditedFile::checkEarlierCopy(const QString& target) const
     QFile held(target);
     if (copy.size() == loaded_.toBytes().size() && held.open(QIODevice::ReadOnly) && held.readAll() == loaded_.toBytes())
         return;
-    const QString saved = text::date(copy.lastModified());
-    throw EditedCopyAtStake(
-        text::pick(QStringLiteral("%1 to kopia zmieniona wcześniej (zapisana %2), od której ten plik nie został "
-                                  "wczytany; zapis zastąpiłby ją plikiem gry z obecnymi zmianami. Nic nie zapisano."),
-                   QStringLiteral("%1 is an edited copy saved on %2 that this file was not loaded from; writing would "
-                                  "replace it with the game's file and these edits, so nothing was written. Continue "
-                                  "the edited copy with --editor-mode, or start again from the game's file with "
-                                  "--replace."))
-            .arg(QDir::toNativeSeparators(target), saved),
-        target);
+    throw EditedCopyAtStake(target, copy.lastModified());
 }
 
 QString EditedFile::save(const FieldValues& values, const QString& workFolder, bool replace)
 {
-    const QString target = this->target(workFolder, replace);
+    requireLoaded();
+    EditSession session(workFolder);
+    const QString target = session.target(*this, replace);
+    // A copy: the hook may turn itself off.
+    if (const std::function<void()> hook = checkedHook())
+        hook();
     const LineDocument before = doc_;
     edit(values);
     try {
-        folders::writeDocument(workFolder, target, doc_);
+        session.add(target, doc_);
+        session.commit();
     } catch (...) {
         doc_ = before;
         throw;
@@ -187,13 +201,13 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     savedTo_ = target;
     kept_ = doc_;
     unsaved_ = false;
-    noteSaved(workFolder, target);
+    saveNote_ = session.note(target);
     return target;
 }
 
-void EditedFile::noteSaved(const QString& workFolder, const QString& target)
+void EditedFile::betweenCheckAndWriteForTesting(std::function<void()> hook)
 {
-    saveNote_ = folders::workCopyNote(workFolder, target);
+    checkedHook() = std::move(hook);
 }
 
 void EditedFile::adopt(LineDocument doc, const QString& path, const Layout& layout)

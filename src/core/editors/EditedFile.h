@@ -4,6 +4,7 @@
 #include "core/document/LineDocument.h"
 #include "core/editors/FieldTable.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -15,16 +16,26 @@ public:
 };
 
 // A save that would replace an edited copy in the work folder that this run did not write
-// (an earlier run's work). The page asks before it saves again with replacing allowed; the
-// command line needs --replace, or --editor-mode to build on the copy.
+// (an earlier run's work): what is at stake, for whoever offers the ways out (the page asks
+// before it saves again with replacing allowed; the command line names its options).
 class EditedCopyAtStake : public NothingWritten {
 public:
-    EditedCopyAtStake(const QString& message, const QString& target) : NothingWritten(message), target_(target) {}
+    // The copy at target, saved last at savedAt.
+    EditedCopyAtStake(const QString& target, const QDateTime& savedAt);
     // The work folder's file at stake.
     const QString& target() const { return target_; }
+    // When that file was saved last.
+    const QDateTime& savedAt() const { return savedAt_; }
+
+protected:
+    EditedCopyAtStake(const QString& message, const QString& target, const QDateTime& savedAt)
+        : NothingWritten(message), target_(target), savedAt_(savedAt)
+    {
+    }
 
 private:
     QString target_;
+    QDateTime savedAt_;
 };
 
 // One game file opened for editing: its own document and the line of every field of its
@@ -82,18 +93,25 @@ public:
     virtual void focus(const QString& entry);
 
     // Lets every save replace what its destination holds from an earlier run, which it
-    // refuses otherwise (see target()).
+    // refuses otherwise (see checkTarget()).
     virtual void allowReplacing() { replacing_ = true; }
 
-    // The full path a save writes to (the work folder's copy of the game path, whatever case
-    // it is in: folders::workPath); throws NothingWritten saying why nothing would be.
-    virtual QString destination(const QString& workFolder) const = 0;
-    // The destination, checked: throws EditedCopyAtStake when it already holds an edited copy
-    // that the document was not built on: neither the file loaded, nor a copy of it byte for
-    // byte, nor what this editor saved there since the load. Replacing skips the check.
-    QString target(const QString& workFolder, bool replace = false) const;
-    // Edits, writes the document to its checked destination, then keeps it. Returns the path.
+    // The game path a save writes ("GameMechanics/Artifact/X.xdb"), which the work folder keeps
+    // its copy under; throws NothingWritten saying why nothing would be written.
+    virtual QString gamePath() const = 0;
+    // The full path a save writes to: the work folder's copy of the game path, whatever case
+    // it is in (folders::workPath).
+    QString destination(const QString& workFolder) const;
+    // Throws EditedCopyAtStake when writing to target, the destination, would replace an
+    // edited copy that the document was not built on: neither the file loaded, nor a copy of
+    // it byte for byte, nor what this editor saved there since the load. Replacing skips it.
+    virtual void checkTarget(const QString& target, bool replace) const;
+    // Edits, then writes the document to its checked destination in one edit session (the
+    // lock held from the check to the write), then keeps it. Returns the path.
     QString save(const FieldValues& values, const QString& workFolder, bool replace = false);
+    // For tests: every save from now on runs hook between its check of the destination and
+    // its write; an empty hook turns this off.
+    static void betweenCheckAndWriteForTesting(std::function<void()> hook);
     // What the last save has to say besides where it wrote (other copies of its game path in
     // the work folder), or empty.
     const QString& saveNote() const { return saveNote_; }
@@ -118,13 +136,12 @@ protected:
     // alters a line and returns how many lines it inserted at `from` (removed when negative);
     // fields at or after `from` move with them. Returns what change returned.
     int changeInPlace(int from, const std::function<int(LineDocument&)>& change);
-    // Throws EditedCopyAtStake when writing to target would replace an earlier run's copy.
-    virtual void checkEarlierCopy(const QString& target) const;
     bool replacing() const { return replacing_; }
-    // Keeps what a save that wrote target has to say (see saveNote).
-    void noteSaved(const QString& workFolder, const QString& target);
+    // Keeps what a save has to say (see saveNote).
+    void keepNote(const QString& note) { saveNote_ = note; }
 
 private:
+    void checkEarlierCopy(const QString& target) const;
     // Throws UsageError when a field that files add rows to is given a value of no row.
     void checkMoreRows(const Field& field, const QByteArray& value) const;
 

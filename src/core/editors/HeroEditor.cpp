@@ -375,10 +375,10 @@ FieldLists HeroEditor::lists() const
     return out;
 }
 
-QString HeroEditor::destination(const QString& workFolder) const
+QString HeroEditor::gamePath() const
 {
     requireLoaded();
-    return folders::workPath(workFolder, folders::join(listFolder(townRow_), inTown_));
+    return folders::join(listFolder(townRow_), inTown_);
 }
 
 EditorKind heroKind()

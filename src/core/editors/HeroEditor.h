@@ -75,8 +75,8 @@ public:
     FieldValues readOnlyValues() const override;
     FieldLists lists() const override;
 
-    // The work folder's copy of the file: the town folder it was listed under, its own path there.
-    QString destination(const QString& workFolder) const override;
+    // The town folder the file was listed under, and its own path there.
+    QString gamePath() const override;
 
 private:
     // Takes doc after a change that moved the lines from `from` on by delta.

@@ -66,10 +66,10 @@ QString RuneEditor::name() const
     return entry.endsWith(runeEnding) ? entry.chopped(runeEnding.size()) : EditedFile::name();
 }
 
-QString RuneEditor::destination(const QString& workFolder) const
+QString RuneEditor::gamePath() const
 {
     requireLoaded();
-    return folders::workPath(workFolder, folders::join(relativeFolder(), QFileInfo(path()).fileName()));
+    return folders::join(relativeFolder(), QFileInfo(path()).fileName());
 }
 
 EditorKind runeKind()

@@ -25,6 +25,6 @@ public:
     void load(LineDocument doc);
     // The file name less ".(Spell).xdb" (or less ".xdb" for a name that ends otherwise).
     QString name() const override;
-    // The work folder's rune folder, under the exact name the file was loaded with.
-    QString destination(const QString& workFolder) const override;
+    // The rune folder, under the exact name the file was loaded with.
+    QString gamePath() const override;
 };

@@ -79,7 +79,7 @@ void SpellEditor::edit(const FieldValues& values)
     EditedFile::edit(values);
 }
 
-QString SpellEditor::destination(const QString& workFolder) const
+QString SpellEditor::gamePath() const
 {
     requireLoaded();
     // The folder the spell came from, whatever the list shows now.
@@ -87,7 +87,7 @@ QString SpellEditor::destination(const QString& workFolder) const
     for (const QString& listName : listNames()) {
         const QString relative = *relativeFolder(listName);
         if (loadedFrom.endsWith('/' + relative))
-            return folders::workPath(workFolder, folders::join(relative, QFileInfo(path()).fileName()));
+            return folders::join(relative, QFileInfo(path()).fileName());
     }
     throw NothingWritten(text::pick(QStringLiteral("Nie zapisano zaklęcia: folder \"%1\", z którego je wczytano, "
                                                    "nie jest folderem zaklęć."),

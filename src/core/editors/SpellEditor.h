@@ -35,6 +35,6 @@ public:
     bool isAdventureSpell() const { return value(QStringLiteral("school")) == adventureSchool; }
     // Refuses a new school for an adventure-map spell, then edits as every kind does.
     void edit(const FieldValues& values) override;
-    // The work folder's copy of the folder the spell was loaded from, under its own name.
-    QString destination(const QString& workFolder) const override;
+    // The folder the spell was loaded from, under its own name.
+    QString gamePath() const override;
 };

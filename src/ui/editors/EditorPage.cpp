@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -250,7 +249,7 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
         } catch (const EditedCopyAtStake& stake) {
             const QString file = QDir::toNativeSeparators(stake.target());
             const QString when = QLocale(text::english() ? QLocale::English : QLocale::Polish)
-                                     .toString(QFileInfo(stake.target()).lastModified(), QLocale::ShortFormat);
+                                     .toString(stake.savedAt(), QLocale::ShortFormat);
             const bool replace = shell::confirmAction(
                 this,
                 text::pick(QStringLiteral("Folder roboczy zawiera już zmienioną kopię tego pliku:\n%1\n(zapisaną "
