@@ -10,6 +10,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
+#include "ui/editors/GameValueMarks.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +72,59 @@ void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* 
     save_ = save;
     saveClick_ = std::move(saveClick);
     binder.onChange([this] { noteEdits(); });
+    if (!marks_) {
+        marks_ = new FieldMarks(this);
+        connect(this, &EditorPage::unsavedEditsChanged, this, &EditorPage::markGameDifferences);
+    }
+}
+
+void EditorPage::compareWithGame(const AppState& state, const EditorKind& kind, const QString& entry)
+{
+    game_ = differences::entryInGame(state, kind, entry, *file_);
+}
+
+EntryValues EditorPage::valuesShown() const
+{
+    EntryValues now = differences::entryOf(*game_->kind, game_->entry, *file_);
+    for (auto& [key, value] : now.values) {
+        const Field* field = fields::named(file_->fields(), key);
+        if (!field || !file_->has(key) || binder_->controlsOf(key).isEmpty())
+            continue;
+        try {
+            value = fields::written(*field, binder_->value(key), file_->value(key));
+        } catch (const KeldorianError&) {
+            // Controls that hold no value a save could write: the save says why.
+        }
+    }
+    return now;
+}
+
+void EditorPage::markGameDifferences()
+{
+    if (!game_ || !file_ || !file_->isLoaded()) {
+        marks_->unmarkAll();
+        showListChanges({});
+        return;
+    }
+    const FileDifference changes = differences::compareEntry(*game_, valuesShown());
+    for (const QString& key : binder_->keys()) {
+        const QList<QWidget*> controls = binder_->controlsOf(key);
+        const auto change = std::find_if(changes.fields.cbegin(), changes.fields.cend(),
+                                         [&key](const FieldChange& field) { return field.key == key; });
+        if (change == changes.fields.cend()) {
+            marks_->unmark(controls.value(0));
+            continue;
+        }
+        // A field only one of the files has is marked, and cannot be put back.
+        std::function<void()> restore;
+        if (change->before && file_->has(key))
+            restore = [this, key, value = *change->before] { binder_->showValue(key, value); };
+        marks_->mark(controls,
+                     change->before ? binder_->shownValue(key, *change->before)
+                                    : text::pick(QStringLiteral("(nie ma tego pola)"), QStringLiteral("(no such field)")),
+                     restore);
+    }
+    showListChanges(changes.lists);
 }
 
 bool EditorPage::hasUnsavedEdits() const
@@ -98,6 +154,7 @@ bool EditorPage::settleUnsavedEdits()
 
 void EditorPage::clearForm()
 {
+    game_.reset();
     if (file_)
         file_->close();
     if (binder_)
@@ -148,7 +205,9 @@ void EditorPage::setEditing(const AppState& state, const EditorKind& kind, Edite
 bool EditorPage::loadChosen(const QString& folderPart)
 {
     if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString&) {
-            kind_->load(*file_, *appState_, folders::join(folderPart, controls_.list->selectedName()));
+            const QString entry = folders::join(folderPart, controls_.list->selectedName());
+            kind_->load(*file_, *appState_, entry);
+            compareWithGame(*appState_, *kind_, entry);
         }))
         return false;
     controls_.name->setText(file_->name());
