@@ -83,10 +83,15 @@ void EditorPage::compareWithGame(const AppState& state, const EditorKind& kind, 
     game_ = differences::entryInGame(state, kind, entry, *file_);
 }
 
-EntryValues EditorPage::valuesShown() const
+EntryValues EditorPage::valuesShown(const QList<ShownValue>& more) const
 {
     EntryValues now = differences::entryOf(*game_->kind, game_->entry, *file_);
     for (auto& [key, value] : now.values) {
+        const auto shown = std::find_if(more.cbegin(), more.cend(), [&key](const ShownValue& v) { return v.key == key; });
+        if (shown != more.cend()) {
+            value = shown->now();
+            continue;
+        }
         const Field* field = fields::named(file_->fields(), key);
         if (!field || !file_->has(key) || binder_->controlsOf(key).isEmpty())
             continue;
@@ -106,21 +111,28 @@ void EditorPage::markGameDifferences()
         showListChanges({});
         return;
     }
-    const FileDifference changes = differences::compareEntry(*game_, valuesShown());
+    QList<ShownValue> shown = moreShownValues();
+    const FileDifference changes = differences::compareEntry(*game_, valuesShown(shown));
     for (const QString& key : binder_->keys()) {
-        const QList<QWidget*> controls = binder_->controlsOf(key);
+        shown.append({key, binder_->controlsOf(key), nullptr,
+                      [this, key](const QByteArray& value) { return binder_->shownValue(key, value); },
+                      [this, key](const QByteArray& value) { binder_->showValue(key, value); }});
+        // A field the file lacks cannot take the game's value.
+        if (!file_->has(key))
+            shown.last().restore = nullptr;
+    }
+    for (const ShownValue& value : std::as_const(shown)) {
         const auto change = std::find_if(changes.fields.cbegin(), changes.fields.cend(),
-                                         [&key](const FieldChange& field) { return field.key == key; });
+                                         [&value](const FieldChange& field) { return field.key == value.key; });
         if (change == changes.fields.cend()) {
-            marks_->unmark(controls.value(0));
+            marks_->unmark(value.controls.value(0));
             continue;
         }
-        // A field only one of the files has is marked, and cannot be put back.
         std::function<void()> restore;
-        if (change->before && file_->has(key))
-            restore = [this, key, value = *change->before] { binder_->showValue(key, value); };
-        marks_->mark(controls,
-                     change->before ? binder_->shownValue(key, *change->before)
+        if (change->before && value.restore)
+            restore = [put = value.restore, game = *change->before] { put(game); };
+        marks_->mark(value.controls,
+                     change->before ? value.shown(*change->before)
                                     : text::pick(QStringLiteral("(nie ma tego pola)"), QStringLiteral("(no such field)")),
                      restore);
     }

@@ -158,14 +158,28 @@ protected:
     // changes holds every list entry added or removed since the game's file, none when nothing
     // is compared.
     virtual void showListChanges(const QList<ListChange>& changes) { Q_UNUSED(changes); }
-    // The entry's values as the page would save them now, read from its editor and its bound
-    // fields; a page whose controls hold more (a hero's look) puts them in too.
-    virtual EntryValues valuesShown() const;
+    // A value the page shows besides its bound fields (a hero's look), which a save writes
+    // too: its controls, what they hold now (as the file would after a save), how a value of
+    // the game's file reads, and how it is put back (null when it cannot be).
+    struct ShownValue {
+        QString key;
+        QList<QWidget*> controls;
+        std::function<QByteArray()> now;
+        std::function<QString(const QByteArray&)> shown;
+        std::function<void(const QByteArray&)> restore;
+    };
+    virtual QList<ShownValue> moreShownValues() { return {}; }
+    // The entry shown as the game's own file holds it, when it does; the marks of what differs.
+    const std::optional<EntryValues>& gameEntry() const { return game_; }
+    FieldMarks& fieldMarks() { return *marks_; }
 
 private:
     bool askToLeave(const std::function<void()>& keep);
     // Marks the bound fields whose values differ from the game's, and shows the lists' changes.
     void markGameDifferences();
+    // The entry's values as the page would save them now, read from its editor, its bound
+    // fields and what more it shows.
+    EntryValues valuesShown(const QList<ShownValue>& more) const;
 
     QLabel* status_ = nullptr;
     const AppState* appState_ = nullptr;

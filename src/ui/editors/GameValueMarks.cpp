@@ -18,12 +18,15 @@ QString restoreCaption()
     return text::pick(QStringLiteral("Przywróć wartość z gry"), QStringLiteral("Restore the game's value"));
 }
 
-QString tooltip(const QString& shownValue)
+QString tooltip(const QString& shownValue, bool restorable)
 {
-    return text::pick(QStringLiteral("Inna niż w pliku gry, gdzie jest: %1\n(menu podręczne: Przywróć wartość z gry)"),
-                      QStringLiteral("Differs from the game's file, which holds: %1\n(context menu: Restore the "
-                                     "game's value)"))
-        .arg(shownValue);
+    QString tip = text::pick(QStringLiteral("Inna niż w pliku gry, gdzie jest: %1"),
+                             QStringLiteral("Differs from the game's file, which holds: %1"))
+                      .arg(shownValue);
+    if (restorable)
+        tip += text::pick(QStringLiteral("\n(menu podręczne: Przywróć wartość z gry)"),
+                          QStringLiteral("\n(context menu: Restore the game's value)"));
+    return tip;
 }
 
 } // namespace gamevalues
@@ -52,7 +55,7 @@ void FieldMarks::mark(const QList<QWidget*>& controls, const QString& gameValue,
     if (controls.isEmpty())
         return;
     QWidget* first = controls.first();
-    const QString tip = gamevalues::tooltip(gameValue);
+    const QString tip = gamevalues::tooltip(gameValue, bool(restore));
     if (Mark* known = marks_.contains(first) ? &marks_[first] : nullptr) {
         known->restore = std::move(restore);
         for (const QPointer<QWidget>& control : std::as_const(known->controls)) {

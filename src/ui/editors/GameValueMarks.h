@@ -18,8 +18,9 @@ class QWidget;
 namespace gamevalues {
 // The context-menu entry that puts the game's value back.
 QString restoreCaption();
-// The tooltip of a marked control: the game's value as the page shows it.
-QString tooltip(const QString& shownValue);
+// The tooltip of a marked control: the game's value as the page shows it, and the way back
+// when there is one.
+QString tooltip(const QString& shownValue, bool restorable);
 } // namespace gamevalues
 
 // Marks the controls of fields whose value differs from the game's own file: a thin bar in the
