@@ -202,6 +202,47 @@ private slots:
         QVERIFY(!marked("Edit3", "TabSheet1"));
         QVERIFY(price->toolTip().isEmpty());
     }
+
+    // For a look at the marks: KELDORIAN_SHOTS names the folder for the pictures in both
+    // languages, at the smallest screen the window fits and maximized on a full-HD one.
+    void lookAtTheMarks()
+    {
+        const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("KELDORIAN_SHOTS names no folder for pictures");
+        QByteArray creature = sampleFile(peasant);
+        creature.replace("<AttackSkill>1<", "<AttackSkill>5<").replace("<Speed>4<", "<Speed>6<");
+        h->work.write(peasant, creature);
+        QByteArray hero = sampleFile(vittorio);
+        hero.replace("<Offence>2<", "<Offence>7<");
+        hero.replace("\t\t<perkIDs>\r\n\t\t\t<Item>HERO_SKILL_ARCHERY</Item>\r\n\t\t</perkIDs>", "\t\t<perkIDs/>");
+        hero.replace("HERO_SKILL_OFFENCE", "HERO_SKILL_LEADERSHIP");
+        h->work.write(vittorio, hero);
+        h->window->show();
+        for (const bool english : {false, true}) {
+            if (english) {
+                h->window->pages()->setCurrentIndex(MainWindow::Language);
+                h->choose(h->find<QComboBox>("ComboBox41"), 1);
+                h->find<QPushButton>("Button23")->click();
+            }
+            toEditorMode();
+            h->choose(find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
+            h->choose(find<FileList>("FileListBox6", "TabSheet11"), "Vittorio.(AdvMapHeroShared).xdb");
+            for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+                h->window->resize(size);
+                for (const int page : {int(MainWindow::Creatures), int(MainWindow::Heroes)}) {
+                    h->window->pages()->setCurrentIndex(page);
+                    find<QTabWidget>("PageControl3", "TabSheet11")->setCurrentIndex(1);
+                    QTest::qWait(50);
+                    h->window->grab().save(QStringLiteral("%1/marks-%2-%3-%4.png")
+                                               .arg(folder, english ? "en" : "pl")
+                                               .arg(page)
+                                               .arg(size.width()));
+                }
+            }
+            h->choose(h->find<QComboBox>("ComboBox42"), 0);
+        }
+    }
 };
 
 KELDORIAN_WIDGET_TEST(GameValueMarksTest)
