@@ -52,6 +52,9 @@ QByteArray usageText()
         "                               as the game is played: the newest entry date wins)\n"
         "         --work-folder DIR    (default: the editor's default work folder)\n"
         "         --editor-mode        (read what the work folder holds; default: creator mode)\n"
+        "         --verbose            (every note about the game: also the members dated 1980-01-01\n"
+        "                               it ignores and its copies of one date; without it only what was\n"
+        "                               skipped is said, in one line)\n"
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
         "checks them all, then writes every edited file once, all or nothing.\n"
@@ -237,6 +240,24 @@ const std::shared_ptr<const GameIndex>& gameIndex(const AppState& state)
     return static_cast<const GameDatabase&>(*state.database).sharedIndex();
 }
 
+// What opening the game had to say. What it skipped changes what every command sees, so it is
+// said, in one line; what the game itself ignores or cannot decide (an epoch-dated member,
+// copies of one date) is the same on every run and said only with --verbose, where every note
+// is said whole. conflicts and diff report those per path anyway.
+void sayGameNotes(const Database& game, bool verbose)
+{
+    const QStringList notes = verbose ? game.notes() : game.problems();
+    const auto say = [](const QString& note) {
+        std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+    };
+    if (verbose || notes.size() <= 1) {
+        for (const QString& note : notes)
+            say(note);
+        return;
+    }
+    say(QStringLiteral("%1 (and %2 more skipped; --verbose names them all)").arg(notes.first()).arg(notes.size() - 1));
+}
+
 // makeApplication makes the application object for a command that needs one.
 int run(QStringList args, const std::function<void()>& makeApplication)
 {
@@ -254,6 +275,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
     state.workFolder = work ? folders::withTrailingSlash(QDir(*work).absolutePath()) : folders::defaultWorkFolder();
     if (takeFlag(args, QStringLiteral("--editor-mode")))
         state.workMode = WorkMode::Editor;
+    const bool verbose = takeFlag(args, QStringLiteral("--verbose"));
     const QString command = takeWord(args, "command");
     // Conflicts are those of the game as it is played, mods included.
     const bool conflicts = command == "conflicts";
@@ -270,8 +292,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         // process's end frees it at once.
         static const auto* keptToTheEnd = new std::shared_ptr<const Database>(state.database);
         Q_UNUSED(keptToTheEnd);
-        for (const QString& note : state.database->notes())
-            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+        sayGameNotes(*state.database, verbose);
     }
 
     if (conflicts) {

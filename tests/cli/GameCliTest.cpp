@@ -96,6 +96,39 @@ TEST_F(GameCli, WithModsReadsTheActiveModsAndNotesWhatItSkips)
     EXPECT_TRUE(played.err.contains("UserMODs/Broken.h5u")) << played.err.toStdString();
 }
 
+TEST_F(GameCli, NotesAboutTheGameAreSaidWholeOnlyWhenAskedFor)
+{
+    const TempFolder work;
+    const QByteArray amulet = sampleFile("GameMechanics/Artifact/AmuletOfTheFox.xdb");
+    // What the game ignores or cannot decide: an epoch-dated copy, and two copies of one date.
+    writeZip(game.file("data/patch.pak"), {ZipMember{"GameMechanics/Artifact/AmuletOfTheFox.xdb", amulet, 1980, 1, 1, 0, 0},
+                                           ZipMember{"GameMechanics/Artifact/SwordOfRuin.xdb", "tie\n"}});
+    const QStringList show{"show", "artifact", "AmuletOfTheFox.xdb"};
+    const auto notesOf = [](const CliResult& run) { return run.err.split('\n', Qt::SkipEmptyParts); };
+
+    const CliResult quiet = cli(fromGame(), work, show);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err.toStdString();
+    EXPECT_EQ(quiet.err, "");
+    const CliResult told = cli(fromGame() + QStringList{"--verbose"}, work, show);
+    ASSERT_EQ(told.exitCode, 0) << told.err.toStdString();
+    EXPECT_EQ(told.out, quiet.out);
+    EXPECT_EQ(notesOf(told).size(), 2) << told.err.toStdString();
+    EXPECT_TRUE(told.err.contains("data/patch.pak: members dated 1980-01-01")) << told.err.toStdString();
+    EXPECT_TRUE(told.err.contains("the same date")) << told.err.toStdString();
+
+    // What was skipped is always said, in one line however much it is; --verbose names it all.
+    game.write("data/broken.pak", "no zip");
+    game.write("data/truncated.pak", "PK\x03\x04 cut short");
+    const CliResult skipped = cli(fromGame(), work, show);
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.err.toStdString();
+    ASSERT_EQ(notesOf(skipped).size(), 1) << skipped.err.toStdString();
+    EXPECT_TRUE(skipped.err.startsWith("keldorian-cli: note: data/broken.pak: ")) << skipped.err.toStdString();
+    EXPECT_TRUE(skipped.err.contains("(and 1 more skipped; --verbose names them all)")) << skipped.err.toStdString();
+    const CliResult everything = cli(fromGame() + QStringList{"--verbose"}, work, show);
+    EXPECT_EQ(notesOf(everything).size(), 4) << everything.err.toStdString();
+    EXPECT_TRUE(everything.err.contains("data/truncated.pak: ")) << everything.err.toStdString();
+}
+
 TEST_F(GameCli, AnErrorInAFileOfAnArchiveNamesTheArchiveAndItsMember)
 {
     const TempFolder work;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -108,6 +109,41 @@ private slots:
         QCOMPARE(tableColumn(table, 0), (QStringList{"1", "(none)"}));
         QVERIFY(table->horizontalHeaderItem(2)->text().endsWith("✔ the game loads it"));
         shoot(view, "field-difference-english");
+    }
+
+    // Every copy stands in the view's width, the winner's too, and a long value wraps in its cell.
+    void theCopiesShareTheWidthAndLongValuesWrap()
+    {
+        WindowHarness h;
+        const TempFolder game;
+        writeGame(game);
+        QByteArray many = peasantWith("9");
+        QByteArray spells;
+        for (const char* spell : {"SPELL_CURSE", "SPELL_BLESS", "SPELL_HASTE", "SPELL_SLOW", "SPELL_STONESKIN"})
+            spells += QByteArray("\t\t<Item>\r\n\t\t\t<Spell>") + spell + "</Spell>\r\n\t\t\t<Mastery>MASTERY_EXPERT</Mastery>\r\n\t\t</Item>\r\n";
+        many.replace("\t<KnownSpells/>\r\n", "\t<KnownSpells>\r\n" + spells + "\t</KnownSpells>\r\n");
+        ZipMember newest{peasant.toUtf8(), many};
+        newest.year = 2010;
+        writeZip(game.file("UserMODs/Newest With A Long Name.h5u"), {newest});
+        const GameIndex index(game.path(), GameView::Played);
+        FieldDifferenceView view;
+        view.showPath(index, peasant);
+        view.resize(620, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* table = view.findChild<QTableWidget*>("FieldDifferenceTable");
+        QCOMPARE(table->columnCount(), 4);
+        const int last = table->columnCount() - 1;
+        QVERIFY(table->horizontalHeaderItem(last)->text().endsWith("✔ wczytuje ją gra"));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(table->columnViewportPosition(last) + table->columnWidth(last) <= table->viewport()->width());
+        // The five spells wrap: their row is taller than the attack's.
+        QVERIFY2(table->rowHeight(1) > 2 * table->rowHeight(0), qPrintable(QString::number(table->rowHeight(1))));
+        // Wider or narrower, the copies still fill the width.
+        view.resize(900, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(table->columnViewportPosition(last) + table->columnWidth(last) >= table->viewport()->width() - 2);
     }
 
     void namesAHerosListsAsTheHeroPageDoes()

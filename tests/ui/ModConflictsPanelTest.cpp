@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <memory>
 
@@ -51,12 +52,12 @@ private:
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
     }
     // Saved where KELDORIAN_SHOTS points, for a person to look at; nothing otherwise.
-    void screenshot(const QString& name)
+    void screenshot(const QString& name, QSize size = QSize(1200, 820))
     {
         const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
         if (folder.isEmpty())
             return;
-        window->resize(1200, 820);
+        window->resize(size);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->grab().save(folder + '/' + name + ".png");
@@ -168,6 +169,32 @@ private slots:
         QCOMPARE(paths()->topLevelItemCount(), 0);
     }
 
+    // Choosing a path, another and none moves no splitter: the difference view is always there.
+    void theSplittersStayWhereTheyAre()
+    {
+        window->resize(1280, 720);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        selectMod("Middle.h5m");
+        const auto sizes = [this] {
+            QList<QList<int>> out;
+            for (const QSplitter* split : window->findChildren<QSplitter*>())
+                out << split->sizes();
+            return out;
+        };
+        const QList<QList<int>> before = sizes();
+        QVERIFY(before.size() >= 3);
+        const QTreeWidgetItem* contested = paths()->topLevelItem(0);
+        for (int child = 0; child < contested->childCount(); ++child) {
+            paths()->setCurrentItem(contested->child(child));
+            QCoreApplication::processEvents();
+            QCOMPARE(sizes(), before);
+        }
+        paths()->setCurrentItem(paths()->topLevelItem(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(sizes(), before);
+    }
+
     // For a look at the game of scripts/make-game.py: KELDORIAN_GAME names it, KELDORIAN_SHOTS
     // the folder for the pictures in both languages.
     void lookAtAGame()
@@ -183,10 +210,17 @@ private slots:
             find<QPushButton>("Button22")->click();
             selectMod("ActiveMod.h5m");
             auto* contested = paths()->topLevelItem(0);
-            if (contested->childCount() > 0)
-                paths()->setCurrentItem(contested->child(0));
             paths()->topLevelItem(1)->setExpanded(true);
-            screenshot(english ? "look-conflicts-en" : "look-conflicts-pl");
+            // Each contested path, at the smallest screen the window fits and at a maximized
+            // full-HD one.
+            for (int path = 0; path < contested->childCount(); ++path) {
+                paths()->setCurrentItem(contested->child(path));
+                for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+                    screenshot(QStringLiteral("look-conflicts-%1-%2-%3").arg(english ? "en" : "pl").arg(path).arg(size.width()),
+                               size);
+                    QCoreApplication::processEvents();
+                }
+            }
         }
     }
 };

@@ -483,6 +483,25 @@ private slots:
         QVERIFY(desktop.opened.isEmpty());
     }
 
+    void aGameWineCannotStartIsSaidInTheWindow()
+    {
+        const TempFolder tools;
+        writeStandIn(tools, "wine",
+                     "echo '0024:fixme:heap:RtlSetHeapInformation 0x0 1 0x0 0 stub' >&2\n"
+                     "echo 'wine: Bad EXE format for Z:\\game\\bin\\H5_Game.exe.' >&2\n"
+                     "exit 53\n");
+        const ScopedVariable path("PATH", tools.path().toLocal8Bit());
+        acceptGame();
+        click("Button20");
+        // The click returns at once; the window speaks when Wine has given up.
+        QVERIFY(desktop.errors.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.errors.size(), 1, 10000);
+        const QString said = desktop.errors.first();
+        QVERIFY2(said.contains("H5_Game.exe") && said.contains("53") && said.contains("Bad EXE format for Z:"),
+                 qPrintable(said));
+        QVERIFY(desktop.opened.isEmpty());
+    }
+
     void launchChoicesFollowTheGameFolder()
     {
         game->write("bin/H5_MapEditor.exe", "MZ");

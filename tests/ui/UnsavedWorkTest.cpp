@@ -191,6 +191,60 @@ private slots:
         QVERIFY(h->desktop.errors.isEmpty());
     }
 
+    // A click on another entry and an arrow key each ask once, whatever the answer.
+    void eachChangeOfTheChosenEntryAsksOnce()
+    {
+        h->window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
+        FileList* list = artifacts();
+        const auto rectOf = [list](const QString& name) {
+            return list->visualItemRect(list->findItems(name, Qt::MatchExactly).first());
+        };
+        h->choose(list, "AmuletOfTheFox.xdb");
+        price()->setText("1500");
+
+        struct Step {
+            const char* how;
+            shell::Unsaved answer;
+            const char* shownAfter;
+        };
+        const Step steps[] = {
+            {"mouse", shell::Unsaved::Cancel, "AmuletOfTheFox"},
+            {"keys", shell::Unsaved::Cancel, "AmuletOfTheFox"},
+            {"mouse", shell::Unsaved::Discard, "BootsOfTheRoad"},
+        };
+        qsizetype asked = 0;
+        for (const Step& step : steps) {
+            h->desktop.choices << step.answer;
+            if (QByteArrayView(step.how) == "mouse") {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rectOf("BootsOfTheRoad.xdb").center());
+            } else {
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Down);
+            }
+            QCOMPARE(h->desktop.unsavedQuestions.size(), ++asked);
+            QCOMPARE(find<QLabel>("Label3", "TabSheet1")->text(), QString::fromLatin1(step.shownAfter));
+            QCOMPARE(list->selectedName(), QString::fromLatin1(step.shownAfter) + ".xdb");
+        }
+        QVERIFY(h->desktop.choices.isEmpty());
+        // The arrow key moves on from the entry kept, not from the one refused.
+        h->desktop.choices << shell::Unsaved::Cancel;
+        price()->setText("1600");
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(h->desktop.unsavedQuestions.size(), ++asked);
+        QCOMPARE(list->selectedName(), QStringLiteral("BootsOfTheRoad.xdb"));
+        h->desktop.choices << shell::Unsaved::Discard;
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(h->desktop.unsavedQuestions.size(), ++asked);
+        QCOMPARE(list->selectedName(), QStringLiteral("AmuletOfTheFox.xdb"));
+        h->choose(list, "BootsOfTheRoad.xdb");
+        // A click on the entry shown loads it again and asks nothing: nothing changed.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rectOf("BootsOfTheRoad.xdb").center());
+        QCOMPARE(h->desktop.unsavedQuestions.size(), asked);
+        QVERIFY(h->desktop.errors.isEmpty());
+    }
+
     void aCancelledSelectorChangeKeepsTheRowTheFormAndTheStatus()
     {
         // The creature town.

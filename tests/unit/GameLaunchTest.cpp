@@ -1,10 +1,14 @@
 #include "core/Error.h"
+#include "core/app/Text.h"
 #include "core/mods/GameLaunch.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -59,4 +63,50 @@ TEST(GameLaunch, AWineThatCannotStartIsReported)
         EXPECT_TRUE(failure.message().contains("H5_Game.exe")) << failure.message().toStdString();
     }
     EXPECT_TRUE(launching::nothingCanStart(game.file("bin/H5_Game.exe")).contains("wine"));
+}
+
+TEST(GameLaunch, AnErrorExitWhileWatchedIsReportedWithTheEndOfWhatWineSaid)
+{
+    int argc = 1;
+    char name[] = "unit_tests";
+    char* argv[] = {name, nullptr};
+    const std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    TempFolder game, tools;
+    game.write("bin/H5_Game.exe", "MZ");
+    text::setEnglish(true);
+    const auto polishAgain = qScopeGuard([] { text::setEnglish(false); });
+    struct Case {
+        const char* what;
+        QByteArray script;
+        bool reported;
+        const char* says;
+    };
+    const QList<Case> cases{
+        {"cannot start", "echo 'wine: cannot find L\"C:\\\\H5_Game.exe\"' >&2; exit 53\n", true, "cannot find"},
+        {"crashed", "kill -SEGV $$\n", true, "crashed"},
+        {"quit at once, fine", "echo 'fixme: stub' >&2; exit 0\n", false, ""},
+        {"ran past the watch", "sleep 1; echo late >&2; exit 1\n", false, ""},
+        // Only the end of a long complaint is shown.
+        {"said much", "i=0; while [ $i -lt 3000 ]; do echo \"fixme: line $i\" >&2; i=$((i+1)); done; "
+                      "echo 'wine: the last word' >&2; exit 2\n", true, "wine: the last word"},
+    };
+    for (const Case& c : cases) {
+        const QString wine = writeStandIn(tools, QStringLiteral("wine-%1").arg(&c - cases.data()), c.script);
+        QPointer<launching::WineStart> start = launching::startWithWine(wine, game.file("bin/H5_Game.exe"), 400);
+        QStringList failures;
+        QObject::connect(start, &launching::WineStart::failed, [&failures](const QString& message) { failures << message; });
+        QElapsedTimer clock;
+        clock.start();
+        // It deletes itself once the program has ended.
+        while (start && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(start.isNull()) << c.what;
+        ASSERT_EQ(failures.size(), c.reported ? 1 : 0) << c.what << ": " << failures.join('|').toStdString();
+        if (!c.reported)
+            continue;
+        EXPECT_TRUE(failures.first().contains("H5_Game.exe")) << c.what;
+        EXPECT_TRUE(failures.first().contains(c.says)) << c.what << ": " << failures.first().toStdString();
+        EXPECT_LT(failures.first().size(), launching::WineStart::shownBytes + 300) << c.what;
+        EXPECT_FALSE(failures.first().contains("fixme: line 0\n")) << c.what;
+    }
 }

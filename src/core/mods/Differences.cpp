@@ -79,18 +79,6 @@ private:
     mutable bool wasRead_ = false;
 };
 
-EntryValues valuesOf(const EditorKind& kind, const QString& entry, const EditedFile& file)
-{
-    EntryValues out{&kind, entry, file.values(), file.lists()};
-    for (const auto& [key, value] : file.readOnlyValues()) {
-        const bool aList = std::any_of(out.lists.cbegin(), out.lists.cend(),
-                                       [&key](const auto& list) { return list.first == key; });
-        if (!aList)
-            out.values.append({key, value});
-    }
-    return out;
-}
-
 // Every entry name a kind lists in state, for every choice of its list options: the options'
 // values then the listed name, "/" between them, as show and set take it.
 QStringList listedEntries(const EditorKind& kind, const AppState& state)
@@ -367,7 +355,7 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
             for (const QString& name : names) {
                 try {
                     table->focus(name);
-                    out << valuesOf(kind, name, *table);
+                    out << entryOf(kind, name, *table);
                 } catch (const KeldorianError& failure) {
                     note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
                 }
@@ -376,13 +364,45 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
         }
         for (const QString& name : names) {
             try {
-                out << valuesOf(kind, name, *kind.open(state, name));
+                out << entryOf(kind, name, *kind.open(state, name));
             } catch (const KeldorianError& failure) {
                 note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
             }
         }
     }
     return out;
+}
+
+EntryValues entryOf(const EditorKind& kind, const QString& entry, const EditedFile& file)
+{
+    EntryValues out{&kind, entry, file.values(), file.lists()};
+    for (const auto& [key, value] : file.readOnlyValues()) {
+        const bool aList = std::any_of(out.lists.cbegin(), out.lists.cend(),
+                                       [&key](const auto& list) { return list.first == key; });
+        if (!aList)
+            out.values.append({key, value});
+    }
+    return out;
+}
+
+std::optional<EntryValues> entryInGame(const AppState& state, const EditorKind& kind, const QString& entry,
+                                       const EditedFile& loaded)
+{
+    // A table's records share the file with the run's edits of other records: the game's own
+    // table is read for them.
+    if (state.workMode == WorkMode::Creator && !kind.sharedFile)
+        return entryOf(kind, entry, loaded);
+    AppState game = state;
+    game.workMode = WorkMode::Creator;
+    // A file or record the game lacks (new in the mod) cannot be opened there.
+    try {
+        const std::unique_ptr<EditedFile> file = kind.open(game, entry);
+        if (kind.sharedFile)
+            file->focus(entry);
+        return entryOf(kind, entry, *file);
+    } catch (const KeldorianError&) {
+        return std::nullopt;
+    }
 }
 
 FileDifference compareEntry(const EntryValues& before, const EntryValues& after)

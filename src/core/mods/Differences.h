@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+struct AppState;
+class EditedFile;
 struct EditorKind;
 class GameIndex;
 
@@ -102,6 +104,17 @@ DiffSource open(const QString& gameFolder, const QString& argument);
 // editors read them; empty for a file of no kind. A file of a kind that the kind cannot read
 // adds a note.
 QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes = nullptr);
+
+// One entry as an open file of its kind holds it now: its fields, what the kind shows besides
+// them, and its lists.
+EntryValues entryOf(const EditorKind& kind, const QString& entry, const EditedFile& file);
+// The entry (named as show and set name it) as the game's own file holds it: the database's
+// file of the path a save writes it under, read as creator mode reads it. loaded is the entry
+// as a page just loaded it in state's work mode: in creator mode a file of one entry is the
+// game's own file, and is not read again. Nothing when the database lacks the file (one new in
+// the mod) or the kind cannot read the entry there: then nothing differs from the game.
+std::optional<EntryValues> entryInGame(const AppState& state, const EditorKind& kind, const QString& entry,
+                                       const EditedFile& loaded);
 
 // The field keys of two readings of one entry whose values differ, and the list entries
 // added or removed.

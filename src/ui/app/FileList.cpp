@@ -9,9 +9,12 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 namespace {
 
@@ -150,15 +153,40 @@ void FileList::selectFirstIfNone()
 
 void FileList::mousePressEvent(QMouseEvent* event)
 {
-    const QString before = selectedName();
-    QListWidget::mousePressEvent(event);
-    // A click on the entry already chosen is a choice too.
-    if (!before.isEmpty() && selectedName() == before && itemAt(event->position().toPoint()))
+    const QListWidgetItem* clicked = itemAt(event->position().toPoint());
+    const bool onChosen = clicked && clicked->isSelected();
+    settleAfter([this, event] { QListWidget::mousePressEvent(event); });
+    // A click on the entry already chosen is a choice too. A click on another entry was a
+    // choice already, through the selection, even when its question kept the entry shown.
+    if (onChosen && clicked->isSelected())
         emit entryChosen();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    settleAfter([this, event] { QListWidget::keyPressEvent(event); });
+}
+
+void FileList::settleAfter(const std::function<void()>& handle)
+{
+    // The view goes on selecting the row it moved to after the choice's handler ran; an entry
+    // the handler kept is selected again once the view is done.
+    const bool outer = !handlingInput_;
+    handlingInput_ = true;
+    if (outer)
+        keptPath_.reset();
+    handle();
+    if (!outer)
+        return;
+    handlingInput_ = false;
+    if (const std::optional<QString> kept = std::exchange(keptPath_, std::nullopt))
+        selectPath(*kept);
 }
 
 void FileList::selectPath(const QString& path)
 {
+    if (handlingInput_)
+        keptPath_ = path;
     const QSignalBlocker quiet(this);
     // An entry may lie in a folder under the list's folder ("3rd/CombatMage.xdb").
     const QString inList = path.isEmpty() || folder_.isEmpty() ? QString() : QDir(folder_).relativeFilePath(path);

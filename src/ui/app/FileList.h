@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct AppState;
 
@@ -55,8 +56,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs the view's own handling of a click or key, then selects again the entry that a
+    // choice's handler kept meanwhile (selectPath), if any.
+    void settleAfter(const std::function<void()>& handle);
+
     QStringList masks_;
     QString folder_;
     QString entryFolder_;
@@ -64,4 +70,6 @@ private:
     std::function<QString(const QString&)> describe_;
     const AppState* state_ = nullptr;
     bool fileIcons_ = false;
+    bool handlingInput_ = false;
+    std::optional<QString> keptPath_;
 };

@@ -46,6 +46,7 @@ bool CentralTablePage::pickRecord()
     const QStringList entries = records();
     try {
         kind_.load(table(), state_, entries.value(recordSelector()->currentIndex()));
+        compareWithGame(state_, kind_, table().entry());
     } catch (...) {
         setSelectorRow(recordSelector(), table().isLoaded() ? entries.indexOf(table().entry()) : -1);
         throw;

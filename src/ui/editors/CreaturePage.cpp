@@ -7,6 +7,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/GameValueMarks.h"
 #include "ui/editors/PageParts.h"
 #include "ui/editors/SpellListDialog.h"
 
@@ -168,6 +169,26 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
     connect(Edit22, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit22Change));
     connect(Button5, &QPushButton::clicked, this, shell::guarded(this, &CreaturePage::Button5Click));
+    connect(spellDialog_.get(), &SpellListDialog::spellsChanged, this, [this] { noteEdits(); });
+}
+
+void CreaturePage::showListChanges(const QList<ListChange>& changes)
+{
+    spellDialog_->showChanges(changes);
+    if (changes.isEmpty() || !gameEntry()) {
+        fieldMarks().unmark(Button5);
+        return;
+    }
+    QStringList spells;
+    for (const auto& [key, entries] : gameEntry()->lists) {
+        for (const QByteArray& entry : entries)
+            spells << QString::fromUtf8(entry).replace(':', QStringLiteral(" ("))
+                          + QStringLiteral(")");
+    }
+    fieldMarks().mark({Button5},
+                      spells.isEmpty() ? text::pick(QStringLiteral("(brak zaklęć)"), QStringLiteral("(no spells)"))
+                                       : spells.join(QStringLiteral(", ")),
+                      nullptr);
 }
 
 CreaturePage::~CreaturePage() = default;

@@ -42,6 +42,8 @@ public:
 
 protected:
     void clearShownFile() override;
+    // The spells in the dialog, and on the page the button that opens it.
+    void showListChanges(const QList<ListChange>& changes) override;
 
 private:
     // Points the list at a town row's creatures, those of the folders under it included.

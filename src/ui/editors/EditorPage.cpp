@@ -10,6 +10,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
+#include "ui/editors/GameValueMarks.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,71 @@ void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* 
     save_ = save;
     saveClick_ = std::move(saveClick);
     binder.onChange([this] { noteEdits(); });
+    if (!marks_) {
+        marks_ = new FieldMarks(this);
+        connect(this, &EditorPage::unsavedEditsChanged, this, &EditorPage::markGameDifferences);
+    }
+}
+
+void EditorPage::compareWithGame(const AppState& state, const EditorKind& kind, const QString& entry)
+{
+    game_ = differences::entryInGame(state, kind, entry, *file_);
+}
+
+EntryValues EditorPage::valuesShown(const QList<ShownValue>& more) const
+{
+    EntryValues now = differences::entryOf(*game_->kind, game_->entry, *file_);
+    for (auto& [key, value] : now.values) {
+        const auto shown = std::find_if(more.cbegin(), more.cend(), [&key](const ShownValue& v) { return v.key == key; });
+        if (shown != more.cend()) {
+            value = shown->now();
+            continue;
+        }
+        const Field* field = fields::named(file_->fields(), key);
+        if (!field || !file_->has(key) || binder_->controlsOf(key).isEmpty())
+            continue;
+        try {
+            value = fields::written(*field, binder_->value(key), file_->value(key));
+        } catch (const KeldorianError&) {
+            // Controls that hold no value a save could write: the save says why.
+        }
+    }
+    return now;
+}
+
+void EditorPage::markGameDifferences()
+{
+    if (!game_ || !file_ || !file_->isLoaded()) {
+        marks_->unmarkAll();
+        showListChanges({});
+        return;
+    }
+    QList<ShownValue> shown = moreShownValues();
+    const FileDifference changes = differences::compareEntry(*game_, valuesShown(shown));
+    for (const QString& key : binder_->keys()) {
+        shown.append({key, binder_->controlsOf(key), nullptr,
+                      [this, key](const QByteArray& value) { return binder_->shownValue(key, value); },
+                      [this, key](const QByteArray& value) { binder_->showValue(key, value); }});
+        // A field the file lacks cannot take the game's value.
+        if (!file_->has(key))
+            shown.last().restore = nullptr;
+    }
+    for (const ShownValue& value : std::as_const(shown)) {
+        const auto change = std::find_if(changes.fields.cbegin(), changes.fields.cend(),
+                                         [&value](const FieldChange& field) { return field.key == value.key; });
+        if (change == changes.fields.cend()) {
+            marks_->unmark(value.controls.value(0));
+            continue;
+        }
+        std::function<void()> restore;
+        if (change->before && value.restore)
+            restore = [put = value.restore, game = *change->before] { put(game); };
+        marks_->mark(value.controls,
+                     change->before ? value.shown(*change->before)
+                                    : text::pick(QStringLiteral("(nie ma tego pola)"), QStringLiteral("(no such field)")),
+                     restore);
+    }
+    showListChanges(changes.lists);
 }
 
 bool EditorPage::hasUnsavedEdits() const
@@ -97,6 +165,7 @@ bool EditorPage::settleUnsavedEdits()
 
 void EditorPage::clearForm()
 {
+    game_.reset();
     if (file_)
         file_->close();
     if (binder_)
@@ -147,7 +216,9 @@ void EditorPage::setEditing(const AppState& state, const EditorKind& kind, Edite
 bool EditorPage::loadChosen(const QString& folderPart)
 {
     if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString&) {
-            kind_->load(*file_, *appState_, folders::join(folderPart, controls_.list->selectedName()));
+            const QString entry = folders::join(folderPart, controls_.list->selectedName());
+            kind_->load(*file_, *appState_, entry);
+            compareWithGame(*appState_, *kind_, entry);
         }))
         return false;
     controls_.name->setText(file_->name());

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/app/AppState.h"
+#include "core/mods/Differences.h"
 #include "ui/app/FileList.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class EditedFile;
 struct EditorKind;
 class FieldBinder;
+class FieldMarks;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -86,6 +89,9 @@ public:
     void clearForm() override;
     QPushButton* saveButton() const override { return save_; }
 
+    // The marks of the fields that differ from the game's own file.
+    const FieldMarks* gameMarks() const { return marks_; }
+
 protected:
     // What the page edits: its editor, the binder of its fields, its save button and the
     // handler that button runs (also run by a "Save" answer).
@@ -144,8 +150,36 @@ protected:
     // Called after the page changed its file's document or form outside the bound fields.
     void noteEdits() { emit unsavedEditsChanged(); }
 
+    // After a load of entry (named as kind names it) into the page's editor: reads the game's
+    // own file of it once, so that the fields and lists that differ from it are marked as the
+    // form changes. A file the game lacks marks nothing.
+    void compareWithGame(const AppState& state, const EditorKind& kind, const QString& entry);
+    // The lists the file holds (a creature's spells, a hero's skills...) against the game's:
+    // changes holds every list entry added or removed since the game's file, none when nothing
+    // is compared.
+    virtual void showListChanges(const QList<ListChange>& changes) { Q_UNUSED(changes); }
+    // A value the page shows besides its bound fields (a hero's look), which a save writes
+    // too: its controls, what they hold now (as the file would after a save), how a value of
+    // the game's file reads, and how it is put back (null when it cannot be).
+    struct ShownValue {
+        QString key;
+        QList<QWidget*> controls;
+        std::function<QByteArray()> now;
+        std::function<QString(const QByteArray&)> shown;
+        std::function<void(const QByteArray&)> restore;
+    };
+    virtual QList<ShownValue> moreShownValues() { return {}; }
+    // The entry shown as the game's own file holds it, when it does; the marks of what differs.
+    const std::optional<EntryValues>& gameEntry() const { return game_; }
+    FieldMarks& fieldMarks() { return *marks_; }
+
 private:
     bool askToLeave(const std::function<void()>& keep);
+    // Marks the bound fields whose values differ from the game's, and shows the lists' changes.
+    void markGameDifferences();
+    // The entry's values as the page would save them now, read from its editor, its bound
+    // fields and what more it shows.
+    EntryValues valuesShown(const QList<ShownValue>& more) const;
 
     QLabel* status_ = nullptr;
     const AppState* appState_ = nullptr;
@@ -156,4 +190,7 @@ private:
     FieldBinder* binder_ = nullptr;
     QPushButton* save_ = nullptr;
     std::function<void()> saveClick_;
+    // The entry shown, as the game's own file holds it, when that file holds it.
+    std::optional<EntryValues> game_;
+    FieldMarks* marks_ = nullptr;
 };

@@ -50,7 +50,7 @@ QList<QWidget*> FieldBinder::Binding::widgets() const
 
 FieldBinder::Binding& FieldBinder::add(const QString& key)
 {
-    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}, {}, false});
+    bindings_.append(Binding{&fields::find(table_, key), {}, {}, {}, {}, {}, false});
     return bindings_.last();
 }
 
@@ -164,34 +164,95 @@ void FieldBinder::show(const EditedFile& file)
         const QByteArray stored = file.value(field.key);
         if (present)
             stored_.insert(field.key, stored);
-        switch (field.codec) {
-        case Codec::Text:
-            binding.text->setText(QString::fromUtf8(stored));
-            break;
-        case Codec::Rows: {
-            const QList<QByteArray> more = file.moreRows(field.key);
-            std::optional<int> row = field.rows->rowOf(stored);
-            if (!row && more.contains(stored))
-                row = field.rows->size() + static_cast<int>(more.indexOf(stored));
-            const bool unlisted = !row && present && stored != field.noRow;
-            setAddedRows(binding, more, unlisted ? stored : QByteArray());
-            binding.rows->setCurrentIndex(row.value_or(-1));
-            if (unlisted)
-                kept_.insert(field.key, stored);
-            break;
-        }
-        case Codec::Flag:
-            binding.flag->setChecked(fields::ticked(field, stored));
-            break;
-        case Codec::Signed: {
-            const bool negative = stored.startsWith('-');
-            binding.rows->setCurrentIndex(negative ? 1 : 0);
-            binding.text->setText(QString::fromUtf8(negative ? stored.mid(1) : stored));
-            break;
-        }
-        }
+        if (field.codec == Codec::Rows)
+            binding.fileRows = file.moreRows(field.key);
+        showStored(binding, stored, present);
     }
     keepShown();
+}
+
+void FieldBinder::showStored(Binding& binding, const QByteArray& stored, bool present)
+{
+    const Field& field = *binding.field;
+    switch (field.codec) {
+    case Codec::Text:
+        binding.text->setText(QString::fromUtf8(stored));
+        break;
+    case Codec::Rows: {
+        const QList<QByteArray>& more = binding.fileRows;
+        std::optional<int> row = field.rows->rowOf(stored);
+        if (!row && more.contains(stored))
+            row = field.rows->size() + static_cast<int>(more.indexOf(stored));
+        const bool unlisted = !row && present && stored != field.noRow;
+        setAddedRows(binding, more, unlisted ? stored : QByteArray());
+        binding.rows->setCurrentIndex(row.value_or(-1));
+        kept_.remove(field.key);
+        if (unlisted)
+            kept_.insert(field.key, stored);
+        break;
+    }
+    case Codec::Flag:
+        binding.flag->setChecked(fields::ticked(field, stored));
+        break;
+    case Codec::Signed: {
+        const bool negative = stored.startsWith('-');
+        binding.rows->setCurrentIndex(negative ? 1 : 0);
+        binding.text->setText(QString::fromUtf8(negative ? stored.mid(1) : stored));
+        break;
+    }
+    }
+}
+
+QStringList FieldBinder::keys() const
+{
+    QStringList out;
+    for (const Binding& binding : bindings_)
+        out << binding.field->key;
+    return out;
+}
+
+QList<QWidget*> FieldBinder::controlsOf(const QString& key) const
+{
+    for (const Binding& binding : bindings_) {
+        if (binding.field->key != key)
+            continue;
+        // A signed number's sign selector stands before its digits.
+        if (binding.field->codec == Codec::Signed)
+            return {binding.rows, binding.text};
+        return binding.widgets();
+    }
+    return {};
+}
+
+void FieldBinder::showValue(const QString& key, const QByteArray& value)
+{
+    for (Binding& binding : bindings_) {
+        if (binding.field->key == key && !absent_.contains(key))
+            showStored(binding, value, true);
+    }
+}
+
+QString FieldBinder::shownValue(const QString& key, const QByteArray& value) const
+{
+    const Field* field = fields::named(table_, key);
+    if (!field)
+        return QString::fromUtf8(value);
+    switch (field->codec) {
+    case Codec::Rows:
+        for (const Binding& binding : bindings_) {
+            const std::optional<int> row = field->rows->rowOf(value);
+            if (binding.field == field && row && !value.isEmpty())
+                return QStringLiteral("%1 (%2)").arg(binding.rows->itemText(*row), QString::fromUtf8(value));
+        }
+        break;
+    case Codec::Flag:
+        return fields::ticked(*field, value) ? text::pick(QStringLiteral("zaznaczone"), QStringLiteral("ticked"))
+                                             : text::pick(QStringLiteral("niezaznaczone"), QStringLiteral("not ticked"));
+    case Codec::Text:
+    case Codec::Signed:
+        break;
+    }
+    return value.isEmpty() ? text::pick(QStringLiteral("(puste)"), QStringLiteral("(empty)")) : QString::fromUtf8(value);
 }
 
 QByteArray FieldBinder::valueOf(const Binding& binding) const
@@ -291,8 +352,10 @@ void FieldBinder::clear()
     for (Binding& binding : bindings_) {
         if (binding.text)
             binding.text->clear();
-        if (binding.field->codec == Codec::Rows)
+        if (binding.field->codec == Codec::Rows) {
+            binding.fileRows.clear();
             setAddedRows(binding, {}, {});
+        }
         if (binding.rows)
             binding.rows->setCurrentIndex(-1);
         if (binding.flag)

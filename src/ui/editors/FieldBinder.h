@@ -42,6 +42,17 @@ public:
     // Empties every bound control and forgets every kept identifier: a page that is cleared.
     void clear();
 
+    // The keys bound, in the order they were bound.
+    QStringList keys() const;
+    // The controls bound to key, the one a mark stands beside first; empty when key has none.
+    QList<QWidget*> controlsOf(const QString& key) const;
+    // Puts value into key's controls as show() puts a file's value there (an identifier no row
+    // stands for gets a row of its own), so that a save writes it; a field the file lacks stays.
+    void showValue(const QString& key, const QByteArray& value);
+    // value as key's controls show it, for a tooltip: a row's caption with its identifier,
+    // ticked or not, the text as it is.
+    QString shownValue(const QString& key, const QByteArray& value) const;
+
     // Whether a bound control holds something other than what show() put there or what was
     // kept last (after a save).
     bool changedSinceShown() const;
@@ -60,6 +71,8 @@ private:
         QPointer<QLineEdit> text;
         QPointer<QComboBox> rows;
         QPointer<QCheckBox> flag;
+        // Rows: the rows the file shown adds after the table's (EditedFile::moreRows).
+        QList<QByteArray> fileRows;
         // Rows: the identifiers of the rows after the table's, the file's own and then the
         // stored one no other row stands for, when there is one (keptLast).
         QList<QByteArray> addedRows;
@@ -74,6 +87,8 @@ private:
         bool operator==(const ControlState&) const = default;
     };
     Binding& add(const QString& key);
+    // Shows stored in binding's controls; present: the file holds the field.
+    void showStored(Binding& binding, const QByteArray& stored, bool present);
     // Puts a selector's rows back to its table's, then adds ids after them: the file's own
     // rows, named as they are, and a stored identifier no row stands for, marked.
     static void setAddedRows(Binding& binding, const QList<QByteArray>& more, const QByteArray& unlisted);

@@ -2,11 +2,13 @@
 
 #include "core/editors/HeroTables.h"
 #include "ui/app/Widgets.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QAbstractItemView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -78,6 +80,10 @@ HeroListBox::HeroListBox(const Names& names, QWidget* parent) : QGroupBox(parent
     controls->addLayout(form);
     controls->addLayout(modes);
     controls->addLayout(recordRow);
+    // Under the controls, in the room the column has to spare: nothing moves when it fills.
+    missing_ = named(new QLabel, (QByteArray(names.grid) + "GameEntries").constData());
+    captions::markRuntimeText(missing_);
+    controls->addWidget(missing_);
     controls->addStretch();
     auto* row = new QHBoxLayout(this);
     row->addWidget(grid_, 1);

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -43,6 +44,8 @@ public:
     QComboBox* entrySelector() const { return entry_; }
     QComboBox* levelSelector() const { return level_; }
     QPushButton* executeButton() const { return execute_; }
+    // The line under the controls that names the game's entries the list lacks.
+    QLabel* missingLine() const { return missing_; }
 
     // Fills the grid and the record numbers from entries and selects the last record. "Usuń"
     // is offered only while there is an entry to remove.
@@ -64,4 +67,5 @@ private:
     QRadioButton* remove_;
     QComboBox* record_;
     QPushButton* execute_;
+    QLabel* missing_;
 };

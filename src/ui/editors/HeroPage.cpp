@@ -8,6 +8,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/GameValueMarks.h"
 #include "ui/editors/HeroListBox.h"
 #include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
@@ -83,6 +84,30 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
     connect(spells_->executeButton(), &QPushButton::clicked, this, shell::guarded(this, &HeroPage::Button15Click));
     connect(skills_->entrySelector(), &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox34Change));
     connect(skills_->levelSelector(), &QComboBox::activated, this, shell::guarded(this, &HeroPage::ComboBox34Change));
+    // Each list against the game's: rows it lacks in bold, its own entries the list lacks below.
+    for (const List list : herofile::lists) {
+        HeroListBox* box = boxOf(list);
+        auto* marks = new ListMarks(box->grid(), box->missingLine(), [this, list] {
+            for (const auto& [key, entries] : editor_.lists()) {
+                if (key == herofile::listKey(list))
+                    return entries;
+            }
+            return QList<QByteArray>();
+        }, this);
+        marks->onRestore(
+            [this, list](const QByteArray& entry) {
+                const qsizetype colon = entry.indexOf(':');
+                editor_.add(list, {colon < 0 ? entry : entry.left(colon), colon < 0 ? QByteArray() : entry.mid(colon + 1)});
+                showList(list);
+                noteEdits();
+            },
+            [this, list](int row) {
+                editor_.remove(list, row);
+                showList(list);
+                noteEdits();
+            });
+        listMarks_[static_cast<int>(list)] = marks;
+    }
     connect(skills_->grid(), &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { shell::guard(this, [this, item] { skillCellEdited(item->row()); }); });
 }
@@ -286,6 +311,43 @@ QString HeroPage::listCaption(const QString& key) const
 void HeroPage::showList(List list)
 {
     boxOf(list)->show(editor_.entries(list));
+    if (ListMarks* marks = listMarks_[static_cast<int>(list)])
+        marks->reshow();
+}
+
+void HeroPage::showListChanges(const QList<ListChange>& changes)
+{
+    for (const List list : herofile::lists)
+        listMarks_[static_cast<int>(list)]->show(herofile::listKey(list), changes);
+}
+
+QList<EditorPage::ShownValue> HeroPage::moreShownValues()
+{
+    QList<ShownValue> out;
+    for (int g = 0; g < herolooks::groupCount; ++g) {
+        const Group group = herolooks::groups[g];
+        QComboBox* box = appearance_[g];
+        const QStringList names = herolooks::names(group);
+        const QString key = QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail");
+        // A save writes a row chosen other than the one loaded; else the file keeps its lines.
+        // (A look no row stands for reads as empty, as the editor reads it.)
+        const auto now = [this, g, box, names] {
+            const int row = box->currentIndex();
+            const std::optional<int> kept = row >= 0 ? std::optional<int>(row) : loadedAppearance_[g];
+            return kept ? names.value(*kept).toUtf8() : QByteArray();
+        };
+        out.append({key, {box}, now,
+                    [box, names](const QByteArray& value) {
+                        const qsizetype row = names.indexOf(QString::fromUtf8(value));
+                        return row < 0 ? QString::fromUtf8(value) : box->itemText(int(row));
+                    },
+                    [box, names](const QByteArray& value) {
+                        const qsizetype row = names.indexOf(QString::fromUtf8(value));
+                        if (row >= 0)
+                            box->setCurrentIndex(int(row));
+                    }});
+    }
+    return out;
 }
 
 void HeroPage::runListAction(List list)

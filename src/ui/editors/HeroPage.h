@@ -10,6 +10,7 @@
 struct AppState;
 class FileList;
 class HeroListBox;
+class ListMarks;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -60,6 +61,9 @@ private:
     void skillCellEdited(int row);
     // Save and "Wykonaj" work only on a hero that was loaded.
     void enableActions();
+    void showListChanges(const QList<ListChange>& changes) override;
+    // The look, stand and trail.
+    QList<ShownValue> moreShownValues() override;
 
     AppState& state_;
     HeroEditor editor_;
@@ -76,4 +80,6 @@ private:
     HeroListBox* skills_;
     HeroListBox* perks_;
     HeroListBox* spells_;
+    ListMarks* listMarks_[3] = {};
+    QList<ListChange> listChanges_;
 };

@@ -4,8 +4,12 @@
 #include "core/editors/SpellTables.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/GameValueMarks.h"
+#include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -57,7 +61,26 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     column->addWidget(Button1, 0, Qt::AlignRight);
     column->addWidget(makeLabel("Label4"));
     column->addWidget(ValueListEditor1, 1);
-    column->addWidget(removeButton_, 0, Qt::AlignRight);
+    // Beside the button, the game's spells the creature no longer knows.
+    auto* missing = named(new QLabel, "ValueListEditor1GameEntries");
+    captions::markRuntimeText(missing);
+    auto* removeRow = new QHBoxLayout;
+    removeRow->addWidget(missing, 1);
+    removeRow->addWidget(removeButton_, 0, Qt::AlignTop);
+    column->addLayout(removeRow);
+    marks_ = new ListMarks(ValueListEditor1, missing, [this] { return editor_.lists().value(0).second; }, this);
+    marks_->onRestore(
+        [this](const QByteArray& entry) {
+            const qsizetype colon = entry.indexOf(':');
+            editor_.addSpell(colon < 0 ? entry : entry.left(colon), colon < 0 ? QByteArray() : entry.mid(colon + 1));
+            refresh();
+            emit spellsChanged();
+        },
+        [this](int row) {
+            editor_.removeSpell(row);
+            refresh();
+            emit spellsChanged();
+        });
 
     connect(Button1, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::Button1Click));
     connect(removeButton_, &QPushButton::clicked, this, shell::guarded(this, &SpellListDialog::removeChosenSpell));
@@ -98,12 +121,19 @@ void SpellListDialog::refresh()
         ValueListEditor1->setItem(row, 1, new QTableWidgetItem(caption(ComboBox2, masteryLevels(), known[row].mastery)));
     }
     removeButton_->setEnabled(false);
+    marks_->reshow();
+}
+
+void SpellListDialog::showChanges(const QList<ListChange>& changes)
+{
+    marks_->show(QStringLiteral("spells"), changes);
 }
 
 void SpellListDialog::Button1Click()
 {
     editor_.addSpell(ComboBox1->currentIndex(), ComboBox2->currentIndex());
     refresh();
+    emit spellsChanged();
 }
 
 void SpellListDialog::removeChosenSpell()
@@ -113,4 +143,5 @@ void SpellListDialog::removeChosenSpell()
         return;
     editor_.removeSpell(chosen.first()->row());
     refresh();
+    emit spellsChanged();
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 
 class CreatureEditor;
+class ListMarks;
+struct ListChange;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +31,13 @@ public:
     // Takes the chosen known spell away.
     void removeChosenSpell();
 
+    // Marks the spells against the game's file's (see ListMarks).
+    void showChanges(const QList<ListChange>& changes);
+
+signals:
+    // A spell was taught or taken away.
+    void spellsChanged();
+
 private:
     CreatureEditor& editor_;
     QComboBox* ComboBox1;
@@ -36,4 +45,5 @@ private:
     QPushButton* Button1;
     QPushButton* removeButton_;
     QTableWidget* ValueListEditor1;
+    ListMarks* marks_;
 };

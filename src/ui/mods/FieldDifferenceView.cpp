@@ -61,7 +61,11 @@ FieldDifferenceView::FieldDifferenceView(QWidget* parent) : QWidget(parent)
     table_ = named(new QTableWidget, "FieldDifferenceTable");
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(true);
+    table_->setTextElideMode(Qt::ElideNone);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setMinimumSectionSize(110);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     lines_ = named(new QPlainTextEdit, "FieldDifferenceLines");
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -74,6 +78,7 @@ FieldDifferenceView::FieldDifferenceView(QWidget* parent) : QWidget(parent)
     layout->addWidget(lines_, 1);
     table_->hide();
     lines_->hide();
+    setMinimumSize(minimumSizeHint());
 }
 
 FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* window)
@@ -93,15 +98,23 @@ FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* win
     };
 }
 
-void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
+void FieldDifferenceView::clear()
 {
-    title_->setText(path);
+    title_->clear();
+    note_->clear();
+    note_->hide();
     table_->clear();
     table_->setRowCount(0);
     table_->setColumnCount(0);
     lines_->clear();
     table_->hide();
     lines_->hide();
+}
+
+void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
+{
+    clear();
+    title_->setText(path);
     const GamePath* found = index.find(path);
     if (found)
         title_->setText(found->members.first().entryName); // as the archives spell it
@@ -174,19 +187,9 @@ void FieldDifferenceView::fillTable(const PathCopies& compared, const QStringLis
             table_->setItem(r, column, item);
         }
     }
-    // Each column as wide as its archive's name and date, or its longest list entry: a list (a
-    // hero's skills) wraps in its cell, one entry a line, and the copies stay side by side. A
-    // narrow view scrolls sideways.
-    for (int column = 0; column < columns; ++column) {
-        int width = table_->horizontalHeader()->sectionSizeHint(column);
-        for (int r = 0; r < compared.rows.size(); ++r) {
-            const QTableWidgetItem* item = table_->item(r, column);
-            const QFontMetrics metrics(item->font());
-            for (const QString& part : item->text().split(QStringLiteral(", ")))
-                width = qMax(width, metrics.horizontalAdvance(part + QStringLiteral(",")) + 2 * metrics.averageCharWidth());
-        }
-        table_->setColumnWidth(column, width);
-    }
+    // The copies share the view's width, however wide it is: each value wraps in its cell (a
+    // hero's skills one entry a line when need be), so the winner's column never lies past a
+    // sideways scroll. Only more copies than can stand side by side scroll.
     table_->resizeRowsToContents();
     table_->show();
 }

@@ -30,6 +30,13 @@ public:
 
     // Shows the copies of path (relative to the game) that the index's archives hold.
     void showPath(const GameIndex& index, const QString& path);
+    // Shows nothing: no path is chosen.
+    void clear();
+
+    // The same whatever it shows, so that a splitter holding it stays where it is: the table and
+    // the lines scroll inside it.
+    QSize sizeHint() const override { return {360, 240}; }
+    QSize minimumSizeHint() const override { return {160, 100}; }
 
 private:
     // The rows of the fields and lists that differ, a column per copy, the winner's in bold.

@@ -75,8 +75,9 @@ ModConflictsPanel::ModConflictsPanel(QWidget* parent) : QGroupBox(parent)
     copies_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     copy_ = named(new QPushButton, "copyConflicts");
     copy_->setEnabled(false);
+    // Always there, empty until a path is chosen: a splitter's part that came and went would
+    // move the splitter.
     differences_ = named(new FieldDifferenceView, "conflictDifferences");
-    differences_->hide();
 
     // The selected path's copies, and under them what differs between them, field by field.
     auto* pathSplit = new QSplitter(Qt::Vertical);
@@ -85,11 +86,12 @@ ModConflictsPanel::ModConflictsPanel(QWidget* parent) : QGroupBox(parent)
     pathSplit->setStretchFactor(0, 2);
     pathSplit->setStretchFactor(1, 3);
     pathSplit->setChildrenCollapsible(false);
+    // The copies and their differences get the larger part: they are what is read.
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(paths_);
     split->addWidget(pathSplit);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     split->setChildrenCollapsible(false);
 
     auto* counts = new QVBoxLayout;
@@ -145,7 +147,7 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
     caption(english_);
     paths_->clear();
     copies_->clear();
-    differences_->hide();
+    differences_->clear();
     overrides_->clear();
     overriddenBy_->clear();
     copy_->setEnabled(false);
@@ -249,7 +251,7 @@ const Conflict* ModConflictsPanel::conflictOf(const QTreeWidgetItem* item) const
 void ModConflictsPanel::showPath(QTreeWidgetItem* item)
 {
     copies_->clear();
-    differences_->hide();
+    differences_->clear();
     if (const Conflict* conflict = conflictOf(item))
         showPathDifferences(*conflict);
 }
@@ -276,7 +278,6 @@ void ModConflictsPanel::showPathDifferences(const Conflict& conflict)
     // Captioned as the editor pages caption their fields at this moment, in either language.
     differences_->setCaptions(FieldDifferenceView::captionsOf(window()));
     differences_->showPath(*index_, conflict.path);
-    differences_->show();
 }
 
 QString ModConflictsPanel::listText() const

@@ -563,9 +563,12 @@ void ModManagerPage::Button20Click()
                                      .arg(QDir::toNativeSeparators(path)));
         }
         // The game is a Windows program: Wine starts it where there is one.
-        if (const QString wine = launching::findWine(); !wine.isEmpty())
-            launching::startWithWine(wine, path);
-        else if (!shell::open(path))
+        if (const QString wine = launching::findWine(); !wine.isEmpty()) {
+            // Wine that cannot start the game says why on its own output, after the click: the
+            // window says it too.
+            connect(launching::startWithWine(wine, path), &launching::WineStart::failed, this,
+                    [this](const QString& message) { shell::error(this, message); });
+        } else if (!shell::open(path))
             throw KeldorianError(launching::nothingCanStart(path));
         return;
     }
