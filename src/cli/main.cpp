@@ -7,9 +7,11 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/IndexCache.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 
@@ -52,6 +54,8 @@ QByteArray usageText()
         "                               as the game is played: the newest entry date wins)\n"
         "         --work-folder DIR    (default: the editor's default work folder)\n"
         "         --editor-mode        (read what the work folder holds; default: creator mode)\n"
+        "         --no-cache           (index the game's archives anew, neither reading nor writing the\n"
+        "                               index kept between runs in the user's cache folder)\n"
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
         "checks them all, then writes every edited file once, all or nothing.\n"
@@ -244,6 +248,8 @@ int run(QStringList args, const std::function<void()>& makeApplication)
     const auto program = takeOption(args, QStringLiteral("--program-folder"));
     const auto game = takeOption(args, QStringLiteral("--game"));
     const bool withMods = takeFlag(args, QStringLiteral("--with-mods"));
+    if (takeFlag(args, QStringLiteral("--no-cache")))
+        indexcache::setEnabled(false);
     if (program && game)
         throw UsageError(QStringLiteral("Give either --program-folder or --game, not both."));
     if (withMods && !game)
@@ -421,6 +427,7 @@ int main(int argc, char* argv[])
         args << QString::fromLocal8Bit(argv[i]);
 #endif
     text::setEnglish(true);
+    settings::nameApplication(); // the editor's cache folder is the command line's too
     if (args == QStringList{QStringLiteral("--version")}) {
         out(QByteArray("keldorian-cli ") + keldorian::version + '\n');
         return reported(0, outputOpen);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -83,23 +84,29 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         return bytes && *bytes == **winnerBytes;
     };
 
-    for (const GamePath& path : index.paths()) {
+    // A path is contested when two archives hold it, or one archive and the work folder: the
+    // first are met in one walk over the archives' members, the others looked up file by file.
+    QSet<QString> workMet;
+    const auto consider = [&](const GamePath& path) {
         const WorkFile* file = nullptr;
         if (!work.isEmpty()) {
-            const auto found = work.constFind(GameIndex::key(path.members.first().entryName));
-            if (found != work.cend())
+            const QString key = GameIndex::key(path.members.first().entryName);
+            const auto found = work.constFind(key);
+            if (found != work.cend()) {
                 file = &*found;
+                workMet.insert(key);
+            }
         }
         if (path.members.size() + (file ? 1 : 0) < 2)
-            continue;
+            return;
         Conflict conflict;
         for (const GameMember& member : path.members) {
             conflict.copies << ConflictCopy{member.archive, member.entryName, member.time, member.epoch, member.size,
-                                            &member};
+                                            member};
         }
         if (file) {
             // Packed, the file keeps its modification date, which is never the epoch's.
-            conflict.copies << ConflictCopy{workSource_, file->relative, file->time, false, file->size, nullptr};
+            conflict.copies << ConflictCopy{workSource_, file->relative, file->time, false, file->size, std::nullopt};
         }
         // The newest date wins; of equal dates the first met, as the game reads them.
         int winner = -1;
@@ -119,7 +126,7 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         if (!conflict.hasWinner) {
             conflict.reason = ConflictReason::Epoch;
             contested_ << conflict;
-            continue;
+            return;
         }
         bool epochCopies = false;
         bool differs = false;
@@ -137,10 +144,17 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         if (!differs && !epochCopies) {
             conflict.reason = ConflictReason::Identical;
             identical_ << conflict;
-            continue;
+            return;
         }
         conflict.reason = tie ? ConflictReason::Tie : differs ? ConflictReason::Newer : ConflictReason::Epoch;
         contested_ << conflict;
+    };
+    index.forEachPath(consider, 2);
+    for (auto file = work.cbegin(); file != work.cend(); ++file) {
+        if (workMet.contains(file.key()))
+            continue;
+        if (const std::optional<GamePath> path = index.find(file.key()); path && path->members.size() == 1)
+            consider(*path);
     }
     const auto byPath = [](const Conflict& a, const Conflict& b) {
         return a.path.compare(b.path, Qt::CaseInsensitive) < 0;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Why a contested path resolves as it does.
 enum class ConflictReason {
     Newer,     // the winner's entry date is the newest
@@ -20,7 +22,7 @@ struct ConflictCopy {
     qint64 time = 0; // the date as an entry stores it, as GameMember::time
     bool epoch = false;
     qint64 size = 0;
-    const GameMember* member = nullptr; // null for a file of the work folder
+    std::optional<GameMember> member; // none for a file of the work folder
 };
 
 // A path held by more than one source.

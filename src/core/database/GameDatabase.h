@@ -32,7 +32,7 @@ public:
     QStringList problems() const override { return index_->problems(); }
 
 private:
-    const GameMember& winner(const QString& relative) const;
+    GameMember winner(const QString& relative) const;
 
     std::shared_ptr<const GameIndex> index_;
 };

@@ -257,7 +257,7 @@ qint64 sizeIn(const DiffSource& source, const QString& path)
 {
     if (!source.index)
         return QFileInfo(source.database->location(path)).size();
-    const GamePath* found = source.index->find(path);
+    const std::optional<GamePath> found = source.index->find(path);
     return found && found->winning() ? found->winning()->size : -1;
 }
 
@@ -266,7 +266,7 @@ std::optional<quint32> crcIn(const DiffSource& source, const QString& path)
 {
     if (!source.index)
         return crcOfFile(source.database->location(path));
-    const GamePath* found = source.index->find(path);
+    const std::optional<GamePath> found = source.index->find(path);
     return found && found->winning() ? std::optional<quint32>(found->winning()->crc) : std::nullopt;
 }
 
@@ -282,7 +282,7 @@ DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& ex
     }
     const bool played = index->view() == GameView::Played;
     if (kept.size() != index->archives().size())
-        index = std::make_shared<const GameIndex>(index->folder(), kept);
+        index = std::make_shared<const GameIndex>(*index, kept);
     DiffSource source;
     source.name = played ? text::pick(QStringLiteral("gra z modami"), QStringLiteral("game with mods"))
                          : text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
@@ -327,13 +327,13 @@ DiffSource open(const QString& gameFolder, const QString& argument)
                    : suffix == QLatin1String("h5m") ? GameArchive::Map
                                                     : GameArchive::UserMod;
     auto index = std::make_shared<const GameIndex>(gameFolder, QList<GameArchive>{archive});
-    if (!index->problems().isEmpty() && index->paths().isEmpty())
-        throw KeldorianError(index->problems().join('\n'));
-    for (const GamePath& path : index->paths()) {
+    index->forEachPath([&source](const GamePath& path) {
         // The game ignores an epoch-dated member, and so does the comparison.
         if (const GameMember* member = path.winning())
             source.files << member->entryName;
-    }
+    });
+    if (!index->problems().isEmpty() && source.files.isEmpty() && index->paths().isEmpty())
+        throw KeldorianError(index->problems().join('\n'));
     source.index = index;
     source.database = std::make_shared<GameDatabase>(index);
     return source;

@@ -102,7 +102,7 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
     lines_->clear();
     table_->hide();
     lines_->hide();
-    const GamePath* found = index.find(path);
+    const std::optional<GamePath> found = index.find(path);
     if (found)
         title_->setText(found->members.first().entryName); // as the archives spell it
     if (!found) {
