@@ -203,14 +203,37 @@ TEST(IndexCache, TheCacheTurnedOffIsNeitherReadNorWritten)
     const OwnCache cache;
     const Game game;
     indexcache::setEnabled(false);
-    const GameDatabase db = game.open();
+    EXPECT_EQ(game.open().read(sword), "base sword");
     indexcache::setEnabled(true);
-    EXPECT_EQ(db.read(sword), "base sword");
     EXPECT_EQ(cache.files(), QStringList());
     // Its files are the archives' tables and the set's ties.
     game.open();
     EXPECT_EQ(cache.files().size(), 3);
     EXPECT_TRUE(holdsValidTable(game, "data/a.pak"));
+}
+
+TEST(IndexCache, TheRunSharesOneIndexOfAGameWhileItsArchivesStayAsTheyWere)
+{
+    const OwnCache cache;
+    const Game game;
+    game.archive("Maps/Mod.h5m", {datedMember(sword, "mod sword", 2008)});
+    const std::shared_ptr<const GameIndex> played = GameIndex::shared(game.folder.path(), GameView::Played);
+    // The window's database and the mod manager ask for the same game as it is played.
+    EXPECT_EQ(GameDatabase(game.folder.path(), GameView::Played).sharedIndex(), played);
+    EXPECT_EQ(GameIndex::shared(game.folder.path() + "/", GameView::Played), played);
+    const std::shared_ptr<const GameIndex> base = GameIndex::shared(game.folder.path(), GameView::Base);
+    EXPECT_NE(base, played);
+    EXPECT_EQ(GameDatabase(base).read(sword), "base sword");
+
+    // A mod added, or an archive changed, is another game: its index is read again.
+    game.archive("Maps/Other.h5m", {datedMember(shield, "other shield", 2009)});
+    const std::shared_ptr<const GameIndex> more = GameIndex::shared(game.folder.path(), GameView::Played);
+    EXPECT_NE(more, played);
+    EXPECT_EQ(GameDatabase(more).read(shield), "other shield");
+    EXPECT_EQ(GameIndex::shared(game.folder.path(), GameView::Base), base);
+    game.archive("data/b.pak", {datedMember(shield, "changed shield", 2006)});
+    EXPECT_NE(GameIndex::shared(game.folder.path(), GameView::Base), base);
+    EXPECT_EQ(GameDatabase(game.folder.path(), GameView::Base).read(shield), "changed shield");
 }
 
 } // namespace

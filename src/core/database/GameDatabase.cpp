@@ -27,7 +27,7 @@ bool matches(const QString& name, const QList<QRegularExpression>& masks)
 GameDatabase::GameDatabase(std::shared_ptr<const GameIndex> index) : index_(std::move(index)) {}
 
 GameDatabase::GameDatabase(const QString& gameFolder, GameView view)
-    : index_(std::make_shared<const GameIndex>(gameFolder, view))
+    : index_(GameIndex::shared(gameFolder, view))
 {
 }
 

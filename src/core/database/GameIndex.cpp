@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -19,6 +20,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -149,6 +151,43 @@ QString withoutClosingSlash(QString folder)
     return folder;
 }
 
+// What the run holds already, so that it is read once: each archive's table by the archive's
+// path, and each game's index by its folder and view.
+struct InUse {
+    QMutex lock;
+    QHash<QString, std::weak_ptr<const ArchiveTable>> tables;
+    QHash<QString, std::weak_ptr<const GameIndex>> indexes;
+};
+
+InUse& inUse()
+{
+    static InUse held;
+    return held;
+}
+
+std::shared_ptr<const ArchiveTable> tableInUse(const QString& archivePath, const ArchiveStamp& stamp)
+{
+    InUse& held = inUse();
+    const QMutexLocker locked(&held.lock);
+    std::shared_ptr<const ArchiveTable> table = held.tables.value(archivePath).lock();
+    return table && table->stamp() == stamp ? table : nullptr;
+}
+
+void dropFromUse(const QString& archivePath)
+{
+    InUse& held = inUse();
+    const QMutexLocker locked(&held.lock);
+    held.tables.remove(archivePath);
+}
+
+void keepInUse(const QString& archivePath, const std::shared_ptr<const ArchiveTable>& table)
+{
+    InUse& held = inUse();
+    const QMutexLocker locked(&held.lock);
+    held.tables.removeIf([](const auto& entry) { return entry.value().expired(); });
+    held.tables.insert(archivePath, table);
+}
+
 } // namespace
 
 struct GameIndex::Source {
@@ -157,6 +196,8 @@ struct GameIndex::Source {
     // was not placed is read.
     std::unique_ptr<ArchiveFile> whole;
     QMutex reading; // libzip's archive is read by one thread at a time
+    // The table placed a member where the archive does not hold it: it is not shared again.
+    std::atomic<bool> misplaced{false};
 };
 
 // The members of one table from at to end, and the key of the one at at.
@@ -174,7 +215,7 @@ struct GameIndex::Cursor {
 GameIndex::GameIndex(const QString& gameFolder, GameView view)
     : folder_(withoutClosingSlash(gameFolder)), view_(view)
 {
-    readArchives(archivesOf(view));
+    readArchives(archivesOf(folder_, view, problems_));
 }
 
 GameIndex::GameIndex(const QString& gameFolder, const QList<GameArchive>& archives)
@@ -206,7 +247,7 @@ GameIndex::GameIndex(const GameIndex& whole, const QList<GameArchive>& kept)
 }
 // The game's archives that view reads, in the order they are read. A folder of archives that
 // is there but cannot be read is a problem: the game would miss its archives.
-QList<GameArchive> GameIndex::archivesOf(GameView view)
+QList<GameArchive> GameIndex::archivesOf(const QString& gameFolder, GameView view, QStringList& problems)
 {
     struct Place {
         QString folder;
@@ -220,13 +261,13 @@ QList<GameArchive> GameIndex::archivesOf(GameView view)
     }
     QList<GameArchive> archives;
     for (const Place& place : places) {
-        const QString folder = childEntry(folder_, place.folder);
+        const QString folder = childEntry(gameFolder, place.folder);
         if (folder.isEmpty())
             continue;
         const QFileInfo info(folder);
         const QString name = info.fileName();
         if (!info.isDir()) {
-            problems_ << text::pick(QStringLiteral("%1: to nie jest folder (to plik albo łącze donikąd); nie "
+            problems << text::pick(QStringLiteral("%1: to nie jest folder (to plik albo łącze donikąd); nie "
                                                    "przeczytano archiwów gry, które powinien mieć."),
                                     QStringLiteral("%1: this is not a folder (it is a file or a link that leads "
                                                    "nowhere); the game's archives it should hold were not read."))
@@ -239,7 +280,7 @@ QList<GameArchive> GameIndex::archivesOf(GameView view)
         const bool readable = info.isReadable();
 #endif
         if (!readable) {
-            problems_ << text::pick(QStringLiteral("%1: tego folderu nie można czytać; nie przeczytano archiwów gry, "
+            problems << text::pick(QStringLiteral("%1: tego folderu nie można czytać; nie przeczytano archiwów gry, "
                                                    "które ma."),
                                     QStringLiteral("%1: this folder cannot be read; the game's archives in it were "
                                                    "not read."))
@@ -252,7 +293,7 @@ QList<GameArchive> GameIndex::archivesOf(GameView view)
         for (const QString& entry : names) {
             GameArchive archive;
             archive.path = dir.filePath(entry);
-            archive.name = QDir(folder_).relativeFilePath(archive.path);
+            archive.name = QDir(gameFolder).relativeFilePath(archive.path);
             archive.kind = place.kind;
             archives << archive;
         }
@@ -271,6 +312,39 @@ void GameIndex::readArchives(const QList<GameArchive>& archives)
 }
 
 GameIndex::~GameIndex() = default;
+
+std::shared_ptr<const GameIndex> GameIndex::shared(const QString& gameFolder, GameView view)
+{
+    const QString folder = withoutClosingSlash(QDir(gameFolder).absolutePath());
+    const QString key = folder + (view == GameView::Played ? QStringLiteral("\n+mods") : QStringLiteral("\n"));
+    InUse& held = inUse();
+    std::shared_ptr<const GameIndex> index;
+    {
+        const QMutexLocker locked(&held.lock);
+        index = held.indexes.value(key).lock();
+    }
+    QStringList problems;
+    if (index && index->isCurrent(archivesOf(folder, view, problems)))
+        return index;
+    index = std::make_shared<const GameIndex>(folder, view);
+    const QMutexLocker locked(&held.lock);
+    held.indexes.removeIf([](const auto& entry) { return entry.value().expired(); });
+    held.indexes.insert(key, index);
+    return index;
+}
+
+bool GameIndex::isCurrent(const QList<GameArchive>& archives) const
+{
+    if (archives.size() != archives_.size())
+        return false;
+    for (int i = 0; i < archives.size(); ++i) {
+        const ArchiveTable* table = sources_[size_t(i)]->table.get();
+        if (archives[i].path != archives_[i].path || !table || sources_[size_t(i)]->misplaced
+            || table->stamp() != ArchiveStamp::of(archives[i].path))
+            return false;
+    }
+    return true;
+}
 
 bool GameIndex::isGame(const QString& folder)
 {
@@ -312,8 +386,12 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
         return source;
     }
     ArchiveStamp stamp = ArchiveStamp::of(archive.path);
-    if ((source->table = indexcache::load(archive.path, stamp)))
+    if ((source->table = tableInUse(archive.path, stamp)))
         return source;
+    if ((source->table = indexcache::load(archive.path, stamp))) {
+        keepInUse(archive.path, source->table);
+        return source;
+    }
 
 #ifdef Q_OS_UNIX
     // libzip turns every entry's date into time with mktime, which looks at the time-zone file
@@ -400,8 +478,10 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
         skip(QStringLiteral("ma więcej nazw, niż indeks mieści"), QStringLiteral("it holds more names than an index can"));
         return source;
     }
-    if (steady)
+    if (steady) {
         indexcache::store(archive.path, *source->table);
+        keepInUse(archive.path, source->table);
+    }
     return source;
 }
 
@@ -727,6 +807,8 @@ QByteArray GameIndex::read(const GameMember& member) const
                            && qFromLittleEndian<quint16>(header.constData() + 26) == raw.size() && QByteArrayView(header).sliced(30) == raw;
         const qint64 length = named ? 30 + qint64(raw.size()) + qFromLittleEndian<quint16>(header.constData() + 28) : 0;
         if (!named || placed.compressedSize > 0xFFFFFFFFu || qint64(placed.compressedSize) > stamp.size - at - length) {
+            source.misplaced = true;
+            dropFromUse(archive.path);
             indexcache::forget(archive.path);
             throw fail(text::pick(QStringLiteral("archiwum nie ma tego elementu tam, gdzie podaje jego indeks; wczytaj "
                                                  "grę ponownie"),

@@ -77,6 +77,12 @@ public:
     GameIndex(const GameIndex&) = delete;
     GameIndex& operator=(const GameIndex&) = delete;
 
+    // The index of the game folder in view that the run holds already, while its archives are
+    // still the ones it read; else a new one, which later calls share. So the window's pages
+    // and the mod manager read one index of a game, and the tables of the archives two views
+    // share are read once.
+    static std::shared_ptr<const GameIndex> shared(const QString& gameFolder, GameView view);
+
     // An installed game's folder holds bin/H5_Game.exe.
     static bool isGame(const QString& folder);
     // The form paths are compared in: lower case, "/" between folders, no "/" at either end.
@@ -115,7 +121,11 @@ public:
 private:
     struct Source;
     struct Cursor;
-    QList<GameArchive> archivesOf(GameView view);
+    // The game's archives that view reads, in the order they are read; what keeps some from
+    // being read is added to problems.
+    static QList<GameArchive> archivesOf(const QString& gameFolder, GameView view, QStringList& problems);
+    // Every archive is still the file its table was read from.
+    bool isCurrent(const QList<GameArchive>& archives) const;
     void readArchives(const QList<GameArchive>& archives);
     std::shared_ptr<Source> readArchive(const GameArchive& archive);
     void noteSkipped();

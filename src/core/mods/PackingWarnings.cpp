@@ -98,7 +98,7 @@ PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, c
         out.sameInCase = sameInCase(modarchive::packedFiles(workFolder));
         return out;
     }
-    return warnings(GameIndex(gameFolder, GameView::Played), workFolder, archivePath);
+    return warnings(*GameIndex::shared(gameFolder, GameView::Played), workFolder, archivePath);
 }
 
 PackingWarnings warnings(const GameIndex& index, const QString& workFolder, const QString& archivePath)
