@@ -361,7 +361,15 @@ bool GameIndex::isGame(const QString& folder)
 
 QString GameIndex::key(const QString& path)
 {
-    QString out = path.toLower();
+    // The game's paths are ASCII: folded here without Unicode's tables.
+    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    QString out = ascii ? path : path.toLower();
+    if (ascii) {
+        for (QChar& c : out) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 32);
+        }
+    }
     out.replace('\\', '/');
     while (out.startsWith('/'))
         out.remove(0, 1);
