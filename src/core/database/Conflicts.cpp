@@ -161,37 +161,44 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
     };
     std::sort(contested_.begin(), contested_.end(), byPath);
     std::sort(identical_.begin(), identical_.end(), byPath);
+    count();
+}
+
+// Every source's wins and losses against each other source, in one pass over the conflicts.
+void Conflicts::count()
+{
+    wins_.assign(size_t(sources_.size()), {});
+    losses_.assign(size_t(sources_.size()), {});
+    QSet<int> others;
+    for (const Conflict& conflict : std::as_const(contested_)) {
+        if (!conflict.hasWinner)
+            continue;
+        const int winner = conflict.winner().source;
+        others.clear();
+        for (int i = 1; i < conflict.copies.size(); ++i) {
+            const int other = conflict.copies[i].source;
+            if (other != winner)
+                others.insert(other);
+        }
+        for (const int other : std::as_const(others)) {
+            ++wins_[size_t(winner)][other];
+            ++losses_[size_t(other)][winner];
+        }
+    }
 }
 
 QList<SourceCount> Conflicts::counted(int source, bool wins) const
 {
-    QList<int> paths(sources_.size(), 0);
-    for (const Conflict& conflict : contested_) {
-        if (!conflict.hasWinner)
-            continue;
-        const int winner = conflict.winner().source;
-        if (wins && winner != source)
-            continue;
-        if (!wins && !conflict.involves(source))
-            continue;
-        QList<bool> counted(sources_.size(), false);
-        for (int i = 1; i < conflict.copies.size(); ++i) {
-            const int other = conflict.copies[i].source;
-            if (wins && other != source && !counted[other]) {
-                counted[other] = true;
-                ++paths[other];
-            } else if (!wins && other == source && winner != source && !counted[winner]) {
-                counted[winner] = true;
-                ++paths[winner];
-            }
-        }
-    }
     QList<SourceCount> out;
-    for (int other = 0; other < paths.size(); ++other) {
-        if (paths[other] > 0)
-            out << SourceCount{other, paths[other]};
-    }
-    std::stable_sort(out.begin(), out.end(), [](const SourceCount& a, const SourceCount& b) { return a.paths > b.paths; });
+    if (source < 0 || source >= sources_.size())
+        return out;
+    const QHash<int, int>& paths = (wins ? wins_ : losses_)[size_t(source)];
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+        out << SourceCount{it.key(), it.value()};
+    // Most paths first; of equal counts, in the order of the sources.
+    std::sort(out.begin(), out.end(), [](const SourceCount& a, const SourceCount& b) {
+        return a.paths != b.paths ? a.paths > b.paths : a.source < b.source;
+    });
     return out;
 }
 

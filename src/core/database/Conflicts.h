@@ -2,10 +2,12 @@
 
 #include "core/database/GameIndex.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Why a contested path resolves as it does.
 enum class ConflictReason {
@@ -72,6 +74,7 @@ public:
     QString line(const Conflict& conflict) const;
 
 private:
+    void count();
     QList<SourceCount> counted(int source, bool wins) const;
 
     QStringList sources_;
@@ -79,4 +82,7 @@ private:
     int workSource_ = -1;
     QList<Conflict> contested_;
     QList<Conflict> identical_;
+    // By source: the paths it wins (loses) against each other source.
+    std::vector<QHash<int, int>> wins_;
+    std::vector<QHash<int, int>> losses_;
 };
