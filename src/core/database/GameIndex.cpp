@@ -303,6 +303,13 @@ QList<GameArchive> GameIndex::archivesOf(const QString& gameFolder, GameView vie
 
 void GameIndex::readArchives(const QList<GameArchive>& archives)
 {
+#ifdef Q_OS_UNIX
+    // libzip turns every entry's date into time with mktime, and a file's date is read as local
+    // time, and both look at the time-zone file again on every call while TZ is unset; naming
+    // the same file once spares a file-system look-up per member and per read.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     for (const GameArchive& archive : archives) {
         archives_ << archive;
         sources_.push_back(readArchive(archive));
@@ -401,13 +408,6 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
         return source;
     }
 
-#ifdef Q_OS_UNIX
-    // libzip turns every entry's date into time with mktime, which looks at the time-zone file
-    // again on every call while TZ is unset; naming the same file once spares a file-system
-    // look-up per member.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-#endif
     const ZipLibrary& library = ZipLibrary::get(); // a library that cannot be loaded stops here
     const ArchiveFile file(archive.path);
     if (!file.zip()) {
