@@ -18,10 +18,11 @@ namespace indexcache {
 namespace {
 
 std::atomic<bool> cacheOn{true};
+std::atomic<bool> pruned{false};
 
-// The folder keeps at most this many files: each archive ever indexed leaves one, so the
-// oldest go once it holds more.
-constexpr int mostFiles = 400;
+// Each archive ever indexed leaves a file: the first run that writes one leaves the newest this
+// many, and what the run itself writes.
+constexpr int mostFiles = 2000;
 constexpr char tiesMagic[8] = {'K', 'L', 'D', 'T', 'I', 'E', '\r', '\n'};
 constexpr quint32 tiesVersion = 1;
 constexpr qint64 largestTies = 64 * 1024;
@@ -33,6 +34,8 @@ QString hashName(QByteArrayView bytes)
 
 void keepFolderBounded(const QString& folder)
 {
+    if (pruned.exchange(true))
+        return;
     QDir dir(folder);
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Time);
     for (qsizetype i = mostFiles; i < files.size(); ++i)
