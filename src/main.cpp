@@ -1,5 +1,6 @@
 #include "core/app/Settings.h"
 #include "core/app/Version.h"
+#include "core/database/IndexCache.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ProgramFolderCheck.h"
 
@@ -21,6 +22,8 @@ const char* const helpText =
     "\n"
     "  PROGRAM_FOLDER  the folder that holds the game's GameMechanics and\n"
     "                  MapObjects folders (default: the current folder)\n"
+    "  --no-cache      index an installed game's archives anew, neither reading\n"
+    "                  nor writing the index kept in the user's cache folder\n"
     "  -h, --help      show this help and exit\n"
     "  -v, --version   show the version and exit\n";
 
@@ -61,6 +64,8 @@ int main(int argc, char* argv[])
     for (const QString& arg : QApplication::arguments().mid(1)) {
         if (!optionsEnded && arg == QStringLiteral("--"))
             optionsEnded = true;
+        else if (!optionsEnded && arg == QStringLiteral("--no-cache"))
+            indexcache::setEnabled(false);
         else if (!optionsEnded && arg.startsWith('-'))
             return usageError(QStringLiteral("unknown option \"%1\"").arg(arg));
         else

@@ -7,9 +7,11 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/IndexCache.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 
@@ -55,6 +57,8 @@ QByteArray usageText()
         "         --verbose            (every note about the game: also the members dated 1980-01-01\n"
         "                               it ignores and its copies of one date; without it only what was\n"
         "                               skipped is said, in one line)\n"
+        "         --no-cache           (index the game's archives anew, neither reading nor writing the\n"
+        "                               index kept between runs in the user's cache folder)\n"
         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
         "checks them all, then writes every edited file once, all or nothing.\n"
@@ -265,6 +269,8 @@ int run(QStringList args, const std::function<void()>& makeApplication)
     const auto program = takeOption(args, QStringLiteral("--program-folder"));
     const auto game = takeOption(args, QStringLiteral("--game"));
     const bool withMods = takeFlag(args, QStringLiteral("--with-mods"));
+    if (takeFlag(args, QStringLiteral("--no-cache")))
+        indexcache::setEnabled(false);
     if (program && game)
         throw UsageError(QStringLiteral("Give either --program-folder or --game, not both."));
     if (withMods && !game)
@@ -442,6 +448,7 @@ int main(int argc, char* argv[])
         args << QString::fromLocal8Bit(argv[i]);
 #endif
     text::setEnglish(true);
+    settings::nameApplication(); // the editor's cache folder is the command line's too
     if (args == QStringList{QStringLiteral("--version")}) {
         out(QByteArray("keldorian-cli ") + keldorian::version + '\n');
         return reported(0, outputOpen);

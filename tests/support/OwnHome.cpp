@@ -10,4 +10,5 @@ OwnHome::OwnHome()
     qputenv("HOME", home_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home_.filePath(".config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home_.filePath(".local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home_.filePath(".cache").toLocal8Bit());
 }

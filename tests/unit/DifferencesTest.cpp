@@ -1,8 +1,12 @@
+#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +104,47 @@ TEST(EntriesOf, AFileOfAKindGivesItsEntriesAndOtherFilesNone)
     EXPECT_TRUE(differences::entriesOf(creature, "<Creature/>\n", &notes).isEmpty());
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].startsWith("creature Haven/Peasant.xdb: ")) << notes[0].toStdString();
+}
+
+TEST(EntriesOf, EveryEntryTheKindsListFromTheSampleIsFoundFromItsFilesPath)
+{
+    // What each kind lists for every choice of its options, as show names it...
+    AppState state;
+    state.programFolder = QStringLiteral(KELDORIAN_SAMPLE);
+    QSet<QString> listed;
+    for (const EditorKind& kind : editorKinds()) {
+        QList<QPair<QString, QMap<QString, QString>>> choices{{QString(), {}}};
+        for (const ListOption& option : kind.listOptions) {
+            QList<QPair<QString, QMap<QString, QString>>> wider;
+            for (const auto& [prefix, options] : choices) {
+                for (const QString& value : option.values()) {
+                    QMap<QString, QString> more = options;
+                    more.insert(option.name, value);
+                    wider.append({prefix + value + '/', more});
+                }
+            }
+            choices = wider;
+        }
+        for (const auto& [prefix, options] : choices) {
+            try {
+                for (const QString& name : kind.list(state, options))
+                    listed << kind.name + ' ' + prefix + name;
+            } catch (const UsageError&) {
+                // A choice no town has (a building of another town's).
+            }
+        }
+    }
+    // ...is what the sample's files give, each read alone and known by its path.
+    QSet<QString> found;
+    const QDir sample(QStringLiteral(KELDORIAN_SAMPLE));
+    QDirIterator files(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = sample.relativeFilePath(files.next());
+        for (const EntryValues& entry : differences::entriesOf(path, sampleFile(path)))
+            found << entry.kind->name + ' ' + entry.entry;
+    }
+    EXPECT_EQ(found, listed);
+    EXPECT_GT(listed.size(), 150);
 }
 
 TEST(CompareEntry, ReportsChangedFieldsAndListEntriesAddedAndRemoved)

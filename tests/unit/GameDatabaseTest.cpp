@@ -1,6 +1,7 @@
 #include "core/Error.h"
 #include "core/app/Text.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/IndexCache.h"
 #include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,7 +97,7 @@ TEST(GameDatabase, ResolvesEveryPathAsTheGameDoes)
             EXPECT_EQ(db.read("gameMECHANICS/artifact/sword.xdb"), c.wins) << c.what;
         else
             EXPECT_THROW(db.read(sword), KeldorianError) << c.what;
-        const GamePath* path = db.index().find(sword);
+        const std::optional<GamePath> path = db.index().find(sword);
         ASSERT_TRUE(path) << c.what;
         EXPECT_EQ(path->tie, c.tie) << c.what;
         // Every source's member is kept, the losers too.
@@ -395,11 +397,11 @@ TEST(GameDatabase, EntryDatesCompareAsStoredInAnyTimeZone)
     }
 }
 
-TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsKeepsItsDates)
+// The game's data.pak holds more than 65,535 members with no Zip64 record: its end record's
+// count wraps. a.pak is such an archive, its last member dated inside a daylight-saving gap of
+// Central Europe; b.pak's copy of that path is newer.
+void writeWrappedCountGame(const Game& game)
 {
-    // The game's data.pak holds more than 65,535 members with no Zip64 record: its end record's
-    // count wraps. Its dates are still the stored ones, the last member's too.
-    const LocalTimeZone zone(LocalTimeZone::centralEurope);
     QList<ZipMember> members;
     for (int i = 0; i < 65540; ++i)
         members << datedMember("m/" + QByteArray::number(i) + ".xdb", {}, 2006);
@@ -410,13 +412,39 @@ TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsKeepsItsDates)
     ZipMember after = datedMember(sword, "after the gap", 2021, 3, 28);
     after.hour = 3;
     after.minute = 10;
-    Game game;
     game.archive("data/a.pak", members);
     game.archive("data/b.pak", {after});
-    const GameDatabase db = game.open();
+}
+
+// Its dates are still the stored ones, the last member's too.
+void expectWrappedCountGameRead(const GameDatabase& db)
+{
     EXPECT_EQ(db.index().paths().size(), 65541);
     EXPECT_EQ(db.read(sword), "after the gap");
     EXPECT_EQ(db.index().find(sword)->members.first().date().toString("yyyy-MM-dd HH:mm"), "2021-03-28 02:30");
+}
+
+TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsKeepsItsDates)
+{
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    Game game;
+    writeWrappedCountGame(game);
+    expectWrappedCountGameRead(game.open());
+}
+
+TEST(GameDatabase, AnArchiveOfMoreMembersThanItsEndRecordCountsIsReadAgainFromTheCache)
+{
+    const LocalTimeZone zone(LocalTimeZone::centralEurope);
+    Game game;
+    writeWrappedCountGame(game);
+    const QString table = indexcache::fileOf(game.folder.file("data/a.pak"));
+    game.open();
+    ASSERT_TRUE(QFileInfo::exists(table));
+    const QDateTime written = QFileInfo(table).lastModified();
+    // Read from its table, a member lies where the archive's directory put it.
+    expectWrappedCountGameRead(game.open());
+    EXPECT_EQ(QFileInfo(table).lastModified(), written);
+    EXPECT_EQ(game.open().read("m/65539.xdb"), "");
 }
 
 TEST(GameDatabase, AGameIsTheFolderHoldingTheGamesProgram)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace text {
 namespace {
@@ -19,7 +20,16 @@ bool english() { return englishInterface; }
 
 QString date(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // As toString("yyyy-MM-dd HH:mm") gives it, without a locale's formatting: a report of
+    // thousands of entry dates spent a tenth of its time there.
+    if (!when.isValid())
+        return {};
+    const QDate day = when.date();
+    const QTime time = when.time();
+    char out[40];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", day.year(), day.month(), day.day(), time.hour(),
+                  time.minute());
+    return QString::fromLatin1(out);
 }
 
 QString escaped(const QString& name)

@@ -7,11 +7,18 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 struct ArchiveFile::Source {
     QFile file;
-    qint64 size = 0;
+    // What libzip reads: `length` bytes of the file from `from`, then `tail`.
+    qint64 from = 0;
+    qint64 length = 0;
+    QByteArray tail;
+    qint64 size = 0; // length + tail's
+    // The file as it was when its directory was read.
+    qint64 fileSize = 0;
     QDateTime modified;
     qint64 offset = 0;
     bool changed = false;
@@ -25,7 +32,7 @@ struct ArchiveFile::Source {
     {
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        size = file.size();
+        fileSize = size = length = file.size();
         modified = QFileInfo(file).lastModified();
         return true;
     }
@@ -44,7 +51,7 @@ struct ArchiveFile::Source {
             fail(ZIP_ER_OPEN);
             return false;
         }
-        if (file.size() != size || QFileInfo(file).lastModified() != modified) {
+        if (file.size() != fileSize || QFileInfo(file).lastModified() != modified) {
             changed = true;
             file.close();
             ZipLibrary::get().setError(&error, ZIP_ER_CHANGED, 0);
@@ -53,15 +60,21 @@ struct ArchiveFile::Source {
         return true;
     }
 
-    zip_int64_t read(void* into, zip_uint64_t length)
+    zip_int64_t read(void* into, zip_uint64_t wanted)
     {
         if (changed || (!file.isOpen() && !reopen()))
             return -1;
         errno = 0;
-        if (file.pos() != offset && !file.seek(offset))
+        const qint64 most = qint64(qMin<zip_uint64_t>(wanted, std::numeric_limits<qint64>::max()));
+        if (offset >= length) {
+            const qint64 got = qMin(most, size - offset);
+            std::memcpy(into, tail.constData() + (offset - length), size_t(got));
+            offset += got;
+            return got;
+        }
+        if (file.pos() != from + offset && !file.seek(from + offset))
             return fail(ZIP_ER_SEEK);
-        const qint64 wanted = qint64(qMin<zip_uint64_t>(length, std::numeric_limits<qint64>::max()));
-        const qint64 got = file.read(static_cast<char*>(into), wanted);
+        const qint64 got = file.read(static_cast<char*>(into), qMin(most, length - offset));
         if (got < 0)
             return fail(ZIP_ER_READ);
         offset += got;
@@ -128,13 +141,37 @@ struct ArchiveFile::Source {
 
 ArchiveFile::ArchiveFile(const QString& path)
 {
-    const ZipLibrary& library = ZipLibrary::get();
     auto* source = new Source(path);
     if (!source->open()) {
         error_ = source->file.errorString();
         delete source;
         return;
     }
+    openOn(source);
+}
+
+ArchiveFile::ArchiveFile(const QString& path, const Slice& slice)
+{
+    auto* source = new Source(path);
+    source->from = slice.from;
+    source->length = slice.length;
+    source->tail = slice.tail;
+    source->size = slice.length + slice.tail.size();
+    source->fileSize = slice.fileSize;
+    source->modified = slice.modified;
+    // Read from the file as the directory it was indexed with described it, or not at all.
+    if (!source->reopen()) {
+        error_ = source->changed ? QStringLiteral("changed") : source->file.errorString();
+        changed_ = source->changed;
+        delete source;
+        return;
+    }
+    openOn(source);
+}
+
+void ArchiveFile::openOn(Source* source)
+{
+    const ZipLibrary& library = ZipLibrary::get();
     zip_error_t failure;
     library.initError(&failure, ZIP_ER_OK);
     zip_source_t* zipSource = library.sourceFunction(&Source::call, source, &failure);
@@ -166,5 +203,15 @@ void ArchiveFile::release()
 
 bool ArchiveFile::changed() const
 {
-    return source_ && source_->changed;
+    return changed_ || (source_ && source_->changed);
+}
+
+qint64 ArchiveFile::fileSize() const
+{
+    return source_ ? source_->fileSize : -1;
+}
+
+QDateTime ArchiveFile::modified() const
+{
+    return source_ ? source_->modified : QDateTime();
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -83,23 +84,29 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         return bytes && *bytes == **winnerBytes;
     };
 
-    for (const GamePath& path : index.paths()) {
+    // A path is contested when two archives hold it, or one archive and the work folder: the
+    // first are met in one walk over the archives' members, the others looked up file by file.
+    QSet<QString> workMet;
+    const auto consider = [&](const GamePath& path) {
         const WorkFile* file = nullptr;
         if (!work.isEmpty()) {
-            const auto found = work.constFind(GameIndex::key(path.members.first().entryName));
-            if (found != work.cend())
+            const QString key = GameIndex::key(path.members.first().entryName);
+            const auto found = work.constFind(key);
+            if (found != work.cend()) {
                 file = &*found;
+                workMet.insert(key);
+            }
         }
         if (path.members.size() + (file ? 1 : 0) < 2)
-            continue;
+            return;
         Conflict conflict;
         for (const GameMember& member : path.members) {
             conflict.copies << ConflictCopy{member.archive, member.entryName, member.time, member.epoch, member.size,
-                                            &member};
+                                            member};
         }
         if (file) {
             // Packed, the file keeps its modification date, which is never the epoch's.
-            conflict.copies << ConflictCopy{workSource_, file->relative, file->time, false, file->size, nullptr};
+            conflict.copies << ConflictCopy{workSource_, file->relative, file->time, false, file->size, std::nullopt};
         }
         // The newest date wins; of equal dates the first met, as the game reads them.
         int winner = -1;
@@ -119,7 +126,7 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         if (!conflict.hasWinner) {
             conflict.reason = ConflictReason::Epoch;
             contested_ << conflict;
-            continue;
+            return;
         }
         bool epochCopies = false;
         bool differs = false;
@@ -137,47 +144,61 @@ Conflicts::Conflicts(const GameIndex& index, const QString& workFolder)
         if (!differs && !epochCopies) {
             conflict.reason = ConflictReason::Identical;
             identical_ << conflict;
-            continue;
+            return;
         }
         conflict.reason = tie ? ConflictReason::Tie : differs ? ConflictReason::Newer : ConflictReason::Epoch;
         contested_ << conflict;
+    };
+    index.forEachPath(consider, 2);
+    for (auto file = work.cbegin(); file != work.cend(); ++file) {
+        if (workMet.contains(file.key()))
+            continue;
+        if (const std::optional<GamePath> path = index.find(file.key()); path && path->members.size() == 1)
+            consider(*path);
     }
     const auto byPath = [](const Conflict& a, const Conflict& b) {
         return a.path.compare(b.path, Qt::CaseInsensitive) < 0;
     };
     std::sort(contested_.begin(), contested_.end(), byPath);
     std::sort(identical_.begin(), identical_.end(), byPath);
+    count();
+}
+
+// Every source's wins and losses against each other source, in one pass over the conflicts.
+void Conflicts::count()
+{
+    wins_.assign(size_t(sources_.size()), {});
+    losses_.assign(size_t(sources_.size()), {});
+    QSet<int> others;
+    for (const Conflict& conflict : std::as_const(contested_)) {
+        if (!conflict.hasWinner)
+            continue;
+        const int winner = conflict.winner().source;
+        others.clear();
+        for (int i = 1; i < conflict.copies.size(); ++i) {
+            const int other = conflict.copies[i].source;
+            if (other != winner)
+                others.insert(other);
+        }
+        for (const int other : std::as_const(others)) {
+            ++wins_[size_t(winner)][other];
+            ++losses_[size_t(other)][winner];
+        }
+    }
 }
 
 QList<SourceCount> Conflicts::counted(int source, bool wins) const
 {
-    QList<int> paths(sources_.size(), 0);
-    for (const Conflict& conflict : contested_) {
-        if (!conflict.hasWinner)
-            continue;
-        const int winner = conflict.winner().source;
-        if (wins && winner != source)
-            continue;
-        if (!wins && !conflict.involves(source))
-            continue;
-        QList<bool> counted(sources_.size(), false);
-        for (int i = 1; i < conflict.copies.size(); ++i) {
-            const int other = conflict.copies[i].source;
-            if (wins && other != source && !counted[other]) {
-                counted[other] = true;
-                ++paths[other];
-            } else if (!wins && other == source && winner != source && !counted[winner]) {
-                counted[winner] = true;
-                ++paths[winner];
-            }
-        }
-    }
     QList<SourceCount> out;
-    for (int other = 0; other < paths.size(); ++other) {
-        if (paths[other] > 0)
-            out << SourceCount{other, paths[other]};
-    }
-    std::stable_sort(out.begin(), out.end(), [](const SourceCount& a, const SourceCount& b) { return a.paths > b.paths; });
+    if (source < 0 || source >= sources_.size())
+        return out;
+    const QHash<int, int>& paths = (wins ? wins_ : losses_)[size_t(source)];
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+        out << SourceCount{it.key(), it.value()};
+    // Most paths first; of equal counts, in the order of the sources.
+    std::sort(out.begin(), out.end(), [](const SourceCount& a, const SourceCount& b) {
+        return a.paths != b.paths ? a.paths > b.paths : a.source < b.source;
+    });
     return out;
 }
 

@@ -2,8 +2,12 @@
 
 #include "core/database/GameIndex.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 // Why a contested path resolves as it does.
 enum class ConflictReason {
@@ -20,7 +24,7 @@ struct ConflictCopy {
     qint64 time = 0; // the date as an entry stores it, as GameMember::time
     bool epoch = false;
     qint64 size = 0;
-    const GameMember* member = nullptr; // null for a file of the work folder
+    std::optional<GameMember> member; // none for a file of the work folder
 };
 
 // A path held by more than one source.
@@ -70,6 +74,7 @@ public:
     QString line(const Conflict& conflict) const;
 
 private:
+    void count();
     QList<SourceCount> counted(int source, bool wins) const;
 
     QStringList sources_;
@@ -77,4 +82,7 @@ private:
     int workSource_ = -1;
     QList<Conflict> contested_;
     QList<Conflict> identical_;
+    // By source: the paths it wins (loses) against each other source.
+    std::vector<QHash<int, int>> wins_;
+    std::vector<QHash<int, int>> losses_;
 };

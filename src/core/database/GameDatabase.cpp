@@ -27,7 +27,7 @@ bool matches(const QString& name, const QList<QRegularExpression>& masks)
 GameDatabase::GameDatabase(std::shared_ptr<const GameIndex> index) : index_(std::move(index)) {}
 
 GameDatabase::GameDatabase(const QString& gameFolder, GameView view)
-    : index_(std::make_shared<const GameIndex>(gameFolder, view))
+    : index_(GameIndex::shared(gameFolder, view))
 {
 }
 
@@ -44,8 +44,8 @@ QStringList GameDatabase::list(const QString& folder, const QStringList& masks) 
                                        QRegularExpression::CaseInsensitiveOption);
     }
     QStringList names;
-    for (const GamePath* path : index_->filesIn(folder)) {
-        const GameMember* member = path->winning();
+    for (const GamePath& path : index_->filesIn(folder)) {
+        const GameMember* member = path.winning();
         if (!member)
             continue;
         const QString name = member->entryName.mid(member->entryName.lastIndexOf('/') + 1);
@@ -68,15 +68,15 @@ QStringList GameDatabase::listTree(const QString& folder, const QStringList& mas
     const QString under = GameIndex::key(folder) + '/';
     const qsizetype depth = under.count('/');
     QStringList deeper;
-    for (const GamePath& path : index_->paths()) {
+    index_->forEachPathUnder(folder, [&](const GamePath& path) {
         const GameMember* member = path.winning();
         if (!member || !member->entryName.startsWith(under, Qt::CaseInsensitive))
-            continue;
+            return;
         // The names as the winning archive spells them, below folder.
         const QStringList parts = member->entryName.split('/', Qt::SkipEmptyParts).mid(depth);
         if (parts.size() > 1 && matches(parts.last(), patterns))
             deeper << parts.join('/');
-    }
+    });
     sortAsTree(deeper);
     return names + deeper;
 }
@@ -88,13 +88,13 @@ bool GameDatabase::hasFolder(const QString& folder) const
 
 bool GameDatabase::hasFile(const QString& relative) const
 {
-    const GamePath* path = index_->find(relative);
+    const std::optional<GamePath> path = index_->find(relative);
     return path && path->winning();
 }
 
-const GameMember& GameDatabase::winner(const QString& relative) const
+GameMember GameDatabase::winner(const QString& relative) const
 {
-    const GamePath* path = index_->find(relative);
+    const std::optional<GamePath> path = index_->find(relative);
     if (!path || !path->winning()) {
         throw KeldorianError(text::pick(QStringLiteral("Archiwa gry %1 nie mają pliku \"%2\"%3."),
                                         QStringLiteral("The archives of the game %1 hold no file \"%2\"%3."))
@@ -120,7 +120,7 @@ QString GameDatabase::location(const QString& relative) const
 
 QString GameDatabase::origin(const QString& relative) const
 {
-    const GamePath* path = index_->find(relative);
+    const std::optional<GamePath> path = index_->find(relative);
     if (!path || !path->winning())
         return {};
     const auto archiveOf = [this](const GameMember& member) { return index_->archives().at(member.archive).name; };

@@ -10,7 +10,7 @@
 class GameDatabase : public Database {
 public:
     explicit GameDatabase(std::shared_ptr<const GameIndex> index);
-    // Opens the game folder's index in view.
+    // Opens the game folder's index in view, or shares the one the run holds (GameIndex::shared).
     GameDatabase(const QString& gameFolder, GameView view);
 
     const GameIndex& index() const { return *index_; }
@@ -32,7 +32,7 @@ public:
     QStringList problems() const override { return index_->problems(); }
 
 private:
-    const GameMember& winner(const QString& relative) const;
+    GameMember winner(const QString& relative) const;
 
     std::shared_ptr<const GameIndex> index_;
 };

@@ -95,7 +95,7 @@ std::optional<Directory> findDirectory(QFile& file)
 
 } // namespace
 
-std::optional<std::vector<ZipStamp>> readZipStamps(const QString& archivePath, qint64 entries)
+std::optional<ZipRecords> readZipRecords(const QString& archivePath, qint64 entries)
 {
     QFile file(archivePath);
     if (entries < 0 || !file.open(QIODevice::ReadOnly))
@@ -104,8 +104,8 @@ std::optional<std::vector<ZipStamp>> readZipStamps(const QString& archivePath, q
     // Every record takes at least its fixed part: a count beyond that is no count of these.
     if (!directory || entries > directory->size / recordSize)
         return std::nullopt;
-    std::vector<ZipStamp> stamps;
-    stamps.reserve(size_t(entries));
+    ZipRecords out;
+    out.records.reserve(size_t(entries));
     QByteArray window;
     qint64 windowAt = directory->offset;
     const qint64 end = directory->offset + directory->size;
@@ -119,12 +119,60 @@ std::optional<std::vector<ZipStamp>> readZipStamps(const QString& archivePath, q
                 return std::nullopt;
         }
         const char* record = window.constData() + (at - windowAt);
-        if (get32(record) != recordSignature || qint64(stamps.size()) == entries)
+        if (get32(record) != recordSignature || qint64(out.records.size()) == entries)
             return std::nullopt;
-        stamps.push_back(ZipStamp{get16(record + 14), get16(record + 12), get32(record + 16)});
-        at += recordSize + get16(record + 28) + get16(record + 30) + get16(record + 32);
+        const quint16 nameLength = get16(record + 28);
+        const quint16 extraLength = get16(record + 30);
+        const qint64 whole = recordSize + nameLength + extraLength + get16(record + 32);
+        // A record's name and extra field are read from the window too: at most 192 KiB, well
+        // within one window.
+        if (at + whole > windowAt + window.size()) {
+            if (at + whole > end)
+                return std::nullopt;
+            windowAt = at;
+            window = readAt(file, at, qMin(windowSize, end - at));
+            if (window.size() < whole)
+                return std::nullopt;
+            record = window.constData();
+        }
+        ZipRecord entry;
+        entry.flags = get16(record + 8);
+        entry.method = get16(record + 10);
+        entry.time = get16(record + 12);
+        entry.date = get16(record + 14);
+        entry.crc = get32(record + 16);
+        entry.compressedSize = get32(record + 20);
+        entry.size = get32(record + 24);
+        entry.localOffset = get32(record + 42);
+        // Fields at their largest value are given again, in this order, by the Zip64 extra field.
+        const char* extra = record + recordSize + nameLength;
+        for (qint64 field = 0; field + 4 <= extraLength;) {
+            const quint16 id = get16(extra + field);
+            const quint16 length = get16(extra + field + 2);
+            if (field + 4 + length > extraLength)
+                break;
+            if (id == 0x0001) {
+                const char* value = extra + field + 4;
+                const char* valuesEnd = value + length;
+                for (quint64* wide : {&entry.size, &entry.compressedSize, &entry.localOffset}) {
+                    if (*wide != 0xFFFFFFFF)
+                        continue;
+                    if (valuesEnd - value < 8)
+                        return std::nullopt;
+                    *wide = get64(value);
+                    value += 8;
+                }
+                break;
+            }
+            field += 4 + length;
+        }
+        entry.nameAt = out.names.size();
+        entry.nameLength = nameLength;
+        out.names.append(record + recordSize, nameLength);
+        out.records.push_back(entry);
+        at += whole;
     }
-    if (qint64(stamps.size()) != entries)
+    if (qint64(out.records.size()) != entries)
         return std::nullopt;
-    return stamps;
+    return out;
 }

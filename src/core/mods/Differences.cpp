@@ -32,10 +32,9 @@ public:
         name_ = relative.mid(slash + 1);
     }
 
+    // Only the kind that lists the file's folder asks for it; any other folder lists nothing.
     QStringList list(const QString& folder, const QStringList& masks) const override
     {
-        if (!hasFolder(folder))
-            throw KeldorianError(QStringLiteral("No folder \"%1\".").arg(folder));
         if (GameIndex::key(folder) == folder_ && QDir::match(masks, name_))
             return {name_};
         return {};
@@ -79,30 +78,136 @@ private:
     mutable bool wasRead_ = false;
 };
 
-// Every entry name a kind lists in state, for every choice of its list options: the options'
-// values then the listed name, "/" between them, as show and set take it.
-QStringList listedEntries(const EditorKind& kind, const AppState& state)
-{
-    QList<QPair<QString, QMap<QString, QString>>> choices{{QString(), {}}};
-    for (const ListOption& option : kind.listOptions) {
-        QList<QPair<QString, QMap<QString, QString>>> wider;
-        for (const auto& [prefix, options] : choices) {
-            for (const QString& value : option.values()) {
-                QMap<QString, QString> more = options;
-                more.insert(option.name, value);
-                wider.append({prefix + value + '/', more});
+// One choice of a kind's list options: the options, and the prefix they give the names it
+// lists ("Haven/"), as show and set take them.
+struct KindChoice {
+    const EditorKind* kind = nullptr;
+    QMap<QString, QString> options;
+    QString prefix;
+};
+
+// A database that holds every folder and file and lists nothing, noting what it is asked: a
+// kind's list asked of it names the folders (and the files, for a central table) the kind
+// reads for one choice of its options.
+class AskedFolders : public Database {
+public:
+    QStringList list(const QString& folder, const QStringList&) const override
+    {
+        folders << GameIndex::key(folder);
+        return {};
+    }
+    QStringList listTree(const QString& folder, const QStringList&) const override
+    {
+        trees << GameIndex::key(folder);
+        return {};
+    }
+    bool hasFolder(const QString&) const override { return true; }
+    bool hasFile(const QString& relative) const override
+    {
+        files << GameIndex::key(relative);
+        return true;
+    }
+    QByteArray read(const QString& relative) const override
+    {
+        files << GameIndex::key(relative);
+        return {};
+    }
+    QString location(const QString& relative) const override { return relative; }
+    QString title() const override { return {}; }
+
+    mutable QStringList folders;
+    mutable QStringList trees;
+    mutable QStringList files;
+};
+
+// Where each kind finds its files, asked once of every kind for every choice of its options:
+// a file's folder (or, for a central table, the file itself) then says which kinds and
+// choices may list it, and no other kind is asked about it.
+class KindPlaces {
+public:
+    static const KindPlaces& get()
+    {
+        static const KindPlaces places;
+        return places;
+    }
+
+    // The choices whose lists may hold the file at the key.
+    QList<KindChoice> of(const QString& pathKey) const
+    {
+        const qsizetype slash = pathKey.lastIndexOf('/');
+        const QString folder = slash < 0 ? QString() : pathKey.left(slash);
+        QList<KindChoice> out;
+        for (const int choice : folders_.value(folder) + files_.value(pathKey))
+            out << choices_[choice];
+        for (const auto& [tree, choice] : trees_) {
+            if (folder == tree || folder.startsWith(tree + '/'))
+                out << choices_[choice];
+        }
+        return out;
+    }
+
+private:
+    KindPlaces()
+    {
+        for (const EditorKind& kind : editorKinds()) {
+            QList<KindChoice> choices{{&kind, {}, QString()}};
+            for (const ListOption& option : kind.listOptions) {
+                QList<KindChoice> wider;
+                for (const KindChoice& choice : std::as_const(choices)) {
+                    for (const QString& value : option.values()) {
+                        KindChoice more = choice;
+                        more.options.insert(option.name, value);
+                        more.prefix += value + '/';
+                        wider << more;
+                    }
+                }
+                choices = wider;
+            }
+            for (const KindChoice& choice : std::as_const(choices)) {
+                const auto asked = std::make_shared<AskedFolders>();
+                AppState state;
+                state.database = asked;
+                try {
+                    const QStringList names = choice.kind->list(state, choice.options);
+                    // A list that asks for nothing (a central table's records) says where the
+                    // kind reads by what opening an entry of it reads.
+                    if (asked->folders.isEmpty() && asked->trees.isEmpty() && asked->files.isEmpty() && !names.isEmpty())
+                        choice.kind->open(state, names.first());
+                } catch (const KeldorianError&) {
+                    // What was asked is noted; the empty files here are no game's.
+                }
+                const int at = int(choices_.size());
+                choices_ << choice;
+                for (const QString& folder : std::as_const(asked->folders))
+                    addOnce(folders_[folder], at);
+                for (const QString& file : std::as_const(asked->files))
+                    addOnce(files_[file], at);
+                for (const QString& tree : std::as_const(asked->trees))
+                    trees_ << qMakePair(tree, at);
             }
         }
-        choices = wider;
     }
+    static void addOnce(QList<int>& list, int choice)
+    {
+        if (!list.contains(choice))
+            list << choice;
+    }
+
+    QList<KindChoice> choices_;
+    QHash<QString, QList<int>> folders_; // by the folder's key
+    QHash<QString, QList<int>> files_;   // by the file's key
+    QList<QPair<QString, int>> trees_;   // a folder listed with the folders under it
+};
+
+// The entry names a choice lists in state: its prefix, then the listed name.
+QStringList listedEntries(const KindChoice& choice, const AppState& state)
+{
     QStringList entries;
-    for (const auto& [prefix, options] : choices) {
-        try {
-            for (const QString& name : kind.list(state, options))
-                entries << prefix + name;
-        } catch (const KeldorianError&) {
-            // The file lies in none of this choice's folders.
-        }
+    try {
+        for (const QString& name : choice.kind->list(state, choice.options))
+            entries << choice.prefix + name;
+    } catch (const KeldorianError&) {
+        // A central table that cannot be read lists nothing; opening it says why.
     }
     return entries;
 }
@@ -245,7 +350,7 @@ qint64 sizeIn(const DiffSource& source, const QString& path)
 {
     if (!source.index)
         return QFileInfo(source.database->location(path)).size();
-    const GamePath* found = source.index->find(path);
+    const std::optional<GamePath> found = source.index->find(path);
     return found && found->winning() ? found->winning()->size : -1;
 }
 
@@ -254,7 +359,7 @@ std::optional<quint32> crcIn(const DiffSource& source, const QString& path)
 {
     if (!source.index)
         return crcOfFile(source.database->location(path));
-    const GamePath* found = source.index->find(path);
+    const std::optional<GamePath> found = source.index->find(path);
     return found && found->winning() ? std::optional<quint32>(found->winning()->crc) : std::nullopt;
 }
 
@@ -270,7 +375,7 @@ DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& ex
     }
     const bool played = index->view() == GameView::Played;
     if (kept.size() != index->archives().size())
-        index = std::make_shared<const GameIndex>(index->folder(), kept);
+        index = std::make_shared<const GameIndex>(*index, kept);
     DiffSource source;
     source.name = played ? text::pick(QStringLiteral("gra z modami"), QStringLiteral("game with mods"))
                          : text::pick(QStringLiteral("gra podstawowa"), QStringLiteral("base game"));
@@ -315,13 +420,13 @@ DiffSource open(const QString& gameFolder, const QString& argument)
                    : suffix == QLatin1String("h5m") ? GameArchive::Map
                                                     : GameArchive::UserMod;
     auto index = std::make_shared<const GameIndex>(gameFolder, QList<GameArchive>{archive});
-    if (!index->problems().isEmpty() && index->paths().isEmpty())
-        throw KeldorianError(index->problems().join('\n'));
-    for (const GamePath& path : index->paths()) {
+    index->forEachPath([&source](const GamePath& path) {
         // The game ignores an epoch-dated member, and so does the comparison.
         if (const GameMember* member = path.winning())
             source.files << member->entryName;
-    }
+    });
+    if (!index->problems().isEmpty() && source.files.isEmpty() && index->paths().isEmpty())
+        throw KeldorianError(index->problems().join('\n'));
     source.index = index;
     source.database = std::make_shared<GameDatabase>(index);
     return source;
@@ -337,8 +442,9 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
         if (notes)
             *notes << message;
     };
-    for (const EditorKind& kind : editorKinds()) {
-        const QStringList names = listedEntries(kind, state);
+    for (const KindChoice& choice : KindPlaces::get().of(GameIndex::key(path))) {
+        const EditorKind& kind = *choice.kind;
+        const QStringList names = listedEntries(choice, state);
         if (names.isEmpty())
             continue;
         if (kind.sharedFile) {
@@ -613,9 +719,17 @@ Differences compare(const DiffSource& against, const DiffSource& source)
                 out.files.append({FileDifference::Change::Missing, path, nullptr, {}, {}, {}, {}});
         }
     }
-    std::stable_sort(out.files.begin(), out.files.end(), [](const FileDifference& a, const FileDifference& b) {
-        return GameIndex::key(a.path) < GameIndex::key(b.path);
-    });
+    // Each path's key is made once, not at every comparison.
+    QList<QPair<QString, qsizetype>> order;
+    order.reserve(out.files.size());
+    for (qsizetype i = 0; i < out.files.size(); ++i)
+        order << qMakePair(GameIndex::key(out.files[i].path), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<FileDifference> sorted;
+    sorted.reserve(out.files.size());
+    for (const auto& [key, i] : std::as_const(order))
+        sorted << std::move(out.files[i]);
+    out.files = std::move(sorted);
     return out;
 }
 

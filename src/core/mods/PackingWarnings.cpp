@@ -98,7 +98,7 @@ PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, c
         out.sameInCase = sameInCase(modarchive::packedFiles(workFolder));
         return out;
     }
-    return warnings(GameIndex(gameFolder, GameView::Played), workFolder, archivePath);
+    return warnings(*GameIndex::shared(gameFolder, GameView::Played), workFolder, archivePath);
 }
 
 PackingWarnings warnings(const GameIndex& index, const QString& workFolder, const QString& archivePath)
@@ -118,7 +118,7 @@ PackingWarnings warnings(const GameIndex& index, const QString& workFolder, cons
     });
     for (const modarchive::PackedFile& file : std::as_const(files)) {
         const QString& relative = file.relative;
-        const GamePath* path = index.find(relative);
+        const std::optional<GamePath> path = index.find(relative);
         if (!path)
             continue;
         const GameMember* winner = newest(*path, [packed](const GameMember& member) { return member.archive != packed; });

@@ -115,7 +115,7 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
 {
     clear();
     title_->setText(path);
-    const GamePath* found = index.find(path);
+    const std::optional<GamePath> found = index.find(path);
     if (found)
         title_->setText(found->members.first().entryName); // as the archives spell it
     if (!found) {

@@ -166,7 +166,8 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
     if (!conflicts_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            index_ = std::make_unique<GameIndex>(gameFolder, GameView::Played);
+            // The window's own index when its database is this game as it is played.
+            index_ = GameIndex::shared(gameFolder, GameView::Played);
             conflicts_ = std::make_unique<Conflicts>(*index_);
         } catch (...) {
             QApplication::restoreOverrideCursor();

@@ -56,6 +56,6 @@ private:
     QString modPath_;
     int source_ = -1;
     bool english_ = false; // the language the panel was last filled in
-    std::unique_ptr<GameIndex> index_;
+    std::shared_ptr<const GameIndex> index_;
     std::unique_ptr<Conflicts> conflicts_;
 };
