@@ -46,6 +46,36 @@ QString escaped(const QString& name)
     return out;
 }
 
+QString unescaped(const QString& escapedText)
+{
+    QString out;
+    out.reserve(escapedText.size());
+    for (qsizetype i = 0; i < escapedText.size(); ++i) {
+        const QChar c = escapedText[i];
+        const QChar next = i + 1 < escapedText.size() ? escapedText[i + 1] : QChar();
+        const auto hex = [&](qsizetype digits) -> int {
+            bool ok = false;
+            const int value = escapedText.mid(i + 2, digits).toInt(&ok, 16);
+            return ok && i + 2 + digits <= escapedText.size() ? value : -1;
+        };
+        if (c != '\\') {
+            out += c;
+        } else if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
+            out += next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next == 't' ? QChar('\t') : QChar('\\');
+            ++i;
+        } else if (next == 'x' && hex(2) >= 0) {
+            out += QChar(char16_t(hex(2)));
+            i += 3;
+        } else if (next == 'u' && hex(4) >= 0) {
+            out += QChar(char16_t(hex(4)));
+            i += 5;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool needsEscape(const QString& name)
 {
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return escapedAlone(c.unicode()); });

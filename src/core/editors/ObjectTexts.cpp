@@ -70,6 +70,16 @@ std::optional<Part> partNamed(const QString& key)
     return std::nullopt;
 }
 
+QStringList keysOf(const EditorKind& kind)
+{
+    if (!kind.texts)
+        return {};
+    QStringList keys{keyOf(Part::Name)};
+    if (!kind.texts->description.isEmpty())
+        keys << keyOf(Part::Description);
+    return keys;
+}
+
 Sources::Sources(const AppState& state) : game(state.game()), editorMode(state.workMode == WorkMode::Editor)
 {
     if (editorMode && !state.workFolder.isEmpty())

@@ -24,6 +24,8 @@ enum class Part { Name, Description };
 // "name", "description": the keys the command line sets and shows them by.
 QString keyOf(Part part);
 std::optional<Part> partNamed(const QString& key);
+// The text keys kind takes: name, and description where its files have one.
+QStringList keysOf(const EditorKind& kind);
 
 // Where names are read from in state's work mode; keeps the databases it lists.
 struct Sources {
