@@ -54,7 +54,7 @@ QStringList treesToPack(const QString& workFolder)
     const QDir work(workFolder);
     for (const QString& name : work.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         if (!name.startsWith('.'))
-            trees << workFolder + name + '/';
+            trees << (workFolder.endsWith('/') ? workFolder : workFolder + '/') + name + '/';
     }
     return trees;
 }
