@@ -1,3 +1,4 @@
+#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/editors/EditSession.h"
 #include "core/editors/EditedFile.h"
@@ -84,6 +85,10 @@ TEST(ObjectTexts, AReferenceThatLeadsNowhereLeavesTheNameEmptyAndSaysWhy)
                              .replace("/Text/Game/Artifacts/AmuletOfTheFox/Name.txt", ""));
     QFile::remove(sample.program.file("GameMechanics/CreatureVisual/Creatures/Haven/Peasant.xdb"));
     sample.program.write("Text/Game/Artifacts/CloakOfEmbers/Name.txt", "\xFF\xFE\x41"); // no text
+    // A name that would be a game file, never read or written as a text.
+    sample.program.write("GameMechanics/Artifact/Odd.xdb",
+                         QByteArray(sample.program.read("GameMechanics/Artifact/AmuletOfTheFox.xdb"))
+                             .replace("/Text/Game/Artifacts/AmuletOfTheFox/Name.txt", "Odd.xdb"));
 
     const QList<objecttexts::EntryName> names = objecttexts::namesOf(
         sample.state, editorKind("artifact"),
@@ -98,6 +103,14 @@ TEST(ObjectTexts, AReferenceThatLeadsNowhereLeavesTheNameEmptyAndSaysWhy)
     EXPECT_EQ(names[3].name, "");
     EXPECT_FALSE(names[3].why.isEmpty());
     EXPECT_EQ(names[4].name, "Amulet of the Fox");
+    const EditorKind& artifact = editorKind("artifact");
+    const auto odd = artifact.open(sample.state, "Odd.xdb");
+    const objecttexts::Found oddName
+        = objecttexts::find(objecttexts::Sources(sample.state), artifact, *odd, objecttexts::Part::Name);
+    EXPECT_FALSE(oddName.text);
+    EXPECT_TRUE(oddName.why.contains("Odd.xdb\"") && oddName.why.contains("(.txt)")) << oddName.why.toStdString();
+    EditSession session(sample.state.workFolder);
+    EXPECT_THROW(objecttexts::stage(session, oddName, "x", true), KeldorianError);
 
     EXPECT_EQ(sample.nameOf("creature", "Haven/Peasant.xdb"), "");
     EXPECT_TRUE(sample.whyNot("creature", "Haven/Peasant.xdb").contains("CreatureVisual/Creatures/Haven/Peasant.xdb"));

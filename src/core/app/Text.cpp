@@ -53,10 +53,18 @@ QString unescaped(const QString& escapedText)
     for (qsizetype i = 0; i < escapedText.size(); ++i) {
         const QChar c = escapedText[i];
         const QChar next = i + 1 < escapedText.size() ? escapedText[i + 1] : QChar();
+        // Exactly digits hexadecimal digits after the letter, or -1.
         const auto hex = [&](qsizetype digits) -> int {
-            bool ok = false;
-            const int value = escapedText.mid(i + 2, digits).toInt(&ok, 16);
-            return ok && i + 2 + digits <= escapedText.size() ? value : -1;
+            if (i + 2 + digits > escapedText.size())
+                return -1;
+            int value = 0;
+            for (qsizetype k = i + 2; k < i + 2 + digits; ++k) {
+                const int digit = QStringLiteral("0123456789abcdef").indexOf(escapedText[k].toLower());
+                if (digit < 0)
+                    return -1;
+                value = value * 16 + digit;
+            }
+            return value;
         };
         if (c != '\\') {
             out += c;

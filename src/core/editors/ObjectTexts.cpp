@@ -135,6 +135,14 @@ Found find(const Sources& sources, const EditorKind& kind, const EditedFile& fil
             found.why = noReference(file.name());
             return found;
         }
+        // Only a text file is read as a name, and only one is ever written as one.
+        if (!found.path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+            found.why = text::pick(QStringLiteral("%1 wskazuje \"%2\", który nie jest plikiem tekstowym (.txt)."),
+                                   QStringLiteral("%1 names \"%2\", which is no text file (.txt)."))
+                            .arg(file.name(), found.path);
+            found.path.clear();
+            return found;
+        }
         const auto held = references::read(sources.list(), found.path);
         if (!held) {
             found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera tekstu \"%1\"."),
