@@ -5,7 +5,9 @@
 #   b. a batch of 100 artifact edits read from the game's archives against the
 #      same batch read from the same files extracted into a folder (each run
 #      starts again from the game's files: --replace);
-#   c. the conflicts of the game as it is played, with ten mods of 300 files
+#   c. listing a town's 40 creatures with their in-game names against without
+#      (target: within twice);
+#   d. the conflicts of the game as it is played, with ten mods of 300 files
 #      in Maps/ (target: within one second), against `unzip -Z1` of every
 #      archive of the game.
 # Target: within 1.5 times. The game is written once by make-game-bench.py into
@@ -47,6 +49,8 @@ pairs = [
      "unzip -Z1 of the same archives", ["unzip", "-Z1", "$game/data/*.pak"]),
     ("100 edits read from the game", ["$cli", "--game", "$game", "--work-folder", scratch + "/b", "batch", "$extracted/batch.txt", "--replace"],
      "100 edits read from the folder", ["$cli", "--program-folder", "$extracted", "--work-folder", scratch + "/c", "batch", "$extracted/batch.txt", "--replace"]),
+    ("list a town's creatures with names", ["$cli", "--game", "$game", "--work-folder", scratch + "/e", "list", "creature", "--town", "Haven", "--names"],
+     "the same list without names", ["$cli", "--game", "$game", "--work-folder", scratch + "/e", "list", "creature", "--town", "Haven"]),
     ("conflicts with ten mods", ["$cli", "--game", "$game", "--work-folder", scratch + "/d", "conflicts"],
      "unzip -Z1 of every archive", ["sh", "-c", "unzip -Z1 '$game/data/*.pak' && unzip -Z1 '$game/Maps/*.h5m'"]),
 ]

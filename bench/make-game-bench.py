@@ -4,8 +4,10 @@ data/*.pak archives of realistic sizes, dated in the game's era, and the same
 artifact files extracted into a program folder for the comparison.
 
   data/data.pak      40,000 rule and object files (1 to 8 KiB of XML, deflated),
-                     among them 150 artifacts in GameMechanics/Artifact
-  data/texts.pak     15,000 short texts (deflated)
+                     among them 150 artifacts in GameMechanics/Artifact and 40
+                     creatures in GameMechanics/Creature/Creatures/Haven, each with
+                     its visual file in GameMechanics/CreatureVisual
+  data/texts.pak     15,000 short texts (deflated), among them the creatures' names
   data/textures.pak   5,000 textures of 16 to 64 KiB (stored: they do not pack)
   data/patch.pak        500 newer copies of data.pak's files
   Maps/Mod01..10.h5m    ten active mods of 300 files each, dated 2008 to 2017: most
@@ -23,6 +25,9 @@ import zipfile
 ERA = (2006, 10, 13, 12, 0, 0)
 PATCH = (2007, 3, 20, 9, 30, 0)
 ARTIFACTS = 150
+CREATURES = 40
+SAMPLE_CREATURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sample", "GameMechanics",
+                               "Creature", "Creatures", "Haven", "Peasant.xdb")
 
 
 def artifact(index):
@@ -50,6 +55,28 @@ def xml(rng, index):
     return "\r\n".join(out).encode()
 
 
+def creature_members():
+    """A town's creatures, shaped as the sample's, each naming its visual file, which names its text."""
+    with open(SAMPLE_CREATURE, "rb") as sample:
+        body = sample.read()
+    members = []
+    for index in range(CREATURES):
+        visual = "GameMechanics/CreatureVisual/Creatures/Haven/Creature%02d.xdb" % index
+        members.append(("GameMechanics/Creature/Creatures/Haven/Creature%02d.xdb" % index, ERA,
+                        body.replace(b"/Haven/Peasant.xdb", b"/Haven/Creature%02d.xdb" % index)))
+        members.append((visual, ERA, "\r\n".join([
+            '<?xml version="1.0" encoding="UTF-8"?>', "<CreatureVisual>",
+            '\t<CreatureNameFileRef href="/Text/Game/Creatures/Haven/Creature%02d.txt"/>' % index,
+            '\t<DescriptionFileRef href="/Text/Game/Creatures/Haven/Creature%02d_Description.txt"/>' % index,
+            "</CreatureVisual>", ""]).encode()))
+    return members
+
+
+def creature_texts():
+    return [("Text/Game/Creatures/Haven/Creature%02d.txt" % index, ERA, ("Creature %d" % index).encode("utf-16"))
+            for index in range(CREATURES)]
+
+
 def write(path, members, method):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with zipfile.ZipFile(path, "w") as archive:
@@ -68,10 +95,11 @@ def data_members():
     folders = ["GameMechanics/Creature/Creatures/F%02d" % k for k in range(40)] + \
               ["MapObjects/Objects/F%03d" % k for k in range(200)] + \
               ["Effects/F%03d" % k for k in range(160)]
-    while len(data) < 40000:
+    creatures = creature_members()
+    while len(data) < 40000 - len(creatures):
         index = len(data)
         data.append(("%s/Object%05d.xdb" % (folders[index % len(folders)], index), ERA, xml(rng, index)))
-    return data, rng
+    return data + creatures, rng
 
 
 def write_mods(game, data):
@@ -104,7 +132,8 @@ def main():
     write(os.path.join(game, "data", "data.pak"), data, zipfile.ZIP_DEFLATED)
 
     texts = [("Text/Game/T%03d/Text%05d.txt" % (k % 300, k), ERA,
-              ("Text %d: " % k + "lorem ipsum " * rng.randint(2, 40)).encode("utf-16")) for k in range(15000)]
+              ("Text %d: " % k + "lorem ipsum " * rng.randint(2, 40)).encode("utf-16"))
+             for k in range(15000 - CREATURES)] + creature_texts()
     write(os.path.join(game, "data", "texts.pak"), texts, zipfile.ZIP_DEFLATED)
 
     textures = [("Textures/T%02d/Texture%04d.dds" % (k % 50, k), ERA, rng.randbytes(rng.randint(16, 64) * 1024))

@@ -4,7 +4,8 @@
 The game folder it writes holds what the editor reads from an installed game:
   bin/H5_Game.exe            a placeholder (an installed game is the folder holding it)
   data/data.pak              every file of sample/, dated 2006-10-13
-  data/texts.pak             one artifact again with another price, on the same date: a tie
+  data/texts.pak             the sample's texts (Text/...), and one artifact again with another
+                             price, on the same date: a tie
   data/patch.pak             dated 2007-03-20: overrides an artifact, a creature and a rune,
                              with paths in another case and "\\" between folders; and one
                              artifact dated 1980-01-01 (the zip epoch), which the game ignores
@@ -73,7 +74,9 @@ def main():
     write_archive(os.path.join(target, "data", "data.pak"), base)
 
     amulet = "GameMechanics/Artifact/AmuletOfTheFox.xdb"
-    write_archive(os.path.join(target, "data", "texts.pak"), [
+    texts = [(relative, ERA, open(path, "rb").read())
+             for relative, path in sorted(sample_files()) if relative.split("/")[0] == "Text"]
+    write_archive(os.path.join(target, "data", "texts.pak"), texts + [
         (amulet, ERA, changed(amulet, b"<CostOfGold>1200<", b"<CostOfGold>1250<")),
     ])
 

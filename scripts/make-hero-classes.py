@@ -54,6 +54,9 @@ def record(ident, racial, racial_chance, commons, attributes, expected=True):
     if racial:
         items.insert(2, (racial, racial_chance))
     lines = ["\t\t<Item>", f"\t\t\t<ID>{ident}</ID>", "\t\t\t<obj>", "\t\t\t\t<SkillsProbs>"]
+    # The classes mods add name their texts, relative to the table's folder.
+    if not expected:
+        lines.insert(3, f'\t\t\t\t<NameFileRef href="HeroClass/{ident.title().replace("_", "")}.txt"/>')
     for skill, chance in items:
         lines += item(skill, chance)
     lines += ["\t\t\t\t</SkillsProbs>", "\t\t\t\t<AttributeProbs>"]

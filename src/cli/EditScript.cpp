@@ -2,9 +2,11 @@
 
 #include "core/Error.h"
 #include "core/app/AppState.h"
+#include "core/app/Text.h"
 #include "core/editors/CentralTable.h"
 #include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/ObjectTexts.h"
 
 #include <QDir>
 #include <QHash>
@@ -19,7 +21,7 @@ namespace {
 
 QString keysOf(const EditorKind& kind)
 {
-    return (fields::keys(kind.fields()) + kind.actions).join(QStringLiteral(", "));
+    return (fields::keys(kind.fields()) + objecttexts::keysOf(kind) + kind.actions).join(QStringLiteral(", "));
 }
 
 QStringList tokenize(const QString& line)
@@ -95,6 +97,8 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
         if (kind.actions.contains(key)) {
             if (kind.checkAction)
                 kind.checkAction(key, value);
+        } else if (objecttexts::keysOf(kind).contains(key)) {
+            // A text file of its own: any text goes, line breaks as show prints them.
         } else {
             const Field* field = fields::named(kind.fields(), key);
             if (!field)
@@ -187,7 +191,18 @@ QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, 
     struct Opened {
         std::unique_ptr<EditedFile> file;
         qsizetype firstEdit = 0;
+        bool edited = false; // a field or an action: the object's own file is written
     };
+    // The texts edited, by their game path case folded: a later edit of one text replaces an
+    // earlier, and each is staged once, after the objects.
+    struct TextEdit {
+        objecttexts::Found found;
+        QString value;
+        qsizetype firstEdit = 0;
+    };
+    QList<TextEdit> texts;
+    QHash<QString, qsizetype> textAt;
+    const objecttexts::Sources sources(state);
     std::map<QString, Opened> opened;
     // The targets, case folded as the game compares paths: no two entries write one game path.
     QSet<QString> folded;
@@ -208,6 +223,19 @@ QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, 
             file.focus(edit.entry);
         FieldValues values;
         for (const auto& [name, value] : edit.assignments) {
+            if (const auto part = objecttexts::partNamed(name); part && objecttexts::keysOf(kind).contains(name)) {
+                objecttexts::Found found = objecttexts::find(sources, kind, file, *part);
+                if (found.path.isEmpty() || (found.held && !found.text))
+                    throw KeldorianError(QStringLiteral("%1 %2: %3").arg(kind.name, edit.entry, found.why));
+                const QString textKey = found.path.toCaseFolded();
+                if (!textAt.contains(textKey)) {
+                    textAt.insert(textKey, texts.size());
+                    texts.append({std::move(found), {}, i});
+                }
+                texts[textAt.value(textKey)].value = text::unescaped(value);
+                continue;
+            }
+            entry.edited = true;
             if (kind.actions.contains(name))
                 file.act(name, value);
             else
@@ -216,6 +244,11 @@ QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, 
         file.edit(values);
         if (lastEdit.value(key) != i)
             continue;
+        if (!entry.edited) {
+            // Only its texts change: the object's own file stays as it is.
+            opened.erase(key);
+            continue;
+        }
         // An earlier run's copy at stake refuses the whole batch, as does a target met twice.
         const QString target = session.target(file, replace);
         const qsizetype met = folded.size();
@@ -227,6 +260,11 @@ QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, 
         orderOf.insert(target, entry.firstEdit);
         session.add(target, file.document());
         opened.erase(key);
+    }
+    for (const TextEdit& edit : std::as_const(texts)) {
+        const QString target = objecttexts::stage(session, edit.found, edit.value, replace);
+        folded.insert(target.toCaseFolded());
+        orderOf.insert(target, edit.firstEdit);
     }
     QStringList written = session.commit();
     std::stable_sort(written.begin(), written.end(), [&](const QString& a, const QString& b) {

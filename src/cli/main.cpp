@@ -13,6 +13,7 @@
 #include "core/database/GameDatabase.h"
 #include "core/database/IndexCache.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/ObjectTexts.h"
 #include "core/mods/Differences.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -39,7 +41,7 @@ namespace {
 QByteArray usageText()
 {
     QByteArray text =
-        "usage: keldorian-cli [OPTIONS] list KIND [--OPTION VALUE]\n"
+        "usage: keldorian-cli [OPTIONS] list KIND [--OPTION VALUE] [--names]\n"
         "       keldorian-cli [OPTIONS] show KIND NAME [--json]\n"
         "       keldorian-cli [OPTIONS] set  KIND NAME KEY=VALUE... [--replace]\n"
         "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
@@ -83,13 +85,19 @@ QByteArray usageText()
         "--json prints the same as data; --batch prints edit lines for batch, so that\n"
         "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
         "what batch would not take stays a comment saying why.\n"
+        "list --names prints `ENTRY<TAB>NAME` a line: the in-game name from the game's texts, empty\n"
+        "where the entry names none that is there. show prints name= and description= too; set and\n"
+        "batch take them and write the text file into the work folder under its own path, in the\n"
+        "encoding it was read in (a new one in UTF-16 LE, as the game reads them). Texts are printed\n"
+        "and taken in the escaped form below (\\n for a line break).\n"
         "Names holding control characters are printed escaped (\\n, \\t, \\x1b, \\\\ for a backslash).\n"
         "KINDS:\n";
     for (const EditorKind& kind : editorKinds()) {
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
         for (const ListOption& option : kind.listOptions)
             text += "   (list --" + option.name.toUtf8() + ' ' + option.name.toUpper().toUtf8() + ')';
-        text += "\n    keys: " + (fields::keys(kind.fields()) + kind.actions).join(", ").toUtf8() + '\n';
+        text += "\n    keys: " + (fields::keys(kind.fields()) + objecttexts::keysOf(kind) + kind.actions).join(", ").toUtf8()
+            + '\n';
         // The keys of each number form and of flags, grouped by what their values may be.
         QStringList forms;
         QMap<QString, QStringList> keysOf;
@@ -183,11 +191,25 @@ QByteArray jsonString(const QByteArray& value)
     return array.mid(1, array.size() - 2);
 }
 
-void show(const EditedFile& file, bool json)
+void show(const AppState& state, const EditorKind& kind, const EditedFile& file, bool json)
 {
     // Only the fields the file holds: a hero class shows the skills its record has.
     FieldValues values = file.values();
     values += file.readOnlyValues();
+    // Its texts as stored, on one line each.
+    const objecttexts::Sources sources(state);
+    for (const QString& key : objecttexts::keysOf(kind)) {
+        const objecttexts::Found found = objecttexts::find(sources, kind, file, *objecttexts::partNamed(key));
+        const QString shown = found.text ? found.text->text() : QString();
+        const QByteArray value = (json ? shown : text::escaped(shown)).toUtf8();
+        // A value the kind shows by that key already (a hero's name from its face) gives way
+        // to the game's text, where there is one.
+        const auto same = std::find_if(values.begin(), values.end(), [&](const auto& pair) { return pair.first == key; });
+        if (same == values.end())
+            values.append({key, value});
+        else if (found.text)
+            same->second = value;
+    }
     if (!json) {
         for (const auto& [key, value] : values)
             out(key.toUtf8() + '=' + value + '\n');
@@ -309,12 +331,26 @@ int run(QStringList args, const std::function<void()>& makeApplication)
     }
     if (command == "list") {
         const EditorKind& kind = editorKind(takeWord(args, "kind"));
+        const bool names = takeFlag(args, QStringLiteral("--names"));
         const QMap<QString, QString> options = listOptions(kind, args);
         noneLeft(args);
         const QStringList listed = kind.list(state, options);
         // One entry a line, whatever a file's name holds.
-        for (const QString& entry : listed)
-            out(text::escaped(entry).toUtf8() + '\n');
+        if (names) {
+            // A list under options names its entries inside them: TOWN/FILE is listed as FILE.
+            QString within;
+            for (const ListOption& option : kind.listOptions)
+                within += options.value(option.name) + '/';
+            QStringList entries;
+            for (const QString& entry : listed)
+                entries << within + entry;
+            const QList<objecttexts::EntryName> named = objecttexts::namesOf(state, kind, entries);
+            for (qsizetype i = 0; i < listed.size(); ++i)
+                out(text::escaped(listed[i]).toUtf8() + '\t' + text::escaped(named[i].name).toUtf8() + '\n');
+        } else {
+            for (const QString& entry : listed)
+                out(text::escaped(entry).toUtf8() + '\n');
+        }
         if (listed.isEmpty() && kind.emptyListNote) {
             const QString note = kind.emptyListNote(state);
             if (!note.isEmpty())
@@ -330,7 +366,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const auto file = editscript::open(state, kind, entry);
         if (kind.sharedFile)
             file->focus(entry);
-        show(*file, json);
+        show(state, kind, *file, json);
         return 0;
     }
     if (command == "set" || command == "batch") {

@@ -41,11 +41,14 @@ TEST_F(ArtifactCli, ShowsEachValueAsTheFileStoresIt)
 {
     const CliResult plain = run({"show", "artifact", "SwordOfRuin.xdb"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
-    EXPECT_EQ(plain.out, "class=ARTF_CLASS_RELIC\nprice=9500\nai-value=9000\nmerchant=false\n");
+    EXPECT_EQ(plain.out, "class=ARTF_CLASS_RELIC\nprice=9500\nai-value=9000\nmerchant=false\n"
+                         "name=Sword of Ruin\ndescription=<color=yellow>Sword of Ruin</color>: a made-up description.<br>Worth <value=cost> gold.\n");
 
     const CliResult json = run({"show", "artifact", "SwordOfRuin.xdb", "--json"});
     ASSERT_EQ(json.exitCode, 0);
-    EXPECT_EQ(json.out, "{\"class\":\"ARTF_CLASS_RELIC\",\"price\":\"9500\",\"ai-value\":\"9000\",\"merchant\":\"false\"}\n");
+    EXPECT_EQ(json.out, "{\"class\":\"ARTF_CLASS_RELIC\",\"price\":\"9500\",\"ai-value\":\"9000\",\"merchant\":\"false\",\"name\":\"Sword of "
+                        "Ruin\",\"description\":\"<color=yellow>Sword of Ruin</color>: a made-up description.<br>Worth "
+                        "<value=cost> gold.\"}\n");
 }
 
 TEST_F(ArtifactCli, SetWritesWhereTheSaveButtonWrites)

@@ -41,7 +41,8 @@ TEST_F(ArtifactRecordCli, ListsAndShowsTheRecordsAsTheTableStoresThem)
     const CliResult sword = run({"show", "artifact-record", "SWORD_OF_RUINS"});
     ASSERT_EQ(sword.exitCode, 0) << sword.err.toStdString();
     EXPECT_EQ(sword.out, "class=ARTF_CLASS_MINOR\nslot=PRIMARY\nprice=1000\nai-value=1500\nmerchant=true\n"
-                         "attack=3\ndefence=-2\nknowledge=0\nspell-power=0\nmorale=0\nluck=0\n");
+                         "attack=3\ndefence=-2\nknowledge=0\nspell-power=0\nmorale=0\nluck=0\n"
+                         "name=\ndescription=\n");
     const CliResult clover = run({"show", "artifact-record", "FOUR_LEAF_CLOVER", "--json"});
     ASSERT_EQ(clover.exitCode, 0);
     EXPECT_TRUE(clover.out.contains("\"luck\":\"\"")) << clover.out.toStdString();

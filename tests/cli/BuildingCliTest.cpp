@@ -34,9 +34,10 @@ TEST_F(BuildingCli, ShowsEachKeyAsStored)
     CliResult run = cli({"show", "building", "Haven/Dwelling_1/PeasantHut.xdb"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "wood=5\nore=0\nmercury=0\ncrystals=0\nsulphur=0\ngems=0\ngold=300\nrequired-level=0\n"
-                       "creature=CREATURE_PEASANT\n");
+                       "creature=CREATURE_PEASANT\n"
+                       "name=Dwelling 1\ndescription=<color=yellow>Dwelling 1</color>: a made-up description.<br>Worth <value=cost> gold.\n");
     run = cli({"show", "building", "Dwarves/Special_2/Hearth.xdb"});
-    EXPECT_TRUE(run.out.endsWith("creature=CREATURE_SNOW_APE\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("creature=CREATURE_SNOW_APE\nname=Special 2\n")) << run.out.toStdString();
 }
 
 TEST_F(BuildingCli, SetAndBatchWriteWhereTheBuildingWasListed)

@@ -42,12 +42,13 @@ TEST_F(CreatureCli, ShowsEveryFieldAsStored)
     EXPECT_EQ(run.out, "attack=10\ndefence=10\nshots=3\nmin-damage=7\nmax-damage=7\nspeed=4\ninitiative=10\n"
                        "hit-points=18\nmana=25\nability-uses=0\ngate=0\nelement-1=ELEMENT_AIR\n"
                        "element-2=ELEMENT_FIRE\nweekly-growth=4\nwood=0\nore=0\nmercury=0\ncrystals=0\n"
-                       "sulphur=0\ngems=0\ngold=290\n");
+                       "sulphur=0\ngems=0\ngold=290\n"
+                       "name=Mage\ndescription=<color=yellow>Mage</color>: a made-up description.<br>Worth <value=cost> gold.\n");
 
     run = cli({"show", "creature", "Inferno/Hellhound.xdb", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
-    EXPECT_EQ(json.size(), 21);
+    EXPECT_EQ(json.size(), 23);
     EXPECT_EQ(json.value("gate").toString(), "2");
     EXPECT_EQ(json.value("element-2").toString(), "ELEMENT_FIRE");
 }
@@ -70,7 +71,7 @@ TEST_F(CreatureCli, SetAddsSpellsInOrderThenRewritesFields)
     run = cli({"--editor-mode", "show", "creature", "Haven/Peasant.xdb"});
     EXPECT_TRUE(run.out.contains("\nmana=0\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\nelement-1=ELEMENT_EARTH\n"));
-    EXPECT_TRUE(run.out.endsWith("\ngold=99\n"));
+    EXPECT_TRUE(run.out.contains("\ngold=99\nname=Peasant\n")) << run.out.toStdString();
 }
 
 TEST_F(CreatureCli, RenegatesAreWrittenUnderHavenRenegates)

@@ -36,10 +36,10 @@ TEST_F(HeroClassCli, ListsTheClassesAndShowsChancesWithTheirSums)
     EXPECT_EQ(warlock.out, "racial=12\nleadership=6\ndefence=6\nwar-machines=6\noffence=8\nlogistics=10\n"
                            "luck=8\ndark-magic=12\nsorcery=10\ndestructive-magic=14\n"
                            "summoning-magic=0\nlearning=8\nattack=15\ndefence-points=15\nspell-power=40\n"
-                           "knowledge=30\nskill-sum=100\nattribute-sum=100\n");
+                           "knowledge=30\nskill-sum=100\nattribute-sum=100\nname=\n");
     const CliResult wizard = run({"show", "hero-class", "HERO_CLASS_WIZARD", "--json"});
     ASSERT_EQ(wizard.exitCode, 0);
-    EXPECT_TRUE(wizard.out.endsWith("\"skill-sum\":\"101\",\"attribute-sum\":\"100\"}\n")) << wizard.out.toStdString();
+    EXPECT_TRUE(wizard.out.endsWith("\"skill-sum\":\"101\",\"attribute-sum\":\"100\",\"name\":\"\"}\n")) << wizard.out.toStdString();
 }
 
 TEST_F(HeroClassCli, EditorModeWithoutAWorkTableListsNothingAndSaysWhy)

@@ -44,12 +44,13 @@ TEST_F(HeroCli, ShowsFieldsThenLookThenNameAndLists)
                        "attack=2\ndefence=2\nspell-power=1\nknowledge=1\nballista=True\nfirst-aid-tent=false\n"
                        "ammo-cart=true\nlook=Duncan\nstand=Knight\ntrail=Haven\nname=Duncan\n"
                        "skills=HERO_SKILL_WAR_MACHINES:MASTERY_ADVANCED,HERO_SKILL_LEADERSHIP:MASTERY_BASIC\n"
-                       "perks=HERO_SKILL_BALLISTA,HERO_SKILL_RECRUITMENT\nspells=\n");
+                       "perks=HERO_SKILL_BALLISTA,HERO_SKILL_RECRUITMENT\nspells=\n"
+                       "description=Duncan grew up far from the towns.<br>Nobody knows the rest.\n");
 
     run = cli({"show", "hero", "Dungeon/Yrbeth.(AdvMapHeroShared).xdb", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
-    EXPECT_EQ(json.size(), 19);
+    EXPECT_EQ(json.size(), 20);
     EXPECT_EQ(json.value("specialization").toString(), "HERO_SPEC_BLOOD_PRIESTESS");
     EXPECT_EQ(json.value("look").toString(), "");
     EXPECT_EQ(json.value("stand").toString(), "");

@@ -59,6 +59,23 @@ TEST_F(PackCommand, PacksIntoTheWorkFolderAsMyMODByDefault)
                            "MapObjects", "MapObjects/Haven", "MapObjects/Haven/Hero.xdb"}));
 }
 
+// The texts ship with the mod, as does any other tree the game reads; the program's own files
+// and hidden folders do not.
+TEST_F(PackCommand, PacksEveryTreeOfTheWorkFolder)
+{
+    work.write("Text/Game/Artifacts/Sword/Name.txt", "\xFF\xFEM\0");
+    work.write("UI/Icons/Sword.xdb", "<Icon/>\r\n");
+    work.write(".hidden/Secret.xdb", "<Secret/>\r\n");
+    work.write("Text/.Name.txt.1234.keldorian-tmp", "unfinished");
+    const CliResult run = runCli({"--work-folder", work.path(), "pack"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(archiveEntries(archiver, work.file("MyMOD.h5m")),
+              (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb",
+                           "MapObjects", "MapObjects/Haven", "MapObjects/Haven/Hero.xdb", "Text", "Text/Game",
+                           "Text/Game/Artifacts", "Text/Game/Artifacts/Sword", "Text/Game/Artifacts/Sword/Name.txt",
+                           "UI", "UI/Icons", "UI/Icons/Sword.xdb"}));
+}
+
 TEST_F(PackCommand, NameAndTargetAreTakenAsGiven)
 {
     const QString name = "My 'MOD' v2 (ąę)";

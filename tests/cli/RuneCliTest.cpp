@@ -18,10 +18,12 @@ TEST_F(RuneCli, ListsAndShowsRunesOfEveryLayout)
     // Level line 12, 11 and the expansion's 8.
     run = cli({"show", "rune", "RuneOfCharge.(Spell).xdb"});
     EXPECT_EQ(run.out, "level=1\nrequired-hero-level=1\nmana=0\nwood=1\nore=0\nmercury=0\ncrystals=0\nsulphur=0\n"
-                       "gems=0\ngold=0\nelement=ELEMENT_AIR\n");
+                       "gems=0\ngold=0\nelement=ELEMENT_AIR\n"
+                       "name=Rune of Charge\ndescription=<color=yellow>Rune of Charge</color>: a made-up description.<br>Worth <value=cost> gold.\n");
     EXPECT_TRUE(cli({"show", "rune", "RuneOfBerserking.(Spell).xdb"}).out.endsWith("ore=1\nmercury=0\ncrystals=0\n"
                                                                                    "sulphur=0\ngems=0\ngold=0\n"
-                                                                                   "element=ELEMENT_FIRE\n"));
+                                                                                   "element=ELEMENT_FIRE\n"
+                                                                                   "name=Rune of Berserking\ndescription=<color=yellow>Rune of Berserking</color>: a made-up description.<br>Worth <value=cost> gold.\n"));
     EXPECT_TRUE(cli({"show", "rune", "RuneOfDragonform.(Spell).xdb"}).out.startsWith("level=5\nrequired-hero-level=16\n"));
 }
 

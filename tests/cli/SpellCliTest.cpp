@@ -34,7 +34,8 @@ TEST_F(SpellCli, ShowsEachKeyAsStoredInOrder)
 {
     CliResult run = cli({"show", "spell", "SummoningMagic/ArcaneArmour.xdb"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "level=4\nschool=MAGIC_SCHOOL_SPECIAL\nrequired-hero-level=9\nmana=15\nelement=ELEMENT_WATER\n");
+    EXPECT_EQ(run.out, "level=4\nschool=MAGIC_SCHOOL_SPECIAL\nrequired-hero-level=9\nmana=15\nelement=ELEMENT_WATER\n"
+                       "name=Arcane Armour\ndescription=<color=yellow>Arcane Armour</color>: a made-up description.<br>Worth <value=cost> gold.\n");
     run = cli({"show", "spell", "SummoningMagic/ConjurePhoenix.xdb", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object().value("level").toString(), "6");

@@ -28,7 +28,11 @@ TEST(EscapedNames, EveryControlCharacterBecomesAnEscape)
         EXPECT_EQ(text::escaped(c.name), QString::fromUtf8(c.shown)) << c.shown;
         EXPECT_EQ(text::needsEscape(c.name), c.needsEscape) << c.shown;
         EXPECT_EQ(text::escaped(c.name).indexOf(QRegularExpression("[\\x00-\\x1f\\x7f-\\x9f\\x{2028}\\x{2029}]")), -1);
+        // What is printed escaped reads back as it was.
+        EXPECT_EQ(text::unescaped(text::escaped(c.name)), c.name) << c.shown;
     }
+    // A backslash before what no escape writes stays as typed.
+    EXPECT_EQ(text::unescaped("C:\\Gry\\q \\x4 \\u12 end\\"), "C:\\Gry\\q \\x4 \\u12 end\\");
 }
 
 } // namespace

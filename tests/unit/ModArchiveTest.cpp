@@ -47,6 +47,20 @@ TEST(ModArchive, OnlyTheTreesThatExistArePacked)
     QFile::remove(work.file("MapObjects"));
     work.write("MapObjects/Haven/Hero.xdb", "<Hero/>");
     EXPECT_EQ(modarchive::treesToPack(folder), (QStringList{folder + "GameMechanics/", folder + "MapObjects/"}));
+    // Every tree a mod holds, in name order; hidden folders and loose files stay out.
+    work.write("Text/Game/Artifacts/Sword/Name.txt", "\xFF\xFE");
+    work.write("textures/Sword.dds", "DDS ");
+    work.write(".git/HEAD", "ref");
+    work.write(".keldorian.journal", "");
+    work.write("notes.txt", "mine");
+    EXPECT_EQ(modarchive::treesToPack(folder), (QStringList{folder + "GameMechanics/", folder + "MapObjects/",
+                                                            folder + "Text/", folder + "textures/"}));
+    QStringList packed;
+    for (const modarchive::PackedFile& file : modarchive::packedFiles(folder))
+        packed << file.relative;
+    packed.sort();
+    EXPECT_EQ(packed, (QStringList{"GameMechanics/Artifact/Sword.xdb", "MapObjects/Haven/Hero.xdb",
+                                   "Text/Game/Artifacts/Sword/Name.txt", "textures/Sword.dds"}));
 }
 
 // The packed files are read as the game's files are, and only what 7-Zip packs as a file: a

@@ -56,6 +56,44 @@ QString escaped(const QString& name)
     return out;
 }
 
+QString unescaped(const QString& escapedText)
+{
+    QString out;
+    out.reserve(escapedText.size());
+    for (qsizetype i = 0; i < escapedText.size(); ++i) {
+        const QChar c = escapedText[i];
+        const QChar next = i + 1 < escapedText.size() ? escapedText[i + 1] : QChar();
+        // Exactly digits hexadecimal digits after the letter, or -1.
+        const auto hex = [&](qsizetype digits) -> int {
+            if (i + 2 + digits > escapedText.size())
+                return -1;
+            int value = 0;
+            for (qsizetype k = i + 2; k < i + 2 + digits; ++k) {
+                const int digit = QStringLiteral("0123456789abcdef").indexOf(escapedText[k].toLower());
+                if (digit < 0)
+                    return -1;
+                value = value * 16 + digit;
+            }
+            return value;
+        };
+        if (c != '\\') {
+            out += c;
+        } else if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
+            out += next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next == 't' ? QChar('\t') : QChar('\\');
+            ++i;
+        } else if (next == 'x' && hex(2) >= 0) {
+            out += QChar(char16_t(hex(2)));
+            i += 3;
+        } else if (next == 'u' && hex(4) >= 0) {
+            out += QChar(char16_t(hex(4)));
+            i += 5;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool needsEscape(const QString& name)
 {
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return escapedAlone(c.unicode()); });

@@ -33,6 +33,9 @@ QString date(const QDateTime& when);
 // the line and paragraph separators (U+2028, U+2029), and "\\" for a backslash, so that an
 // escaped name reads back as one. Game paths hold "/" alone: an archive's "\" is read as "/".
 QString escaped(const QString& name);
+// The text an escaped() form stands for; a backslash before anything escaped() does not
+// write stays as it is.
+QString unescaped(const QString& escapedText);
 // Whether escaped() writes a character of name as an escape (a backslash aside): such a name
 // cannot stand raw on a line of its own.
 bool needsEscape(const QString& name);

@@ -449,6 +449,16 @@ void FileCommit::clearStaleTemporaries(const QString& folder)
 
 void FileCommit::add(const QString& path, const LineDocument& doc)
 {
+    stage(path, [&](int fd) { writeDocument(fd, path, doc); });
+}
+
+void FileCommit::add(const QString& path, const QByteArray& bytes)
+{
+    stage(path, [&](int fd) { writeAll(fd, path, bytes); });
+}
+
+void FileCommit::stage(const QString& path, const std::function<void(int fd)>& write)
+{
     using std::filesystem::perms;
     auto [target, status] = lock_ ? Target{} : finalTarget(path);
     if (lock_)
@@ -476,7 +486,7 @@ void FileCommit::add(const QString& path, const LineDocument& doc)
             std::filesystem::permissions(nativePath(temporary), status.permissions(), ignored);
 #endif
         }
-        writeDocument(fd, path, doc);
+        write(fd);
     } catch (...) {
         systemfile::close(fd);
         systemfile::remove(temporary);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class LineDocument;
@@ -42,6 +43,8 @@ public:
     // file cannot be written in full or synced, or naming the path when it lies
     // outside the root; throws std::logic_error for a path added before.
     void add(const QString& path, const LineDocument& doc);
+    // The same for a file written as bytes, not as lines (a game text in UTF-16).
+    void add(const QString& path, const QByteArray& bytes);
     // Syncs every added file to the disk, then puts each in place, in the order
     // added, and returns their paths as given. Throws KeldorianError when a
     // file cannot be synced or renamed; every target is then as it was.
@@ -62,6 +65,7 @@ public:
     static void failRenameForTesting(int nth);
 
 private:
+    void stage(const QString& path, const std::function<void(int fd)>& write);
     struct Staged {
         QString path;      // as given
         QString target;    // the file the rename replaces

@@ -79,6 +79,7 @@ EditorKind artifactRecordKind()
     kind.nameForm = QStringLiteral("ID");
     kind.example = QStringLiteral("SWORD_OF_RUINS");
     kind.fields = &ArtifactTableEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
     kind.sharedFile = true;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()).isEmpty() ? ArtifactTableEditor::entries() : QStringList();

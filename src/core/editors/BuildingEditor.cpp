@@ -145,6 +145,7 @@ EditorKind buildingKind()
     kind.nameForm = QStringLiteral("TOWN/BUILDING/FILE");
     kind.example = QStringLiteral("Haven/Dwelling_1/Dwelling_1.xdb");
     kind.fields = &BuildingEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Buildings); }},
                         {QStringLiteral("building"), &BuildingEditor::buildingFolderNames}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {

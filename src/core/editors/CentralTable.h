@@ -52,6 +52,7 @@ public:
     // The record loaded last.
     const QString& entry() const { return entry_; }
     QString name() const override { return entry_; }
+    Layout entryLines() const override { return layoutOf(document(), entry_); }
 
     // The table a run reads first: the work folder's in editor mode, else the program's.
     QString sourcePath(const AppState& state) const;

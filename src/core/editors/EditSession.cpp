@@ -33,8 +33,18 @@ QString EditSession::target(const EditedFile& file, bool replace)
 
 void EditSession::add(const QString& target, const LineDocument& doc)
 {
+    stage(target, [&] { commit_->add(target, doc); });
+}
+
+void EditSession::add(const QString& target, const QByteArray& bytes)
+{
+    stage(target, [&] { commit_->add(target, bytes); });
+}
+
+void EditSession::stage(const QString& target, const std::function<void()>& write)
+{
     try {
-        commit_->add(target, doc);
+        write();
     } catch (...) {
         // It may have made some of the folders: what was read is read again when asked for.
         names_ = folders::FolderNames(workFolder_);

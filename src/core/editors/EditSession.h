@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 
 class EditedFile;
@@ -41,6 +43,8 @@ public:
     // Writes doc to a temporary beside target, a path target() or workCopy() gave. Throws
     // KeldorianError with the reason when it cannot; the session can still commit the others.
     void add(const QString& target, const LineDocument& doc);
+    // The same for bytes written as they are (a game text).
+    void add(const QString& target, const QByteArray& bytes);
     // Puts every file added in place, all or nothing, and returns their targets in the order
     // added. A session commits once.
     QStringList commit();
@@ -48,6 +52,8 @@ public:
     QString note(const QString& target);
 
 private:
+    void stage(const QString& target, const std::function<void()>& write);
+
     QString workFolder_;
     std::unique_ptr<WorkFolderLock> lock_;
     std::unique_ptr<FileCommit> commit_;

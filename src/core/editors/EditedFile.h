@@ -62,6 +62,8 @@ public:
     // Forgets the loaded file.
     virtual void close();
 
+    // The lines that are the loaded entry's own: the whole file, or a central table's record.
+    virtual Layout entryLines() const { return {}; }
     // The line of a field, or -1 for an optional field this file lacks.
     int lineOf(const QString& key) const;
     bool has(const QString& key) const { return lineOf(key) >= 0; }

@@ -309,6 +309,7 @@ EditorKind heroClassKind()
     kind.nameForm = QStringLiteral("ID");
     kind.example = QStringLiteral("HERO_CLASS_KNIGHT");
     kind.fields = &HeroClassEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {}};
     kind.sharedFile = true;
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         if (!CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty())

@@ -388,6 +388,7 @@ EditorKind heroKind()
     kind.nameForm = QStringLiteral("TOWN/FILE");
     kind.example = QStringLiteral("Haven/Duncan.(AdvMapHeroShared).xdb");
     kind.fields = &HeroEditor::table;
+    kind.texts = TextTags{{}, "Editable", "NameFileRef", {"BiographyFileRef"}};
     kind.actions = HeroEditor::actionNames();
     kind.checkAction = &HeroEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Heroes); }}};

@@ -33,6 +33,7 @@ EditorKind artifactKind()
     kind.nameForm = QStringLiteral("FILE");
     kind.example = QStringLiteral("SwordOfRuin.xdb");
     kind.fields = &ArtifactEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, ArtifactEditor::relativeFolder());
     };
@@ -51,6 +52,7 @@ EditorKind creatureKind()
     kind.nameForm = QStringLiteral("TOWN/FILE");
     kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
     kind.fields = &CreatureEditor::table;
+    kind.texts = TextTags{"Visual", {}, "CreatureNameFileRef", {"DescriptionFileRef"}};
     kind.actions = CreatureEditor().actions();
     kind.checkAction = &CreatureEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};

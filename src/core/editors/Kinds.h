@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct AppState;
 
@@ -14,6 +15,16 @@ struct AppState;
 struct ListOption {
     QString name;                      // "town", given on the command line as --town
     QStringList (*values)() = nullptr; // the folder names it takes
+};
+
+// Where an entry names its in-game name and description: the tags of the lines that refer to
+// their text files, looked for among the entry's own lines (a central table's record), inside
+// the element within when it is given, or in the file that the line through refers to.
+struct TextTags {
+    QByteArray through;             // "Visual": the references are in the file it names
+    QByteArray within;              // "Editable": only inside that element
+    QByteArray name;                // "NameFileRef"
+    QList<QByteArray> description;  // the first of these tags the lines hold
 };
 
 // One kind of game file the editor edits: how its list is found and how an entry of it is
@@ -32,6 +43,8 @@ struct EditorKind {
     // without actions. The act checks by it, and so does whatever must know what an edit takes.
     void (*checkAction)(const QString& action, const QString& value) = nullptr;
     QList<ListOption> listOptions;
+    // Where an entry's name and description are; none for a kind whose files have none.
+    std::optional<TextTags> texts;
     // Entries share one file (the records of a central table): a batch opens it once and
     // focuses each entry in turn, so their edits add up.
     bool sharedFile = false;

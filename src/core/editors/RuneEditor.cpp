@@ -79,6 +79,7 @@ EditorKind runeKind()
     kind.nameForm = QStringLiteral("FILE");
     kind.example = QStringLiteral("RuneOfCharge.(Spell).xdb");
     kind.fields = &RuneEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"LongDescriptionFileRef", "DescriptionFileRef"}};
     kind.list = [](const AppState& state, const QMap<QString, QString>&) {
         return entries::listed(state, RuneEditor::relativeFolder());
     };

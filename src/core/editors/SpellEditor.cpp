@@ -103,6 +103,7 @@ EditorKind spellKind()
     kind.nameForm = QStringLiteral("SCHOOL/FILE");
     kind.example = QStringLiteral("LightMagic/Haste.xdb");
     kind.fields = &SpellEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"LongDescriptionFileRef", "DescriptionFileRef"}};
     kind.listOptions = {{QStringLiteral("school"), &SpellEditor::listNames}};
     kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
         return entries::listed(state, SpellEditor::listFolder(options.value(QStringLiteral("school"))));

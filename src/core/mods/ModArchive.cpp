@@ -46,11 +46,15 @@ QString archivePath(const QString& targetFolder, const QString& modName)
 
 QStringList treesToPack(const QString& workFolder)
 {
+    // Every tree the game may read from a mod (GameMechanics, MapObjects, Text, Textures, ...);
+    // hidden folders are the program's own or another tool's, never the game's.
     QStringList trees;
-    for (const char* tree : {"GameMechanics/", "MapObjects/"}) {
-        const QString path = workFolder + QString::fromLatin1(tree);
-        if (QFileInfo(path).isDir())
-            trees << path;
+    if (workFolder.isEmpty())
+        return trees;
+    const QDir work(workFolder);
+    for (const QString& name : work.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (!name.startsWith('.'))
+            trees << (workFolder.endsWith('/') ? workFolder : workFolder + '/') + name + '/';
     }
     return trees;
 }
@@ -68,9 +72,8 @@ QList<PackedFile> packedFiles(const QString& workFolder)
     if (workFolder.isEmpty())
         return files;
     const QDir work(workFolder);
-    for (const char* tree : {"GameMechanics", "MapObjects"}) {
-        QDirIterator it(work.filePath(QLatin1String(tree)), QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
+    for (const QString& tree : treesToPack(workFolder)) {
+        QDirIterator it(tree, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo info = it.nextFileInfo();
             if (FileCommit::isTemporary(info.fileName()) || info.fileName() == WorkFolderLock::fileName())

@@ -7,15 +7,16 @@
 
 #include <optional>
 
-// The parts of packing the work folder's GameMechanics and MapObjects trees
-// into one .h5m (zip) archive with the 7-Zip command-line program. The
+// The parts of packing the work folder's trees (GameMechanics, MapObjects, Text and the
+// others a mod holds) into one .h5m (zip) archive with the 7-Zip command-line program. The
 // archiver always gets an argument list, never a shell command, so no name can
 // change the command.
 namespace modarchive {
 
 // <target folder><mod name>.h5m; the target folder ends with "/".
 QString archivePath(const QString& targetFolder, const QString& modName);
-// The work folder's GameMechanics/ and MapObjects/, those of the two that exist.
+// Every folder directly in the work folder, in name order with case ignored, but the hidden
+// ones (a name starting with "."): the trees the game reads from a mod.
 QStringList treesToPack(const QString& workFolder);
 // a -tzip <archive> <tree>... and the switches that leave out what no mod holds (a save's
 // unfinished temporaries, the work folder's lock file)

@@ -88,10 +88,10 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
     plan.trees = treesToPack(workFolder);
     if (plan.trees.isEmpty()) {
         throw KeldorianError(
-            text::pick(QStringLiteral("W folderze roboczym \"%1\" nie ma folderów GameMechanics ani MapObjects: "
-                                      "nie ma czego spakować. Zapisz najpierw zmiany w edytorach."),
-                       QStringLiteral("The work folder \"%1\" holds neither GameMechanics nor MapObjects: "
-                                      "there is nothing to pack. Save changes in the editors first."))
+            text::pick(QStringLiteral("W folderze roboczym \"%1\" nie ma folderów do spakowania (GameMechanics, "
+                                      "MapObjects, Text...): nie ma czego spakować. Zapisz najpierw zmiany w edytorach."),
+                       QStringLiteral("The work folder \"%1\" holds no folder to pack (GameMechanics, MapObjects, "
+                                      "Text...): there is nothing to pack. Save changes in the editors first."))
                 .arg(QDir::toNativeSeparators(workFolder)));
     }
     // A save killed half-way is finished or undone before its files are packed, as the next

@@ -12,7 +12,7 @@ class QLockFile;
 // What one packing of the work folder will do, settled before the archiver runs.
 struct PackPlan {
     QString archivePath;   // <target folder><mod name>.h5m
-    QStringList trees;     // the work folder's trees that exist, one or both
+    QStringList trees;     // the work folder's trees (see modarchive::treesToPack)
     bool replaces = false; // an archive of that name exists already
 };
 
@@ -20,7 +20,7 @@ namespace modarchive {
 
 // Checks the request and finds what there is to pack. Throws KeldorianError
 // when no work folder or target folder is set, when the name is not one the
-// game finds, when the work folder holds neither GameMechanics nor MapObjects,
+// game finds, when the work folder holds no tree to pack,
 // or when they hold a pipe, a device or a socket; nothing is written then.
 PackPlan planPacking(const QString& targetFolder, const QString& modName, const QString& workFolder);
 

@@ -24,7 +24,7 @@ namespace packing {
 // manager's game folder; empty when neither is known.
 QString knownGame(const AppState& state);
 
-// The work folder's GameMechanics and MapObjects files against the game as it is played (none
+// The work folder's files a packing takes against the game as it is played (none
 // when gameFolder is empty: then only the paths in several cases are named). archivePath, the
 // archive being written (or replaced), is left out: it is the mod itself.
 PackingWarnings warnings(const QString& gameFolder, const QString& workFolder, const QString& archivePath);

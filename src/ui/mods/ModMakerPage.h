@@ -11,8 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// "MODMaker": packs the work folder's GameMechanics and MapObjects trees (those
-// that exist) into <target>/<name>.h5m with 7-Zip. The archiver runs in the
+// "MODMaker": packs the work folder's trees (see modarchive::treesToPack) into <target>/<name>.h5m with 7-Zip. The archiver runs in the
 // background; the page shows that it works and tells the user how it ended:
 // made, made with a warning of 7-Zip, or failed.
 class ModMakerPage : public QWidget {

@@ -1,0 +1,221 @@
+#include "core/editors/ObjectTexts.h"
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Text.h"
+#include "core/database/Database.h"
+#include "core/editors/EditSession.h"
+#include "core/editors/Kinds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace objecttexts {
+namespace {
+
+// The lines [first, last] of file's entry, narrowed to the element within when it is given;
+// nothing when the entry lacks that element.
+std::optional<std::pair<int, int>> linesToSearch(const LineDocument& doc, const Layout& layout, const QByteArray& within)
+{
+    const int last = layout.last < 0 ? doc.count() - 1 : std::min(layout.last, doc.count() - 1);
+    if (within.isEmpty())
+        return std::pair{layout.first, last};
+    for (int i = layout.first; i <= last; ++i) {
+        if (!fields::holdsTag(doc.lineView(i), within))
+            continue;
+        if (doc.lineView(i).trimmed().endsWith("/>"))
+            return std::nullopt;
+        const QByteArray closing = "</" + within + '>';
+        for (int end = i + 1; end <= last; ++end) {
+            if (doc.lineView(end).trimmed().startsWith(closing))
+                return std::pair{i + 1, end - 1};
+        }
+        return std::pair{i + 1, last};
+    }
+    return std::nullopt;
+}
+
+// The href of the first line of [first, last] in doc that holds one of tags.
+std::optional<QString> hrefIn(const LineDocument& doc, std::pair<int, int> lines, const QList<QByteArray>& tags)
+{
+    for (const QByteArray& tag : tags) {
+        for (int i = lines.first; i <= lines.second; ++i) {
+            if (fields::holdsTag(doc.lineView(i), tag))
+                return references::hrefOf(doc.lineView(i)).value_or(QString());
+        }
+    }
+    return std::nullopt;
+}
+
+QString noReference(const QString& file)
+{
+    return text::pick(QStringLiteral("%1 nie wskazuje pliku z tekstem."), QStringLiteral("%1 names no text file."))
+        .arg(file);
+}
+
+} // namespace
+
+QString keyOf(Part part)
+{
+    return part == Part::Name ? QStringLiteral("name") : QStringLiteral("description");
+}
+
+std::optional<Part> partNamed(const QString& key)
+{
+    for (const Part part : {Part::Name, Part::Description}) {
+        if (key == keyOf(part))
+            return part;
+    }
+    return std::nullopt;
+}
+
+QStringList keysOf(const EditorKind& kind)
+{
+    if (!kind.texts)
+        return {};
+    QStringList keys{keyOf(Part::Name)};
+    if (!kind.texts->description.isEmpty())
+        keys << keyOf(Part::Description);
+    return keys;
+}
+
+Sources::Sources(const AppState& state) : game(state.game()), editorMode(state.workMode == WorkMode::Editor)
+{
+    if (editorMode && !state.workFolder.isEmpty())
+        work = std::make_shared<FolderDatabase>(state.workFolder);
+}
+
+references::Sources Sources::list() const
+{
+    references::Sources out;
+    if (work)
+        out << work.get();
+    out << game.get();
+    return out;
+}
+
+Found find(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part)
+{
+    Found found;
+    if (!kind.texts || !file.isLoaded()) {
+        found.why = text::pick(QStringLiteral("Ten rodzaj obiektów nie ma nazw w tekstach gry."),
+                               QStringLiteral("Objects of this kind have no names in the game's texts."));
+        return found;
+    }
+    const TextTags& tags = *kind.texts;
+    const QList<QByteArray> wanted = part == Part::Name ? QList<QByteArray>{tags.name} : tags.description;
+    QString referrer = file.gamePath();
+    std::optional<QString> href;
+    try {
+        const auto lines = linesToSearch(file.document(), file.entryLines(), tags.within);
+        if (!tags.through.isEmpty()) {
+            // Two steps: the object's file names another, which names the text.
+            const std::optional<QString> through = lines ? hrefIn(file.document(), *lines, {tags.through}) : std::nullopt;
+            const QString throughPath = through ? references::resolve(referrer, *through) : QString();
+            if (throughPath.isEmpty()) {
+                found.why = noReference(file.name());
+                return found;
+            }
+            const auto held = references::read(sources.list(), throughPath);
+            if (!held) {
+                found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera pliku \"%1\"."),
+                                       QStringLiteral("No source holds \"%1\"."))
+                                .arg(throughPath);
+                return found;
+            }
+            const LineDocument visual = LineDocument::fromBytes(held->bytes, throughPath);
+            href = hrefIn(visual, {1, visual.count() - 1}, wanted);
+            referrer = throughPath;
+        } else if (lines) {
+            href = hrefIn(file.document(), *lines, wanted);
+        }
+        found.path = href ? references::resolve(referrer, *href) : QString();
+        if (found.path.isEmpty()) {
+            found.why = noReference(file.name());
+            return found;
+        }
+        // Only a text file is read as a name, and only one is ever written as one.
+        if (!found.path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+            found.why = text::pick(QStringLiteral("%1 wskazuje \"%2\", który nie jest plikiem tekstowym (.txt)."),
+                                   QStringLiteral("%1 names \"%2\", which is no text file (.txt)."))
+                            .arg(file.name(), found.path);
+            found.path.clear();
+            return found;
+        }
+        const auto held = references::read(sources.list(), found.path);
+        if (!held) {
+            found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera tekstu \"%1\"."),
+                                   QStringLiteral("No source holds the text \"%1\"."))
+                            .arg(found.path);
+            return found;
+        }
+        found.held = true;
+        found.fromWork = sources.work && held->source == sources.work.get();
+        found.text = GameText::read(held->bytes, found.path);
+    } catch (const KeldorianError& failure) {
+        found.text.reset();
+        found.why = failure.message();
+    }
+    return found;
+}
+
+QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QStringList& entries)
+{
+    QList<EntryName> names;
+    const Sources sources(state);
+    // The records of a table share one file: it is opened once.
+    std::unique_ptr<EditedFile> shared;
+    for (const QString& entry : entries) {
+        EntryName named;
+        try {
+            std::unique_ptr<EditedFile> own;
+            EditedFile* file = nullptr;
+            if (kind.sharedFile) {
+                if (!shared)
+                    shared = kind.open(state, entry);
+                else
+                    shared->focus(entry);
+                file = shared.get();
+            } else {
+                own = kind.open(state, entry);
+                file = own.get();
+            }
+            const Found found = find(sources, kind, *file, Part::Name);
+            if (found.text)
+                named.name = found.text->text().simplified();
+            named.why = found.text ? QString() : found.why;
+            if (found.text && named.name.isEmpty())
+                named.why = text::pick(QStringLiteral("Tekst \"%1\" jest pusty."), QStringLiteral("The text \"%1\" is empty."))
+                                .arg(found.path);
+        } catch (const KeldorianError& failure) {
+            named.why = failure.message();
+        }
+        names << named;
+    }
+    return names;
+}
+
+QString stage(EditSession& session, const Found& found, const QString& value, bool replace)
+{
+    if (found.path.isEmpty() || (found.held && !found.text))
+        throw KeldorianError(found.why);
+    const QString target = session.workCopy(found.path).path;
+    GameText edited = found.text.value_or(GameText());
+    if (!replace && !found.fromWork) {
+        // A copy an earlier run edited is never replaced silently by the game's text.
+        const QFileInfo copy(target);
+        if (copy.exists()) {
+            QFile held(target);
+            const bool same = found.text && held.open(QIODevice::ReadOnly) && held.size() <= GameText::maxBytes
+                && held.readAll() == found.text->bytes();
+            if (!same)
+                throw EditedCopyAtStake(target, copy.lastModified());
+        }
+    }
+    edited.setText(value);
+    session.add(target, edited.bytes());
+    return target;
+}
+
+} // namespace objecttexts
