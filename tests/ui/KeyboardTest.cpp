@@ -149,7 +149,7 @@ private slots:
         pages->setCurrentIndex(MainWindow::Creatures);
         h->find<QLineEdit>("Edit9")->setFocus();
         QTest::keyClick(h->window.get(), Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), h->find<QWidget>("FileListBox2"));
+        QCOMPARE(QApplication::focusWidget(), h->find<QWidget>("FileListBox2Filter"));
         QCOMPARE(h->desktop.errors, QStringList());
     }
 };

@@ -99,4 +99,17 @@ bool needsEscape(const QString& name)
     return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return escapedAlone(c.unicode()); });
 }
 
+QString searchKey(const QString& name)
+{
+    const QString apart = name.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(apart.size());
+    for (const QChar c : apart) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        key += c == u'ł' || c == u'Ł' ? QChar(u'l') : c;
+    }
+    return key.toCaseFolded();
+}
+
 } // namespace text

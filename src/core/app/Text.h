@@ -40,4 +40,8 @@ QString unescaped(const QString& escapedText);
 // cannot stand raw on a line of its own.
 bool needsEscape(const QString& name);
 
+// name as a search compares it: lower case, letters without their marks (ą as a, é as e) and
+// ł as l, which carries no mark to drop. "Łucznik" and "lucznik" search alike.
+QString searchKey(const QString& name);
+
 } // namespace text

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -20,8 +21,27 @@ namespace {
 
 // Whether an entry has an edited copy.
 constexpr int markedRole = Qt::UserRole + 1;
+// The entry's in-game name, and why it has none.
+constexpr int gameNameRole = Qt::UserRole + 2;
+constexpr int noNameRole = Qt::UserRole + 3;
+// What the filter compares: the name and the file name as text::searchKey gives them.
+constexpr int searchKeyRole = Qt::UserRole + 4;
 
-// Shows the mark after the file name; the entry's text stays the name alone.
+QString captionOf(const QString& gameName, const QString& fileName)
+{
+    return gameName.isEmpty() ? fileName : gameName + QStringLiteral(" — ") + fileName;
+}
+
+QString shownCaption(const QModelIndex& index, const QString& fileName)
+{
+    QString shown = captionOf(index.data(gameNameRole).toString(), fileName);
+    if (index.data(markedRole).toBool())
+        shown += text::pick(QStringLiteral("  [kopia]"), QStringLiteral("  [copy]"));
+    return shown;
+}
+
+// Shows the in-game name before the file name and the mark after it; the entry's text stays
+// the file name alone.
 class MarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -30,8 +50,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(markedRole).toBool())
-            option->text += text::pick(QStringLiteral("  [kopia]"), QStringLiteral("  [copy]"));
+        option->text = shownCaption(index, option->text);
     }
 };
 
@@ -59,9 +78,19 @@ void FileList::setEntries(const QString& folder, const QString& entryFolder, con
                           const std::function<QString(const QString&)>& describe)
 {
     const QStringList names = lister();
+    // Named before the list changes: a namer that throws leaves it as it was, too.
+    const QList<objecttexts::EntryName> named = namer_ ? namer_(names) : QList<objecttexts::EntryName>();
     const QSignalBlocker quiet(this);
     clear();
     addItems(names);
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        const objecttexts::EntryName name = named.value(row);
+        entry->setData(gameNameRole, name.name);
+        entry->setData(noNameRole, name.why);
+        entry->setData(Qt::AccessibleTextRole, captionOf(name.name, entry->text()));
+        entry->setData(searchKeyRole, text::searchKey(name.name + QLatin1Char('\n') + entry->text()));
+    }
     if (fileIcons_) {
         const QFileIconProvider icons;
         const QDir dir(folder);
@@ -74,6 +103,7 @@ void FileList::setEntries(const QString& folder, const QString& entryFolder, con
     lister_ = lister;
     describe_ = describe;
     refreshMarks();
+    applyFilter();
 }
 
 void FileList::showEmpty(const QString& folder, const QString& entryFolder)
@@ -105,6 +135,7 @@ void FileList::refreshMarks()
         QStringList tip;
         if (describe_)
             tip << describe_(relative);
+        tip << entry->data(noNameRole).toString();
         if (marked)
             tip << text::pick(QStringLiteral("Folder roboczy ma już zmienioną kopię tego pliku (zapisaną %1). "
                                              "Tryb Kreator pokazuje plik gry i zapyta przed zastąpieniem kopii; "
@@ -119,10 +150,72 @@ void FileList::refreshMarks()
     }
 }
 
-bool FileList::isMarked(const QString& name) const
+QListWidgetItem* FileList::entryNamed(const QString& name) const
 {
     const auto found = findItems(name, Qt::MatchExactly);
-    return !found.isEmpty() && found.first()->data(markedRole).toBool();
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+bool FileList::isMarked(const QString& name) const
+{
+    const QListWidgetItem* entry = entryNamed(name);
+    return entry && entry->data(markedRole).toBool();
+}
+
+QString FileList::gameName(const QString& name) const
+{
+    const QListWidgetItem* entry = entryNamed(name);
+    return entry ? entry->data(gameNameRole).toString() : QString();
+}
+
+QString FileList::caption(const QString& name) const
+{
+    const QListWidgetItem* entry = entryNamed(name);
+    return entry ? shownCaption(indexFromItem(entry), entry->text()) : QString();
+}
+
+QLineEdit* FileList::filterBox()
+{
+    if (filter_)
+        return filter_;
+    filter_ = new QLineEdit(parentWidget());
+    filter_->setObjectName(objectName() + QStringLiteral("Filter"));
+    filter_->setClearButtonEnabled(true);
+    // As wide as the list's column, whatever its placeholder would ask for.
+    filter_->setSizePolicy(QSizePolicy::Ignored, filter_->sizePolicy().verticalPolicy());
+    captionFilter(text::english());
+    connect(filter_, &QLineEdit::textChanged, this, &FileList::applyFilter);
+    // Tab and the down arrow go on from the box to the list, where the arrows choose.
+    setTabOrder(filter_, this);
+    filter_->installEventFilter(this);
+    return filter_;
+}
+
+bool FileList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == filter_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QListWidget::eventFilter(watched, event);
+}
+
+void FileList::captionFilter(bool english)
+{
+    if (filter_)
+        filter_->setPlaceholderText(english ? QStringLiteral("Search") : QStringLiteral("Szukaj"));
+}
+
+void FileList::applyFilter()
+{
+    const QString wanted = filter_ ? text::searchKey(filter_->text().trimmed()) : QString();
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* entry = item(row);
+        entry->setHidden(!wanted.isEmpty() && !entry->data(searchKeyRole).toString().contains(wanted));
+    }
 }
 
 QString FileList::selectedName() const
@@ -147,8 +240,12 @@ void FileList::selectFirstIfNone()
 {
     if (!selectedName().isEmpty() || count() == 0)
         return;
+    // The first entry the filter shows; the first of all when it shows none.
+    int first = 0;
+    while (first < count() && item(first)->isHidden())
+        ++first;
     const QSignalBlocker quiet(this);
-    setCurrentRow(0);
+    setCurrentRow(first < count() ? first : 0);
 }
 
 void FileList::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/editors/ObjectTexts.h"
+
 #include <QListWidget>
 #include <QStringList>
 
@@ -7,10 +9,12 @@
 #include <optional>
 
 struct AppState;
+class QLineEdit;
 
 // A list of the files of one folder that match a mask, sorted by name. Showing
 // a folder re-reads it and drops the selection. entryChosen() fires on every
-// click on an entry and on every change of the selection by keyboard.
+// click on an entry and on every change of the selection by keyboard. An entry's text is its
+// file name; the in-game name a namer gives is shown before it ("Black Knight — Black_Knight.xdb").
 class FileList : public QListWidget {
     Q_OBJECT
 
@@ -30,6 +34,21 @@ public:
     void showEmpty(const QString& folder, const QString& entryFolder);
     // Reads the list again from where it came from.
     void refresh();
+    // Names the entries shown (their texts, in order) at every fill of the list; an entry
+    // without a name shows its file name alone and says why in its tooltip. Takes effect when
+    // the list next reads its folder.
+    using Namer = std::function<QList<objecttexts::EntryName>(const QStringList& shown)>;
+    void nameEntries(const Namer& namer) { namer_ = namer; }
+    // The in-game name of the entry shown as name; empty without one.
+    QString gameName(const QString& name) const;
+    // What the list shows for the entry name: its in-game name, its file name, its mark.
+    QString caption(const QString& name) const;
+    // The box above the list that hides the entries whose name and file name both lack what
+    // it holds; made on the first call, named after the list ("FileListBox1Filter"). The filter
+    // never changes the selection: a hidden entry stays chosen, with its edits.
+    QLineEdit* filterBox();
+    // The filter box's placeholder in the interface's language.
+    void captionFilter(bool english);
     const QString& folder() const { return folder_; }
     // Shows each file with the icon the desktop gives its kind.
     void setFileIcons(bool on) { fileIcons_ = on; }
@@ -55,6 +74,7 @@ signals:
     void entryChosen();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -62,12 +82,16 @@ private:
     // Runs the view's own handling of a click or key, then selects again the entry that a
     // choice's handler kept meanwhile (selectPath), if any.
     void settleAfter(const std::function<void()>& handle);
+    void applyFilter();
+    QListWidgetItem* entryNamed(const QString& name) const;
 
     QStringList masks_;
     QString folder_;
     QString entryFolder_;
     Lister lister_;
     std::function<QString(const QString&)> describe_;
+    Namer namer_;
+    QLineEdit* filter_ = nullptr;
     const AppState* state_ = nullptr;
     bool fileIcons_ = false;
     bool handlingInput_ = false;

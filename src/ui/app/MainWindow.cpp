@@ -457,6 +457,8 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
         showUnsavedMark(index);
     captionDatabaseControls(true);
     modManagerPage_->conflictsPanel()->caption(true);
+    for (FileList* list : PageControl1->findChildren<FileList*>())
+        list->captionFilter(true);
     putMnemonics();
 }
 

@@ -21,6 +21,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     FileListBox1 = controls.list;
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label44"));
+    listColumn->addWidget(FileListBox1->filterBox());
     listColumn->addWidget(FileListBox1);
 
     auto* group = named(new QGroupBox, "GroupBox1");
@@ -50,5 +51,6 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
 
 void ArtifactPage::showStartFolder()
 {
+    nameListEntries();
     pointList(FileListBox1, state_, ArtifactEditor::relativeFolder());
 }

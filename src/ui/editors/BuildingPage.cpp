@@ -45,6 +45,7 @@ BuildingPage::BuildingPage(AppState& state, QWidget* parent)
     listColumn->addWidget(ComboBox14);
     listColumn->addWidget(makeLabel("Label61"));
     listColumn->addWidget(ComboBox13);
+    listColumn->addWidget(FileListBox5->filterBox());
     listColumn->addWidget(FileListBox5);
     // Wide enough for the longest building kind, "Generator Istot 1 poziomu".
     ComboBox13->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -115,6 +116,7 @@ void BuildingPage::showPairFolder()
     const QString buildingFolder = BuildingEditor::buildingFolder(town, ComboBox13->currentIndex());
     pair_ = townFolder + '/' + buildingFolder;
     // Not every town has every kind of building: a pair without its folder lists nothing.
+    nameListEntries(pair_);
     pointList(FileListBox5, state_, BuildingEditor::listFolder(townFolder, buildingFolder), true);
 }
 

@@ -49,6 +49,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label33"));
     listColumn->addWidget(ComboBox2);
+    listColumn->addWidget(FileListBox2->filterBox());
     listColumn->addWidget(FileListBox2);
 
     Edit11 = makeNumberEdit("Edit11", 64);
@@ -214,6 +215,7 @@ void CreaturePage::ComboBox2Change()
 
 void CreaturePage::showTown(int row)
 {
+    nameListEntries(towns::folderNames(towns::Kind::Creatures).value(row));
     pointTownList(FileListBox2, state_, editorKind(QStringLiteral("creature")), CreatureEditor::listFolder(row),
                   towns::folderNames(towns::Kind::Creatures).value(row));
 }

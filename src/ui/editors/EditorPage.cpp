@@ -6,6 +6,7 @@
 #include "core/database/Database.h"
 #include "core/editors/EditedFile.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/ObjectTexts.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -224,6 +225,19 @@ bool EditorPage::loadChosen(const QString& folderPart)
     controls_.name->setText(file_->name());
     binder_->show(*file_);
     return true;
+}
+
+void EditorPage::nameListEntries(const QString& folderPart)
+{
+    if (!kind_->texts)
+        return controls_.list->nameEntries({});
+    controls_.list->nameEntries([state = appState_, kind = kind_, folderPart](const QStringList& shown) {
+        QStringList entries;
+        entries.reserve(shown.size());
+        for (const QString& name : shown)
+            entries << folders::join(folderPart, name);
+        return objecttexts::namesOf(*state, *kind, entries);
+    });
 }
 
 void EditorPage::saveFields()

@@ -118,6 +118,9 @@ protected:
     // its entries, ENTRY as the list shows it (see loadSelected), then names it and shows its
     // fields. False when the user kept the file shown.
     bool loadChosen(const QString& folderPart = QString());
+    // Has the list name its entries in the game's texts at its next fill, named folderPart/ENTRY
+    // as loadChosen names them; a kind without names in the texts leaves the file names alone.
+    void nameListEntries(const QString& folderPart = QString());
     // Writes the bound fields into the work folder (see reportSave).
     void saveFields();
     // Empties what the page shows of a file besides its bound fields (names, lists).

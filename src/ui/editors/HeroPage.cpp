@@ -60,6 +60,7 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label134"));
     listColumn->addWidget(ComboBox25);
+    listColumn->addWidget(FileListBox6->filterBox());
     listColumn->addWidget(FileListBox6, 1);
     listColumn->addWidget(Button16);
     listColumn->addWidget(status);
@@ -235,6 +236,7 @@ void HeroPage::ComboBox25Change()
 
 void HeroPage::showTown(int row)
 {
+    nameListEntries(towns::folderNames(towns::Kind::Heroes).value(row));
     pointTownList(FileListBox6, state_, editorKind(QStringLiteral("hero")), HeroEditor::listFolder(row),
                   towns::folderNames(towns::Kind::Heroes).value(row));
 }

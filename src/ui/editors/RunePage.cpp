@@ -24,6 +24,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
     FileListBox4->setFixedWidth(210);
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(makeLabel("Label45"));
+    listColumn->addWidget(FileListBox4->filterBox());
     listColumn->addWidget(FileListBox4);
 
     ComboBox11 = makeSelector("ComboBox11", magicLevels().captions());
@@ -72,6 +73,7 @@ RunePage::RunePage(AppState& state, QWidget* parent)
 
 void RunePage::showStartFolder()
 {
+    nameListEntries();
     pointList(FileListBox4, state_, RuneEditor::relativeFolder());
 }
 

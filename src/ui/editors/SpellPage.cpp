@@ -39,6 +39,7 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     listColumn->addWidget(ComboBox5);
     listColumn->addWidget(schoolLabel_);
     listColumn->addWidget(ComboBox6);
+    listColumn->addWidget(FileListBox3->filterBox());
     listColumn->addWidget(FileListBox3);
 
     ComboBox7 = makeSelector("ComboBox7", magicLevels().captions());
@@ -117,6 +118,7 @@ void SpellPage::ComboBox6Change()
 void SpellPage::showList(const QString& listName)
 {
     listName_ = listName;
+    nameListEntries(listName);
     pointList(FileListBox3, state_, SpellEditor::listFolder(listName));
 }
 
