@@ -185,10 +185,17 @@ QLineEdit* FileList::filterBox()
     filter_->setSizePolicy(QSizePolicy::Ignored, filter_->sizePolicy().verticalPolicy());
     captionFilter(text::english());
     connect(filter_, &QLineEdit::textChanged, this, &FileList::applyFilter);
-    // Tab and the down arrow go on from the box to the list, where the arrows choose.
-    setTabOrder(filter_, this);
     filter_->installEventFilter(this);
     return filter_;
+}
+
+void FileList::showEvent(QShowEvent* event)
+{
+    // Tab and the down arrow go on from the box to the list, where the arrows choose; the order
+    // is set once both are in the window, which they are not while the page is being built.
+    if (filter_ && filter_->window() == window())
+        setTabOrder(filter_, this);
+    QListWidget::showEvent(event);
 }
 
 bool FileList::eventFilter(QObject* watched, QEvent* event)
