@@ -1,12 +1,14 @@
 #include "core/Error.h"
 #include "core/database/GameDatabase.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableFile.h"
 #include "support/ZipWriter.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -122,7 +124,11 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
     game.folder.write("data/truncated.pak", good.left(good.size() / 2));
     game.folder.write("data/empty.pak", "");
     game.folder.write("data/folder.pak/inside", "x"); // a folder is no archive: passed over
+    QStringList named{"data/text.pak", "data/truncated.pak", "data/empty.pak"};
+#ifndef Q_OS_WIN // Windows keeps no named pipes among its files
     ASSERT_EQ(::mkfifo(QFile::encodeName(game.folder.file("data/pipe.pak")).constData(), 0644), 0);
+    named << "data/pipe.pak";
+#endif
     QList<ZipMember> unsafe{datedMember("../../outside.xdb", "x", 2030), datedMember("/etc/absolute.xdb", "x", 2030),
                             datedMember("C:/Windows/drive.xdb", "x", 2030),
                             datedMember("GameMechanics\\..\\..\\back.xdb", "x", 2030), datedMember(sword, "unsafe archive", 2001)};
@@ -133,8 +139,8 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
 
     const GameDatabase db = game.open();
     const QString notes = db.notes().join('\n');
-    for (const char* named : {"data/text.pak", "data/truncated.pak", "data/empty.pak", "data/pipe.pak"})
-        EXPECT_TRUE(notes.contains(QString(named) + ": ")) << named << "\n" << notes.toStdString();
+    for (const QString& archive : named)
+        EXPECT_TRUE(notes.contains(archive + ": ")) << archive.toStdString() << "\n" << notes.toStdString();
     for (const char* member : {"../../outside.xdb", "/etc/absolute.xdb", "C:/Windows/drive.xdb"})
         EXPECT_TRUE(notes.contains(member)) << member;
     EXPECT_EQ(db.index().paths().size(), 2); // Sword and Broken: nothing from outside the game
@@ -150,12 +156,12 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
 
 TEST(GameDatabase, AnUnreadableArchiveIsSkipped)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     Game game;
     game.archive("data/data.pak", {datedMember(sword, "good", 2006)});
     game.archive("data/locked.pak", {datedMember(sword, "locked", 2007)});
-    QFile::setPermissions(game.folder.file("data/locked.pak"), QFileDevice::Permissions());
+    const UnreadableFile locked(game.folder.file("data/locked.pak"));
+    if (!locked.whyNot().isEmpty())
+        GTEST_SKIP() << locked.whyNot().toStdString();
     const GameDatabase db = game.open();
     EXPECT_TRUE(db.notes().join('\n').contains("data/locked.pak"));
     EXPECT_EQ(db.read(sword), "good");
