@@ -213,7 +213,7 @@ void GameIndex::readArchive(const GameArchive& archive)
     }
     const ZipLibrary& library = ZipLibrary::get();
     int code = 0;
-    zip_t* zip = library.open(QFile::encodeName(archive.path).constData(), ZIP_RDONLY, &code);
+    zip_t* zip = library.openForReading(archive.path, &code);
     if (!zip) {
         const QString why = zipMessage(code);
         skip(QStringLiteral("nie da się go czytać jako zip (%1)").arg(why),
