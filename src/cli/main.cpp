@@ -7,9 +7,11 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/app/StandardStreams.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
 #include "core/database/GameDatabase.h"
+#include "core/document/SystemFiles.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 
@@ -102,7 +104,7 @@ QByteArray usageText()
 
 void out(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    standardstreams::write(stdout, bytes);
 }
 
 // Options followed by a value; that value is never read as an option of its own.
@@ -222,7 +224,7 @@ QByteArray readBatch(const QString& file)
     std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
 #endif
     if (!input)
-        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, qt_error_string(errno)));
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, systemfile::errorText(errno)));
     const auto closeInput = qScopeGuard([input] { std::fclose(input); });
     return editscript::readBatch(input, file);
 }
@@ -267,7 +269,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         static const auto* keptToTheEnd = new std::shared_ptr<const Database>(state.database);
         Q_UNUSED(keptToTheEnd);
         for (const QString& note : state.database->notes())
-            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+            standardstreams::printLine(stderr, "keldorian-cli: note: " + note);
     }
 
     if (conflicts) {
@@ -286,7 +288,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         if (listed.isEmpty() && kind.emptyListNote) {
             const QString note = kind.emptyListNote(state);
             if (!note.isEmpty())
-                std::fprintf(stderr, "keldorian-cli: %s\n", note.toLocal8Bit().constData());
+                standardstreams::printLine(stderr, "keldorian-cli: " + note);
         }
         return 0;
     }
@@ -337,7 +339,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         for (const QString& note : found.notes) {
             if (said.contains(note))
                 continue;
-            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+            standardstreams::printLine(stderr, "keldorian-cli: note: " + note);
         }
         out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found));
         return 0;
@@ -357,7 +359,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "keldorian-cli: %s\n", message.toLocal8Bit().constData());
+    standardstreams::printLine(stderr, "keldorian-cli: " + message);
 }
 
 } // namespace
@@ -388,13 +390,14 @@ int reported(int status, bool outputOpen)
     if (outputOpen && written)
         return status;
     const QString why = !outputOpen ? QStringLiteral("standard output is closed")
-                                    : QString::fromLocal8Bit(std::strerror(errno));
+                                    : systemfile::errorText(errno);
     fail(QStringLiteral("the report could not be printed (%1); the command itself ran to its end.").arg(why));
     return status == 0 ? 3 : status;
 }
 
 int main(int argc, char* argv[])
 {
+    standardstreams::useBinaryMode();
     const bool outputOpen = keepStandardOutputSlot();
     // Only pack needs Qt's application object. Making it loads the system's locale and an event
     // loop, a tenth of a batch's run, so the other commands go without it.
@@ -424,7 +427,7 @@ int main(int argc, char* argv[])
         return reported(run(args, makeApplication), outputOpen);
     } catch (const UsageError& failure) {
         fail(failure.message());
-        std::fprintf(stderr, "Run keldorian-cli --help for the verbs, kinds and keys.\n");
+        standardstreams::printLine(stderr, QStringLiteral("Run keldorian-cli --help for the verbs, kinds and keys."));
         return 2;
     } catch (const KeldorianError& failure) {
         fail(failure.message());

@@ -31,4 +31,9 @@ bool link(const QString& existing, const QString& newName);
 // Makes the renames done in a folder last through a power cut, where the system needs asking.
 void syncFolder(const QString& folder);
 
+// What a C library error number (errno) means, in the words of Qt on Unix. Qt's
+// qt_error_string reads a number as Windows' own error code on Windows, where ENOSPC would
+// read "Out of paper".
+QString errorText(int errnoValue);
+
 } // namespace systemfile

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/ProgramFolder.h"
+#include "core/app/StandardStreams.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "ui/app/Shell.h"
@@ -30,7 +31,7 @@ void checkProgramFolder()
     useLanguageOf(folder);
     while (!programfolder::holdsDatabase(folder)) {
         const QString message = programfolder::missingDatabaseMessage(folder);
-        std::fprintf(stderr, "keldorian: %s\n", message.toLocal8Bit().constData());
+        standardstreams::printLine(stderr, "keldorian: " + message);
         const bool choose = shell::confirm(
             nullptr,
             message + text::pick(QStringLiteral("\n\nCzy wskazać inny folder programu?"),
