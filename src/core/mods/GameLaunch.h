@@ -7,7 +7,7 @@
 // the PATH; otherwise the caller hands the file to the desktop.
 namespace launching {
 
-// wine on searchPaths (the PATH when empty); empty when there is none.
+// wine on searchPaths (the PATH when empty); empty when there is none, and on Windows.
 QString findWine(const QStringList& searchPaths = {});
 
 // Starts exe with wine and does not wait: an argument list, never a shell
@@ -16,7 +16,8 @@ QString findWine(const QStringList& searchPaths = {});
 // Throws KeldorianError when wine cannot be started.
 void startWithWine(const QString& wine, const QString& exe);
 
-// What to tell the user when neither Wine nor the desktop can start exe.
+// What to tell the user when neither Wine nor the desktop can start exe (on Windows, when the
+// desktop cannot).
 QString nothingCanStart(const QString& exe);
 
 } // namespace launching
