@@ -28,13 +28,28 @@ export WINEPREFIX="$build/wine"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
+# Windows gives a process no home of its own: in this Wine, the Documents and AppData folders
+# follow KELDORIAN_TEST_HOME, which each test sets to a folder of its own (tests/support/OwnHome).
+export KELDORIAN_TEST_HOME="Z:${build//\//\\}\\test-home"
+if [[ ! -f $WINEPREFIX/.keldorian ]]; then
     echo "Making the Wine prefix $WINEPREFIX"
     mkdir -p "$build"
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
+    shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+    wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d '%KELDORIAN_TEST_HOME%\Documents' /f >/dev/null 2>&1
+    wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d '%KELDORIAN_TEST_HOME%\AppData\Roaming' /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.keldorian"
 fi
-wineserver -w
+# Wine links the user's folders (Documents, Desktop, ...) to the Unix home; here they are
+# folders of the prefix, which nothing of the user's is in.
+for link in "$WINEPREFIX/drive_c/users/$(id -un)"/*; do
+    if [[ -L $link ]]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
 
 # The Linux command line, for the test that compares what the two builds write.
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null

@@ -4,6 +4,7 @@
 #include "support/ArchiveEntries.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +149,7 @@ TEST_F(ModPackingTest, AWorkFolderWithNeitherTreeIsRefusedBeforeAnythingRuns)
 
 TEST_F(ModPackingTest, AnOlderArchiveIsReplacedOnlyWhenTheNewOneIsMade)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     target_.write("Mod.h5m", "the older archive");
     const PackPlan replacing = plan();
@@ -175,6 +177,7 @@ TEST_F(ModPackingTest, AnOlderArchiveIsReplacedOnlyWhenTheNewOneIsMade)
 
 TEST_F(ModPackingTest, AWarningOfTheArchiverStillGivesTheArchive)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     const QString archiver = standInArchiver("archive", "WARNING: Permission denied: Table.bin", 1);
 
@@ -218,6 +221,7 @@ TEST_F(ModPackingTest, NoArchiverOrOneThatCannotStartIsAFailure)
 
 TEST_F(ModPackingTest, StoppingAPackingLeavesNoUnfinishedFile)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     const QString archiver = writeStandIn(tools_, "7z", "printf 'part' > \"$3\"\nexec sleep 30\n");
     QElapsedTimer clock;
