@@ -14,9 +14,10 @@ if ! [[ ($what == run && ($option == "" || $option == --fresh)) || (($what == te
 fi
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libzip-dev p7zip-full fonts-dejavu-core)
-# The cross compiler, zlib built for it, Wine to run the tests, and what fetches and unpacks
-# Debian's source packages of Qt, libzip and 7-Zip.
-[[ $what != windows ]] || packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev debian-archive-keyring python3)
+# The cross compiler, zlib built for it, Wine (with its fonts) to run the tests, and what
+# fetches and unpacks Debian's source packages of Qt, libzip and 7-Zip.
+[[ $what != windows ]] || packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 fonts-wine dpkg-dev
+                                     debian-archive-keyring python3)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

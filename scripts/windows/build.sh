@@ -37,8 +37,10 @@ if [[ ! -f $WINEPREFIX/.keldorian ]]; then
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
     shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
-    wine reg add "$shell_folders" /v Personal /t REG_EXPAND_SZ /d '%KELDORIAN_TEST_HOME%\Documents' /f >/dev/null 2>&1
-    wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d '%KELDORIAN_TEST_HOME%\AppData\Roaming' /f >/dev/null 2>&1
+    for folder in 'Personal=Documents' 'AppData=AppData\Roaming'; do
+        wine reg add "$shell_folders" /v "${folder%%=*}" /t REG_EXPAND_SZ /d "%KELDORIAN_TEST_HOME%\\${folder#*=}" /f \
+            >"$build/wine-setup.log" 2>&1 || { cat "$build/wine-setup.log"; echo "scripts/windows/build.sh: cannot set up Wine's user folders" >&2; exit 1; }
+    done
     wineserver -w
     touch "$WINEPREFIX/.keldorian"
 fi
@@ -67,6 +69,8 @@ ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
 # The shipping folder, made whole or not at all.
 rm -rf "$build/Keldorian.new"
 cmake --install "$build" --prefix "$build/Keldorian.new" >/dev/null
+# Without their symbols the libraries take half the room (libstdc++ alone 20 MB less).
+find "$build/Keldorian.new" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 rm -rf "$build/Keldorian"
 mv "$build/Keldorian.new" "$build/Keldorian"
 wineserver -w
