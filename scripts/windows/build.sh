@@ -63,8 +63,9 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FL
     -DKELDORIAN_ARCHIVER="${dependency[7zip]}/bin/7za.exe" -DKELDORIAN_LINUX_CLI="$repo/build/bin/keldorian-cli"
 cmake --build "$build" --parallel "$jobs"
 
-# Every test under Wine, each in a process of its own.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+# Every test under Wine, each in a process of its own. A test there waits on Wine's server far
+# more than it computes: four at a time per processor take a quarter of the time of one.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(($(nproc) * 4))"
 
 # The shipping folder, made whole or not at all.
 rm -rf "$build/Keldorian.new"

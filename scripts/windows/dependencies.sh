@@ -86,6 +86,10 @@ unpack_source() {
     mv "$folder.download/tree" "$folder"
     rm -rf "$folder.download"
     touch "$folder/.unpacked"
+    # The sources of earlier versions are not built again.
+    for old in "$src/$package"-*; do
+        [[ $old == "$folder" ]] || rm -rf "$old"
+    done
 }
 
 compiler_version="$($triplet-g++-posix --version | head -n1)"
