@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and then either opens the editor on the
 # program folder build/program ("run"; made from the sample when missing, and
-# made again with --fresh) or runs every test ("test").
+# made again with --fresh) or runs every test ("test"); "windows" builds for Windows
+# with MinGW-w64, runs every test under Wine and makes build-windows/Keldorian/.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 what="${1:-}"
 option="${2:-}"
-if ! [[ ($what == run && ($option == "" || $option == --fresh)) || ($what == test && $option == "") ]]; then
-    echo "usage: scripts/keldorian.sh run [--fresh] | test" >&2
+if ! [[ ($what == run && ($option == "" || $option == --fresh)) || (($what == test || $what == windows) && $option == "") ]]; then
+    echo "usage: scripts/keldorian.sh run [--fresh] | test | windows" >&2
     exit 2
 fi
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libzip-dev zlib1g-dev p7zip-full fonts-dejavu-core)
+# The cross compiler, zlib built for it, Wine (with its fonts) to run the tests, and what
+# fetches and unpacks Debian's source packages of Qt, libzip and 7-Zip.
+[[ $what != windows ]] || packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 fonts-wine dpkg-dev
+                                     debian-archive-keyring python3)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
@@ -23,6 +28,10 @@ if ((${#missing[@]})); then
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     "${sudo[@]}" apt-get update
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [[ "$what" == windows ]]; then
+    exec "$repo/scripts/windows/build.sh"
 fi
 
 # Optimised as a release is, without debug information, which costs a fifth of the compile

@@ -1,4 +1,5 @@
 #include "core/app/Settings.h"
+#include "core/app/StandardStreams.h"
 #include "core/app/Version.h"
 #include "core/database/IndexCache.h"
 #include "ui/app/MainWindow.h"
@@ -11,6 +12,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -32,9 +40,22 @@ bool isOption(const char* arg, const char* shortName, const char* longName)
     return std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0;
 }
 
+#ifdef Q_OS_WIN
+// Under Wine, Qt's Windows font engine leaves the text of edit fields undrawn; FreeType draws
+// it. A platform the user chose stays as chosen.
+void drawTextWithFreeTypeUnderWine()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    const bool underWine = ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    if (underWine && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+}
+#endif
+
 int usageError(const QString& problem)
 {
-    std::fprintf(stderr, "keldorian: %s\n\n%s", problem.toLocal8Bit().constData(), helpText);
+    standardstreams::printLine(stderr, "keldorian: " + problem + '\n');
+    standardstreams::write(stderr, helpText);
     return 2;
 }
 
@@ -42,6 +63,7 @@ int usageError(const QString& problem)
 
 int main(int argc, char* argv[])
 {
+    standardstreams::useBinaryMode();
     // These two need no display, so they are answered before the application starts.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (isOption(argv[i], "-v", "--version")) {
@@ -54,6 +76,10 @@ int main(int argc, char* argv[])
         }
     }
 
+    settings::keepInFiles();
+#ifdef Q_OS_WIN
+    drawTextWithFreeTypeUnderWine();
+#endif
     QApplication app(argc, argv);
     settings::nameApplication();
     QApplication::setApplicationVersion(QString::fromLatin1(keldorian::version));

@@ -2,7 +2,11 @@
 
 #include "core/Error.h"
 #include "core/app/AppState.h"
+#include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "core/document/FileCommit.h"
+#include "core/document/SystemFiles.h"
+#include "core/document/WorkFolderLock.h"
 #include "core/editors/CentralTable.h"
 #include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
@@ -123,7 +127,7 @@ QByteArray readBatch(std::FILE* input, const QString& name)
         const qsizetype got = qsizetype(std::fread(text.data() + start, 1, chunkBytes, input));
         text.resize(start + got);
         if (got < chunkBytes && std::ferror(input)) {
-            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, qt_error_string(errno)));
+            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, systemfile::errorText(errno)));
         }
         for (qsizetype i = start; i < text.size(); ++i) {
             if (text[i] == '\n') {

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
+#include "core/app/StandardStreams.h"
 #include "core/database/GameDatabase.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
@@ -24,13 +25,13 @@ QString packMod(const AppState& state, const QString& modName, const QString& ta
     if (!result.ok())
         throw KeldorianError(result.message);
     if (result.outcome == ModPacking::Outcome::PackedWithWarning)
-        std::fprintf(stderr, "keldorian-cli: warning: %s\n", result.message.toLocal8Bit().constData());
+        standardstreams::printLine(stderr, "keldorian-cli: warning: " + result.message);
     // The game this run opened as it is played is not read again.
     const auto* game = dynamic_cast<const GameDatabase*>(state.database.get());
     const PackingWarnings warnings = game && game->index().view() == GameView::Played
         ? packing::warnings(game->index(), state.workFolder, result.archivePath)
         : packing::warnings(packing::knownGame(state), state.workFolder, result.archivePath);
     if (!warnings.isEmpty())
-        std::fprintf(stderr, "keldorian-cli: warning: %s\n", warnings.message().toLocal8Bit().constData());
+        standardstreams::printLine(stderr, "keldorian-cli: warning: " + warnings.message());
     return result.archivePath;
 }

@@ -8,10 +8,12 @@
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Settings.h"
+#include "core/app/StandardStreams.h"
 #include "core/app/Text.h"
 #include "core/app/Version.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/IndexCache.h"
+#include "core/document/SystemFiles.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
 #include "core/mods/Differences.h"
@@ -121,7 +123,7 @@ QByteArray usageText()
 
 void out(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    standardstreams::write(stdout, bytes);
 }
 
 // Options followed by a value; that value is never read as an option of its own.
@@ -255,7 +257,7 @@ QByteArray readBatch(const QString& file)
     std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
 #endif
     if (!input)
-        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, qt_error_string(errno)));
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, systemfile::errorText(errno)));
     const auto closeInput = qScopeGuard([input] { std::fclose(input); });
     return editscript::readBatch(input, file);
 }
@@ -273,9 +275,7 @@ const std::shared_ptr<const GameIndex>& gameIndex(const AppState& state)
 void sayGameNotes(const Database& game, bool verbose)
 {
     const QStringList notes = verbose ? game.notes() : game.problems();
-    const auto say = [](const QString& note) {
-        std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
-    };
+    const auto say = [](const QString& note) { standardstreams::printLine(stderr, "keldorian-cli: note: " + note); };
     if (verbose || notes.size() <= 1) {
         for (const QString& note : notes)
             say(note);
@@ -354,7 +354,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         if (listed.isEmpty() && kind.emptyListNote) {
             const QString note = kind.emptyListNote(state);
             if (!note.isEmpty())
-                std::fprintf(stderr, "keldorian-cli: %s\n", note.toLocal8Bit().constData());
+                standardstreams::printLine(stderr, "keldorian-cli: " + note);
         }
         return 0;
     }
@@ -385,7 +385,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         QStringList notes;
         const QStringList written = editscript::apply(state, edits, replace, &notes);
         for (const QString& note : std::as_const(notes))
-            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+            standardstreams::printLine(stderr, "keldorian-cli: note: " + note);
         for (const QString& path : written)
             out(QDir::toNativeSeparators(path).toUtf8() + '\n');
         return 0;
@@ -409,7 +409,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         for (const QString& note : found.notes) {
             if (said.contains(note))
                 continue;
-            std::fprintf(stderr, "keldorian-cli: note: %s\n", note.toLocal8Bit().constData());
+            standardstreams::printLine(stderr, "keldorian-cli: note: " + note);
         }
         out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found));
         return 0;
@@ -429,7 +429,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
 
 void fail(const QString& message)
 {
-    std::fprintf(stderr, "keldorian-cli: %s\n", message.toLocal8Bit().constData());
+    standardstreams::printLine(stderr, "keldorian-cli: " + message);
 }
 
 } // namespace
@@ -460,13 +460,14 @@ int reported(int status, bool outputOpen)
     if (outputOpen && written)
         return status;
     const QString why = !outputOpen ? QStringLiteral("standard output is closed")
-                                    : QString::fromLocal8Bit(std::strerror(errno));
+                                    : systemfile::errorText(errno);
     fail(QStringLiteral("the report could not be printed (%1); the command itself ran to its end.").arg(why));
     return status == 0 ? 3 : status;
 }
 
 int main(int argc, char* argv[])
 {
+    standardstreams::useBinaryMode();
     const bool outputOpen = keepStandardOutputSlot();
     // Only pack needs Qt's application object. Making it loads the system's locale and an event
     // loop, a tenth of a batch's run, so the other commands go without it.
@@ -497,7 +498,7 @@ int main(int argc, char* argv[])
         return reported(run(args, makeApplication), outputOpen);
     } catch (const UsageError& failure) {
         fail(failure.message());
-        std::fprintf(stderr, "Run keldorian-cli --help for the verbs, kinds and keys.\n");
+        standardstreams::printLine(stderr, QStringLiteral("Run keldorian-cli --help for the verbs, kinds and keys."));
         return 2;
     } catch (const KeldorianError& failure) {
         fail(failure.message());

@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 #include "core/app/Version.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -142,6 +143,7 @@ TEST_F(ArtifactCli, AFieldThatReadsButCannotBeRewrittenShowsButIsNotSet)
 
 TEST_F(ArtifactCli, AFifoNamedLikeAGameFileIsRefusedAtOnce)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namedPipes);
     const QString fifo = program.file("GameMechanics/Artifact/Pipe.xdb");
     ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
     const CliResult r = runInWork({"show", "artifact", "Pipe.xdb"});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/OwnHome.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -17,14 +19,13 @@ struct CliResult {
     QString err;
 };
 
-// This process's environment with home (and its .config) in place of the
-// user's, so that the default work folder lies in a temporary folder too.
+// This process's environment with home in place of the user's, so that the
+// default work folder lies in a temporary folder too.
 inline QProcessEnvironment environmentWithHome(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", home + "/.config");
-    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    for (const auto& [name, value] : homeVariables(home))
+        environment.insert(QString::fromLatin1(name), QString::fromLocal8Bit(value));
     return environment;
 }
 

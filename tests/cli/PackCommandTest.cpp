@@ -3,6 +3,7 @@
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ TEST_F(PackCommand, PacksIntoTheWorkFolderAsMyMODByDefault)
 {
     const CliResult run = runCli({"--work-folder", work.path(), "pack"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, work.file("MyMOD.h5m") + '\n');
+    EXPECT_EQ(run.out, QDir::toNativeSeparators(work.file("MyMOD.h5m")) + '\n');
     EXPECT_EQ(archiveEntries(archiver, work.file("MyMOD.h5m")),
               (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb",
                            "MapObjects", "MapObjects/Haven", "MapObjects/Haven/Hero.xdb"}));
@@ -81,7 +82,7 @@ TEST_F(PackCommand, NameAndTargetAreTakenAsGiven)
     const QString name = "My 'MOD' v2 (ąę)";
     const CliResult run = runCli({"--work-folder", work.path(), "pack", "--name", name, "--target", target.path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, target.file(name + ".h5m") + '\n');
+    EXPECT_EQ(run.out, QDir::toNativeSeparators(target.file(name + ".h5m")) + '\n');
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{name + ".h5m"});
 }
 
@@ -112,6 +113,7 @@ TEST_F(PackCommand, AWorkFolderWithOneTreePacksItQuietly)
 
 TEST_F(PackCommand, AWarningOfTheArchiverGoesToStderrAndTheArchiveStays)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     writeStandIn(tools, "7z", "printf archive > \"$3\"\necho 'WARNING: Permission denied: Sword.xdb'\nexit 1\n");
     const CliResult run = runCli({"--work-folder", work.path(), "pack", "--target", target.path()}, withTools());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -232,6 +234,7 @@ TEST_F(PackCommand, TheNextPackingClearsWhatAKilledOneLeftButNotWhatOneRunningWr
 
 TEST_F(PackCommand, AFailedReplaceKeepsTheOlderArchive)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     target.write("MyMOD.h5m", "an older archive");
     writeStandIn(tools, "7z", "printf part > \"$3\"\necho 'ERROR: not enough space on the disk'\nexit 2\n");
     const CliResult run =
@@ -252,12 +255,14 @@ TEST_F(PackCommand, FailuresExitWithTheReason)
     EXPECT_TRUE(noTrees.err.contains("GameMechanics")) << noTrees.err.toStdString();
     EXPECT_EQ(filesInTarget(), QStringList());
 
+#ifndef Q_OS_WIN // there 7z.exe comes beside the program
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", noArchiverOnPath.path());
     const CliResult noArchiver = runCli({"--work-folder", work.path(), "pack", "--name", "Other"}, environment);
     EXPECT_EQ(noArchiver.exitCode, 1);
     EXPECT_TRUE(noArchiver.err.contains("7-Zip")) << noArchiver.err.toStdString();
     EXPECT_FALSE(work.exists("Other.h5m"));
+#endif
 
     const CliResult badName = runCli({"--work-folder", work.path(), "pack", "--name", "../Escaped"});
     EXPECT_EQ(badName.exitCode, 1);

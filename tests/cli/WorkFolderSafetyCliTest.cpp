@@ -5,6 +5,7 @@
 #include "support/SampleFiles.h"
 #include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ protected:
 
 TEST_F(WorkFolderSafety, NoLinkTakesASaveOutOfTheWorkFolder)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     outside.write("victim.xdb", "outside");
     const QByteArray game = program.read(peasant);
     const struct {
@@ -305,7 +307,8 @@ TEST_F(WorkFolderSafety, EndlessOrOverlongBatchInputIsStoppedWithAMessage)
         endless.waitForBytesWritten(10000);
     }
     endless.closeWriteChannel();
-    ASSERT_TRUE(endless.waitForFinished(60000));
+    // Where the system reports the end at once, the run may be over already.
+    ASSERT_TRUE(endless.state() == QProcess::NotRunning || endless.waitForFinished(60000));
     EXPECT_EQ(endless.exitCode(), 2);
     EXPECT_TRUE(endless.readAllStandardError().contains("larger than 16 MiB"));
     EXPECT_FALSE(work.exists("GameMechanics"));
@@ -330,6 +333,7 @@ TEST_F(WorkFolderSafety, AControlCharacterOrForeignBytesAreRefusedInSetAndBatch)
 
 TEST_F(WorkFolderSafety, AClosedOrBrokenOutputNeverUndoesTheEdits)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixShell);
     const QString edits = batchFile("creature Haven/Peasant.xdb attack=7\nartifact SwordOfRuin.xdb price=9\n");
     // The reader goes away at once.
     QProcess reader;

@@ -1,6 +1,7 @@
 #include "support/ArchiveEntries.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QProcess>
 
 QStringList archiveEntries(const QString& archiver, const QString& archive)
@@ -11,7 +12,7 @@ QStringList archiveEntries(const QString& archiver, const QString& archive)
     QStringList paths;
     for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
         if (line.startsWith("Path = ") && !line.contains(".h5m"))
-            paths << QString::fromUtf8(line.mid(7)).trimmed();
+            paths << QDir::fromNativeSeparators(QString::fromUtf8(line.mid(7)).trimmed()); // 7z.exe lists with "\\"
     }
     paths.sort();
     return paths;

@@ -1,5 +1,7 @@
 #include "support/SampleProgram.h"
 
+#include "support/OwnHome.h"
+
 #include <QDir>
 #include <QtGlobal>
 
@@ -22,13 +24,13 @@ void restore(const char* name, const std::optional<QByteArray>& value)
 
 } // namespace
 
-SampleProgram::SampleProgram()
-    : previousFolder_(QDir::currentPath()), previousHome_(variable("HOME")),
-      previousConfig_(variable("XDG_CONFIG_HOME"))
+SampleProgram::SampleProgram() : previousFolder_(QDir::currentPath())
 {
     copySample();
-    qputenv("HOME", home_.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home_.file(".config").toLocal8Bit());
+    for (const auto& [name, value] : homeVariables(home_.path())) {
+        previousHome_.append({name, variable(name)});
+        qputenv(name, value);
+    }
     QDir::setCurrent(path());
 }
 
@@ -36,6 +38,6 @@ SampleProgram::~SampleProgram()
 {
     // Leave the program folder before it is removed.
     QDir::setCurrent(previousFolder_);
-    restore("HOME", previousHome_);
-    restore("XDG_CONFIG_HOME", previousConfig_);
+    for (const auto& [name, value] : previousHome_)
+        restore(name, value);
 }

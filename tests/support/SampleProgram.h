@@ -3,8 +3,10 @@
 #include "support/TempFolder.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // A fresh copy of the sample program folder made the current folder, as the
 // program expects, with a home of its own so that start-up's Documents/KELDOR
@@ -22,6 +24,6 @@ public:
 private:
     TempFolder home_;
     QString previousFolder_;
-    std::optional<QByteArray> previousHome_;
-    std::optional<QByteArray> previousConfig_;
+    // Each variable of the home, as it was.
+    QList<std::pair<const char*, std::optional<QByteArray>>> previousHome_;
 };

@@ -1,3 +1,4 @@
+#include "core/app/Settings.h"
 #include "support/OwnHome.h"
 #include "support/WidgetTests.h"
 
@@ -34,6 +35,7 @@ WidgetTestRegistration::WidgetTestRegistration(const char* name, std::function<Q
 int main(int argc, char** argv)
 {
     const OwnHome home;
+    settings::keepInFiles();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     if (argc > 1 && argv[1][0] != '-') {

@@ -5,6 +5,7 @@
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
+#include "support/WindowsLacks.h"
 #include "ui/app/MainWindow.h"
 #include "ui/mods/ModManagerPage.h"
 #include "ui/app/Shell.h"
@@ -67,7 +68,7 @@ private slots:
         window = std::make_unique<MainWindow>();
         window->startUp();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        QCOMPARE(find<QLineEdit>("Edit51")->text(), window->state().workFolder);
+        QCOMPARE(find<QLineEdit>("Edit51")->text(), QDir::toNativeSeparators(window->state().workFolder));
         desktop.folders = {workFolder()};
         find<QPushButton>("Button2")->click();
         QCOMPARE(window->state().workFolder, workFolder());
@@ -88,7 +89,7 @@ private slots:
         QVERIFY(ranInBackground);
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(desktop.messages.size(), 1);
-        QVERIFY(desktop.messages.first().contains(work->file("MyMOD.h5m")));
+        QVERIFY(desktop.messages.first().contains(QDir::toNativeSeparators(work->file("MyMOD.h5m"))));
         QCOMPARE(entriesOf(work->file("MyMOD.h5m")),
                  (QStringList{"GameMechanics", "GameMechanics/Artifact", "GameMechanics/Artifact/Sword.xdb",
                               "MapObjects", "MapObjects/Haven", "MapObjects/Haven/Hero.xdb"}));
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(Edit51->text(), preset);
         desktop.folders = {own->path() + '/'};
         Button9->click();
-        QCOMPARE(Edit51->text(), own->path() + '/');
+        QCOMPARE(Edit51->text(), QDir::toNativeSeparators(own->path() + '/'));
 
         find<QLineEdit>("Edit50")->setText("Mój 'MOD' v2");
         pack();
@@ -118,7 +119,7 @@ private slots:
 
         find<QRadioButton>("RadioButton1")->click();
         QVERIFY(!Edit51->isEnabled() && !Button9->isEnabled());
-        QCOMPARE(Edit51->text(), own->path() + '/');
+        QCOMPARE(Edit51->text(), QDir::toNativeSeparators(own->path() + '/'));
     }
 
     // The own folder follows the work folder until the user picks one; the mod manager's
@@ -168,7 +169,7 @@ private slots:
         desktop.answers = {false};
         pack();
         QCOMPARE(desktop.questions.size(), 1);
-        QVERIFY(desktop.questions.first().contains(work->file("MyMOD.h5m")));
+        QVERIFY(desktop.questions.first().contains(QDir::toNativeSeparators(work->file("MyMOD.h5m"))));
         QCOMPARE(work->read("MyMOD.h5m"), before);
 
         desktop.answers = {true};
@@ -200,19 +201,21 @@ private slots:
 
     void aWarningOfTheArchiverIsAWarning()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(unixPrograms);
         const TempFolder tools;
         writeStandIn(tools, "7z", "printf archive > \"$3\"\necho 'WARNING: Permission denied'\nexit 1\n");
         const ScopedVariable path("PATH", tools.path().toLocal8Bit());
         pack();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(desktop.warnings.size(), 1);
-        QVERIFY(desktop.warnings.first().contains(work->file("MyMOD.h5m")));
+        QVERIFY(desktop.warnings.first().contains(QDir::toNativeSeparators(work->file("MyMOD.h5m"))));
         QVERIFY(desktop.warnings.first().contains("Permission denied"));
         QCOMPARE(work->read("MyMOD.h5m"), QByteArray("archive"));
     }
 
     void replacingKeepsTheOlderArchiveWhenPackingFails()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(unixPrograms);
         work->write("MyMOD.h5m", "the older archive");
         const TempFolder tools;
         writeStandIn(tools, "7z", "printf part > \"$3\"\necho 'ERROR: not enough space on the disk'\nexit 2\n");

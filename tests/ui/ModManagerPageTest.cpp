@@ -5,6 +5,7 @@
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
 #include "support/WidgetTests.h"
+#include "support/WindowsLacks.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -94,16 +95,16 @@ private slots:
         QVERIFY(!find<QPushButton>("Button21")->isEnabled());
         for (const char* choice : {"RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12"})
             QVERIFY(!find<QRadioButton>(choice)->isEnabled());
-        QCOMPARE(find<QLineEdit>("Edit51")->text(), window->state().workFolder);
+        QCOMPARE(find<QLineEdit>("Edit51")->text(), QDir::toNativeSeparators(window->state().workFolder));
         QVERIFY(!program->exists("conf.ini"));
 
         acceptGame();
-        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        QCOMPARE(program->read("conf.ini"), QDir::toNativeSeparators(gameFolder()).toLocal8Bit());
         for (int run = 0; run < 2; ++run) {
-            QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
+            QCOMPARE(find<QLineEdit>("Edit81")->text(), QDir::toNativeSeparators(gameFolder()));
             QCOMPARE(listEntries(active()), (QStringList{"Alpha.h5m", "Beta.h5m"}));
             QCOMPARE(listEntries(disabled()), QStringList{"Gamma.bak"});
-            QCOMPARE(find<QLineEdit>("Edit51")->text(), gameFolder() + "Maps/");
+            QCOMPARE(find<QLineEdit>("Edit51")->text(), QDir::toNativeSeparators(gameFolder() + "Maps/"));
             QVERIFY(find<QRadioButton>("RadioButton9")->isChecked());
             QVERIFY(find<QRadioButton>("RadioButton10")->isEnabled());
             QVERIFY(!find<QRadioButton>("RadioButton11")->isEnabled());
@@ -111,7 +112,7 @@ private slots:
             QVERIFY(find<QPushButton>("Button21")->isEnabled());
             startWindow();
         }
-        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        QCOMPARE(program->read("conf.ini"), QDir::toNativeSeparators(gameFolder()).toLocal8Bit());
     }
 
     void aRememberedFolderWithoutMapsStopsStartUp()
@@ -123,7 +124,7 @@ private slots:
         window->startUp();
         QCOMPARE(desktop.errors.size(), 1);
         QVERIFY(desktop.errors.first().contains("Maps"));
-        QVERIFY(desktop.errors.first().contains(gameFolder()));
+        QVERIFY(desktop.errors.first().contains(QDir::toNativeSeparators(gameFolder())));
         // The field shows what the lists show: no game folder.
         QCOMPARE(find<QLineEdit>("Edit81")->text(), QString());
         QVERIFY(!find<QPushButton>("Button21")->isEnabled());
@@ -139,7 +140,7 @@ private slots:
         desktop.folders = {notGame.path() + '/'};
         click("Button19");
         QCOMPARE(desktop.errors.size(), 1);
-        QVERIFY(desktop.errors.first().contains(notGame.path()));
+        QVERIFY(desktop.errors.first().contains(QDir::toNativeSeparators(notGame.path())));
         QCOMPARE(find<QLineEdit>("Edit81")->text(), QString());
         QVERIFY(!program->exists("conf.ini"));
         QVERIFY(!find<QPushButton>("Button21")->isEnabled());
@@ -152,9 +153,9 @@ private slots:
             desktop.folders = {refused->path() + '/'};
             click("Button19");
             QCOMPARE(desktop.errors.size(), 1);
-            QVERIFY(desktop.errors.first().contains(refused->path()));
-            QCOMPARE(find<QLineEdit>("Edit81")->text(), gameFolder());
-            QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+            QVERIFY(desktop.errors.first().contains(QDir::toNativeSeparators(refused->path())));
+            QCOMPARE(find<QLineEdit>("Edit81")->text(), QDir::toNativeSeparators(gameFolder()));
+            QCOMPARE(program->read("conf.ini"), QDir::toNativeSeparators(gameFolder()).toLocal8Bit());
             QCOMPARE(active()->folder(), game->file("Maps"));
             QCOMPARE(active()->selectedName(), QStringLiteral("Alpha.h5m"));
         }
@@ -165,7 +166,7 @@ private slots:
         Edit81->setText(notGame.path());
         QTest::keyClick(Edit81, Qt::Key_Return);
         QCOMPARE(desktop.errors.size(), 1);
-        QCOMPARE(Edit81->text(), gameFolder());
+        QCOMPARE(Edit81->text(), QDir::toNativeSeparators(gameFolder()));
         const TempFolder other;
         other.write("bin/H5_Game.exe", "MZ");
         other.write("Maps/Other.h5m", "other");
@@ -173,12 +174,12 @@ private slots:
         QTest::keyClick(Edit81, Qt::Key_Return);
         QCOMPARE(desktop.errors.size(), 1);
         QCOMPARE(listEntries(active()), QStringList{"Other.h5m"});
-        QCOMPARE(program->read("conf.ini"), (other.path() + '/').toLocal8Bit());
+        QCOMPARE(program->read("conf.ini"), QDir::toNativeSeparators(other.path() + '/').toLocal8Bit());
         // Typed without its closing separator, as a path is usually written.
         Edit81->setText(game->path());
         QTest::keyClick(Edit81, Qt::Key_Return);
         QCOMPARE(desktop.errors.size(), 1);
-        QCOMPARE(program->read("conf.ini"), gameFolder().toLocal8Bit());
+        QCOMPARE(program->read("conf.ini"), QDir::toNativeSeparators(gameFolder()).toLocal8Bit());
         QCOMPARE(Edit81->text(), QDir::toNativeSeparators(gameFolder()));
     }
 
@@ -459,7 +460,9 @@ private slots:
         find<QRadioButton>("RadioButton9")->setChecked(true);
         click("Button20");
         QCOMPARE(desktop.errors.size(), 2);
+#ifndef Q_OS_WIN
         QVERIFY(desktop.errors.last().contains("wine"));
+#endif
         QVERIFY(desktop.errors.last().contains("H5_Game.exe"));
         pressOn(active(), Qt::Key_Return);
         QCOMPARE(desktop.errors.size(), 3);
@@ -468,6 +471,7 @@ private slots:
 
     void wineStartsTheGameWhenItIsOnThePath()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(wine);
         const TempFolder tools, records;
         writeRecordingWine(tools, records.file("run.txt"));
         const ScopedVariable path("PATH", tools.path().toLocal8Bit());

@@ -171,10 +171,14 @@ private slots:
         const QWidget* workFolder = find<QWidget>("Edit2");
         const QSize listAtSmallest = artifacts->size();
         const int folderAtSmallest = workFolder->width();
-        window->resize(1600, 1000);
+        // No smaller than the window may be on this system's fonts.
+        const int heightAtSmallest = window->height();
+        // Larger than the smallest window on any system's fonts.
+        const QSize larger = window->minimumSize().expandedTo(QSize(1000, 600)) + QSize(600, 400);
+        window->resize(larger);
         QApplication::processEvents();
         // The list takes nearly all the height the window gains.
-        QVERIFY(artifacts->height() - listAtSmallest.height() > (1000 - 640) * 9 / 10);
+        QVERIFY(artifacts->height() - listAtSmallest.height() > (larger.height() - heightAtSmallest) * 9 / 10);
         QVERIFY(artifacts->width() > listAtSmallest.width());
         QVERIFY(workFolder->width() > folderAtSmallest);
         // The strip stays under the pages, within the window.

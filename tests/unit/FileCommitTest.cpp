@@ -3,6 +3,7 @@
 #include "core/document/FileCommit.h"
 #include "core/document/LineDocument.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,7 @@ TEST_F(FileCommitTest, UncommittedFilesAreDroppedAndATargetIsTakenOnce)
 
 TEST_F(FileCommitTest, AReplacedFileKeepsItsPermissionsAndALinkStaysALink)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     dir.write("a.xdb", "old");
     ASSERT_TRUE(QFile::setPermissions(dir.file("a.xdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QFile::Permissions before = QFile::permissions(dir.file("a.xdb"));
@@ -241,6 +243,7 @@ TEST_F(FileCommitTest, AFullDiskIsReportedAndTheOldFileStays)
 
 TEST_F(FileCommitTest, AReadOnlyFolderIsReportedAndLeftAlone)
 {
+    SKIP_WHERE_WINDOWS_LACKS(folderPermissions);
     dir.write("ro/Creature.xdb", "old");
 #ifdef Q_OS_LINUX
     // Root writes into any folder whatever its mode; a read-only mount stops it.
@@ -298,6 +301,7 @@ protected:
 
 TEST_F(WorkFolderCommitTest, NoLinkLeadsASaveOutOfTheWorkFolder)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     const struct {
         const char* what;
         const char* link;   // in the work folder
@@ -339,6 +343,7 @@ TEST_F(WorkFolderCommitTest, NoLinkLeadsASaveOutOfTheWorkFolder)
 
 TEST_F(WorkFolderCommitTest, ALinkThatStaysInsideIsWrittenThrough)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     dir.write("work/Shared/Peasant.xdb", "old");
     QDir().mkpath(inWork("GameMechanics"));
     ASSERT_TRUE(QFile::link(inWork("Shared"), inWork("GameMechanics/Haven")));

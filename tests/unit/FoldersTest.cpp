@@ -3,6 +3,7 @@
 #include "core/app/Settings.h"
 #include "core/document/LineDocument.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,7 @@ TEST(Folders, OfSeveralCopiesInDifferentCaseTheFirstByNameIsWrittenAndNamed)
 
 TEST(Folders, AWorkFolderInsideTheProgramFolderIsRefusedHoweverItIsNamed)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     TempFolder dir;
     dir.write("program/GameMechanics/Peasant.xdb", "game");
     dir.write("elsewhere/keep.txt", "");

@@ -4,6 +4,7 @@
 #include "core/database/IndexCache.h"
 #include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableFile.h"
 #include "support/ZipWriter.h"
 
 #include <QDate>
@@ -13,9 +14,11 @@
 #include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,11 +38,15 @@ struct Game {
 // The bytes the process holds in memory now, or -1 where the system does not say.
 qint64 residentBytes()
 {
+#ifdef Q_OS_WIN
+    return -1;
+#else
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> pages = statm.readAll().split(' ');
     return pages.size() > 1 ? pages[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+#endif
 }
 
 // The files the process has open, or -1 where the system does not say.
@@ -148,11 +155,17 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
     game.folder.write("data/truncated.pak", good.left(good.size() / 2));
     game.folder.write("data/empty.pak", "");
     game.folder.write("data/folder.pak/inside", "x"); // a folder is no archive: passed over
+    QStringList named{"data/text.pak", "data/truncated.pak", "data/empty.pak"};
+#ifndef Q_OS_WIN // Windows keeps no named pipes among its files
     ASSERT_EQ(::mkfifo(QFile::encodeName(game.folder.file("data/pipe.pak")).constData(), 0644), 0);
+    named << "data/pipe.pak";
+#endif
     QList<ZipMember> unsafe{datedMember("../x\nnote of its own.xdb", "x", 2030), datedMember("../../outside.xdb", "x", 2030),
                             datedMember("/etc/absolute.xdb", "x", 2030), datedMember("C:/Windows/drive.xdb", "x", 2030),
                             datedMember("GameMechanics\\..\\..\\back.xdb", "x", 2030), datedMember(sword, "unsafe archive", 2001)};
+#ifndef Q_OS_WIN // Windows keeps no line break in a file's name
     game.folder.write("Maps/line\nbreak.h5m", "this is no zip archive either");
+#endif
     game.archive("Maps/unsafe.h5m", unsafe);
     ZipMember broken = datedMember("GameMechanics/Artifact/Broken.xdb", "wanted bytes", 2007);
     broken.broken = true;
@@ -160,14 +173,17 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
 
     const GameDatabase db = game.open();
     const QString notes = db.notes().join('\n');
-    for (const char* named : {"data/text.pak", "data/truncated.pak", "data/empty.pak", "data/pipe.pak"})
-        EXPECT_TRUE(notes.contains(QString(named) + ": ")) << named << "\n" << notes.toStdString();
+    for (const QString& archive : named)
+        EXPECT_TRUE(notes.contains(archive + ": ")) << archive.toStdString() << "\n" << notes.toStdString();
     for (const char* member : {"../../outside.xdb", "/etc/absolute.xdb"})
         EXPECT_TRUE(notes.contains(member)) << member;
     // A name never breaks a note in two: each note is one line.
     for (const QString& note : db.notes())
         EXPECT_FALSE(note.contains('\n')) << note.toStdString();
-    EXPECT_TRUE(notes.contains("../x\\nnote of its own.xdb") && notes.contains("Maps/line\\nbreak.h5m: ")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("../x\\nnote of its own.xdb")) << notes.toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(notes.contains("Maps/line\\nbreak.h5m: ")) << notes.toStdString();
+#endif
     EXPECT_EQ(db.index().paths().size(), 2); // Sword and Broken: nothing from outside the game
     EXPECT_EQ(db.read(sword), "good");
     try {
@@ -181,12 +197,12 @@ TEST(GameDatabase, BadArchivesAreSkippedWithANoteAndTheRestOpens)
 
 TEST(GameDatabase, AnUnreadableArchiveIsSkipped)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     Game game;
     game.archive("data/data.pak", {datedMember(sword, "good", 2006)});
     game.archive("data/locked.pak", {datedMember(sword, "locked", 2007)});
-    QFile::setPermissions(game.folder.file("data/locked.pak"), QFileDevice::Permissions());
+    const UnreadableFile locked(game.folder.file("data/locked.pak"));
+    if (!locked.whyNot().isEmpty())
+        GTEST_SKIP() << locked.whyNot().toStdString();
     const GameDatabase db = game.open();
     EXPECT_TRUE(db.notes().join('\n').contains("data/locked.pak"));
     EXPECT_EQ(db.read(sword), "good");
@@ -260,6 +276,9 @@ TEST(GameDatabase, AGameOfMoreArchivesThanTheSystemLetsOpenReadsThemAll)
 {
     // A game with 1,100 maps under the usual limit of 1,024 open files: none may be skipped,
     // and the newest copy, in the last archive, wins.
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows sets no limit of open files a test can lower";
+#else
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit before = limit;
@@ -287,6 +306,7 @@ TEST(GameDatabase, AGameOfMoreArchivesThanTheSystemLetsOpenReadsThemAll)
         EXPECT_EQ(db.read("GameMechanics/Maps/" + number + ".xdb"), number);
     // Neither reading the directories nor reading members keeps an archive open.
     EXPECT_EQ(openFiles(), openBefore);
+#endif
 }
 
 TEST(GameDatabase, AMemberThatCannotBeReadSaysWhy)
@@ -337,10 +357,11 @@ TEST(GameDatabase, AFolderOfArchivesThatCannotBeReadIsAProblem)
          "data: this is not a folder"},
         {"Maps/ is a file", [](const Game& game) { game.folder.write("Maps", "not a folder"); },
          "Maps: this is not a folder"},
-        {"data/ is a link that leads nowhere",
-         [](const Game& game) { ASSERT_TRUE(QFile::link(game.folder.file("gone"), game.folder.file("data"))); },
-         "data: this is not a folder"},
     };
+#ifndef Q_OS_WIN // Windows makes a shortcut of a link, and its folders' permissions are no mode bits
+    places << Place{"data/ is a link that leads nowhere",
+                    [](const Game& game) { ASSERT_TRUE(QFile::link(game.folder.file("gone"), game.folder.file("data"))); },
+                    "data: this is not a folder"};
     if (geteuid() != 0) {
         places << Place{"data/ cannot be read",
                         [](const Game& game) {
@@ -349,6 +370,7 @@ TEST(GameDatabase, AFolderOfArchivesThatCannotBeReadIsAProblem)
                         },
                         "data: this folder cannot be read"};
     }
+#endif
     for (const Place& place : places) {
         Game game;
         place.make(game);

@@ -3,6 +3,7 @@
 #include "core/mods/GameLaunch.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ QByteArray waitForFile(const TempFolder& folder, const QString& relative)
 
 TEST(GameLaunch, WineIsFoundOnThePathOnly)
 {
+    SKIP_WHERE_WINDOWS_LACKS(wine);
     TempFolder empty, tools;
     EXPECT_EQ(launching::findWine({empty.path()}), QString());
     tools.write("wine", "not a program");
@@ -37,6 +39,7 @@ TEST(GameLaunch, WineIsFoundOnThePathOnly)
 
 TEST(GameLaunch, TheGameStartsWithWineFromItsOwnFolderKeepingThePrefix)
 {
+    SKIP_WHERE_WINDOWS_LACKS(wine);
     TempFolder game, tools, records;
     game.write("bin a1/H5_Game.exe", "MZ");
     const QString wine = writeRecordingWine(tools, records.file("run.txt"));
@@ -62,7 +65,11 @@ TEST(GameLaunch, AWineThatCannotStartIsReported)
         EXPECT_TRUE(failure.message().contains("no-wine-here")) << failure.message().toStdString();
         EXPECT_TRUE(failure.message().contains("H5_Game.exe")) << failure.message().toStdString();
     }
-    EXPECT_TRUE(launching::nothingCanStart(game.file("bin/H5_Game.exe")).contains("wine"));
+    const QString nothing = launching::nothingCanStart(game.file("bin/H5_Game.exe"));
+    EXPECT_TRUE(nothing.contains(QDir::toNativeSeparators(game.file("bin/H5_Game.exe")))) << nothing.toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(nothing.contains("wine")) << nothing.toStdString();
+#endif
 }
 
 TEST(GameLaunch, AnErrorExitWhileWatchedIsReportedWithTheEndOfWhatWineSaid)

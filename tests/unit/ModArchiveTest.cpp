@@ -112,21 +112,40 @@ TEST(ModArchive, RequestNeedsFoldersAndAPlainName)
 
 TEST(ModArchive, FindsTheArchiverBesideTheProgramFirst)
 {
+    // Windows runs a program by its name's extension, Unix by its permission.
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral(".exe");
+#else
+    const QString program;
+#endif
     TempFolder beside, path1, path2, empty;
-    makeProgram(path1, "7zz");
-    makeProgram(path2, "7z");
-    makeProgram(path2, "7zz");
+    makeProgram(path1, "7zz" + program);
+    makeProgram(path2, "7z" + program);
+    makeProgram(path2, "7zz" + program);
 
     EXPECT_EQ(modarchive::findArchiver(beside.path(), {empty.path()}), QString());
-    EXPECT_EQ(modarchive::findArchiver(beside.path(), {path1.path()}), path1.file("7zz"));
-    EXPECT_EQ(modarchive::findArchiver(beside.path(), {path2.path()}), path2.file("7z"));
+    EXPECT_EQ(modarchive::findArchiver(beside.path(), {path1.path()}), path1.file("7zz" + program));
+    EXPECT_EQ(modarchive::findArchiver(beside.path(), {path2.path()}), path2.file("7z" + program));
+#ifndef Q_OS_WIN
     // A file that cannot be run does not count.
     beside.write("7z", "not a program");
     EXPECT_EQ(modarchive::findArchiver(beside.path(), {path2.path()}), path2.file("7z"));
     makeProgram(beside, "7z");
     EXPECT_EQ(modarchive::findArchiver(beside.path(), {path2.path()}), beside.file("7z"));
+#endif
     makeProgram(beside, "7z.exe");
     EXPECT_EQ(modarchive::findArchiver(beside.path(), {path2.path()}), beside.file("7z.exe"));
+}
+
+TEST(ModArchive, OnWindowsSevenZipIsLookedForWhereItsInstallerPutsIt)
+{
+    const TempFolder programFiles;
+    const ScopedVariable variable("ProgramFiles", QDir::toNativeSeparators(programFiles.path()).toLocal8Bit());
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(modarchive::installedArchiverFolders().contains(programFiles.file("7-Zip")));
+#else
+    EXPECT_EQ(modarchive::installedArchiverFolders(), QStringList());
+#endif
 }
 
 TEST(ModArchive, ReportKeepsWhatTheArchiverComplainedAbout)

@@ -4,6 +4,7 @@
 #include "support/ArchiveEntries.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,6 +150,7 @@ TEST_F(ModPackingTest, AWorkFolderWithNeitherTreeIsRefusedBeforeAnythingRuns)
 
 TEST_F(ModPackingTest, AnOlderArchiveIsReplacedOnlyWhenTheNewOneIsMade)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     target_.write("Mod.h5m", "the older archive");
     const PackPlan replacing = plan();
@@ -176,6 +178,7 @@ TEST_F(ModPackingTest, AnOlderArchiveIsReplacedOnlyWhenTheNewOneIsMade)
 
 TEST_F(ModPackingTest, AWarningOfTheArchiverStillGivesTheArchive)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     const QString archiver = standInArchiver("archive", "WARNING: Permission denied: Table.bin", 1);
 
@@ -219,6 +222,7 @@ TEST_F(ModPackingTest, NoArchiverOrOneThatCannotStartIsAFailure)
 
 TEST_F(ModPackingTest, StoppingAPackingLeavesNoUnfinishedFile)
 {
+    SKIP_WHERE_WINDOWS_LACKS(unixPrograms);
     fillWorkFolder();
     const QString archiver = writeStandIn(tools_, "7z", "printf 'part' > \"$3\"\nexec sleep 30\n");
     QElapsedTimer clock;

@@ -108,7 +108,7 @@ TEST(PathCopies, ALoneCopyShowsEveryValueAndAnUnreadableCopyIsNamed)
     ASSERT_EQ(copies.copies.size(), 2);
     EXPECT_FALSE(copies.copies[1].bytes.has_value());
     ASSERT_EQ(copies.problems.size(), 1);
-    EXPECT_TRUE(copies.problems[0].contains("Maps/Mod1.h5m")) << copies.problems[0].toStdString();
+    EXPECT_TRUE(copies.problems[0].contains(QDir::toNativeSeparators("Maps/Mod1.h5m"))) << copies.problems[0].toStdString();
     EXPECT_FALSE(copies.sameBytes);
     // It holds no value: each row shows it lacking.
     ASSERT_FALSE(copies.rows.isEmpty());

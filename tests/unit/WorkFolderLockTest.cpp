@@ -10,33 +10,59 @@
 
 #include <thread>
 
-#ifdef Q_OS_UNIX
+#include <QDir>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
-// Another run's hold on the work folder: the same system lock on the same file.
+// Another run's hold on the work folder: the same system lock on the same file (on Windows
+// the file held open with no sharing).
 class OtherRun {
 public:
     explicit OtherRun(const QString& lockFile)
-        : fd_(::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
+#ifdef Q_OS_WIN
+        handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(lockFile).utf16()),
+                                GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE,
+                                nullptr);
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
+#else
+        fd_ = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+#endif
     }
     OtherRun(const OtherRun&) = delete;
     OtherRun& operator=(const OtherRun&) = delete;
     ~OtherRun() { end(); }
     void end()
     {
+#ifdef Q_OS_WIN
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+#else
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
+#endif
     }
 
 private:
-    int fd_;
+#ifdef Q_OS_WIN
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
 };
 
 } // namespace
@@ -51,7 +77,7 @@ TEST(WorkFolderLock, AFolderHeldByAnotherRunIsRefusedWithAMessageUntilThatRunEnd
         ADD_FAILURE() << "a held work folder was taken";
     } catch (const KeldorianError& e) {
         EXPECT_TRUE(e.message().contains(QString::fromUtf8("jest zajęty przez inne uruchomienie"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(lockFile)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(lockFile))) << e.message().toStdString();
     }
     EXPECT_TRUE(work.exists(WorkFolderLock::fileName())); // still the other run's
 
@@ -85,8 +111,6 @@ TEST(WorkFolderLock, ALockFileLeftByACrashedRunHoldsNothing)
     }
     EXPECT_FALSE(work.exists(WorkFolderLock::fileName()));
 }
-
-#endif
 
 // A folder the system will not let us write into is said to be that, not a failed lock file.
 TEST(WorkFolderLockTest, AFolderThatCannotBeWrittenIsSaidToBeSo)

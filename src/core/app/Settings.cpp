@@ -106,4 +106,11 @@ void rememberWorkFolder(const QString& folder)
     settings.sync();
 }
 
+void keepInFiles()
+{
+#ifdef Q_OS_WIN
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
+}
+
 } // namespace settings

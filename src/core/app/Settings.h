@@ -40,4 +40,9 @@ QSettings legacySettings();
 std::optional<QString> rememberedWorkFolder();
 void rememberWorkFolder(const QString& folder);
 
+// Every QSettings of the run made without a format keeps the user's settings in an ini file,
+// as on Unix: on Windows Qt would write the registry, which a program unpacked from an archive
+// should leave alone, and which every test process would share.
+void keepInFiles();
+
 } // namespace settings

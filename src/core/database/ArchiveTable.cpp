@@ -18,8 +18,6 @@ constexpr char magic[8] = {'K', 'L', 'D', 'I', 'D', 'X', '\r', '\n'};
 constexpr qsizetype fixedHeader = 64;
 constexpr qsizetype recordSize = 56;
 constexpr qint64 tailChecked = 64 * 1024;
-// Skipped members named in a table, per reason.
-constexpr int namedSkipped = 3;
 
 enum Bits : quint16 { Epoch = 1, OwnKey = 2, RawName = 4, Placed = 8 };
 
@@ -73,7 +71,7 @@ QByteArray encodeSkipped(const SkippedMembers& skipped)
     for (const auto& [count, names] : {std::pair{skipped.unsafe, &skipped.unsafeNames},
                                        std::pair{skipped.tooLong, &skipped.tooLongNames}}) {
         append<quint32>(out, quint32(count));
-        const QStringList named = names->mid(0, namedSkipped);
+        const QStringList named = names->mid(0, SkippedMembers::named);
         append<quint16>(out, quint16(named.size()));
         for (const QString& name : named)
             appendShortText(out, name);
@@ -96,7 +94,7 @@ bool decodeSkipped(QByteArrayView bytes, SkippedMembers& skipped)
                                 std::pair{&skipped.tooLong, &skipped.tooLongNames}}) {
         const char* number = take(4);
         const char* named = take(2);
-        if (!number || !named || get<quint16>(named) > namedSkipped)
+        if (!number || !named || get<quint16>(named) > SkippedMembers::named)
             return false;
         *count = int(std::min<quint32>(get<quint32>(number), std::numeric_limits<int>::max()));
         for (int i = get<quint16>(named); i > 0; --i) {

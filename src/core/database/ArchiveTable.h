@@ -39,6 +39,8 @@ struct TableMember {
 
 // What indexing an archive skipped: the first few members named, the rest counted.
 struct SkippedMembers {
+    // How many members of one reason are named at most.
+    static constexpr int named = 3;
     int unsafe = 0;
     QStringList unsafeNames;
     int tooLong = 0;

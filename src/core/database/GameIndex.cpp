@@ -27,8 +27,6 @@
 
 namespace {
 
-// Members skipped for one reason are named in a few notes per archive, then counted.
-constexpr int namedSkipped = 3;
 // A skipped member's path is named by its start when it is longer.
 constexpr qsizetype namedLength = 100;
 
@@ -424,7 +422,7 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
 
     SkippedMembers skipped;
     const auto skipNamed = [](int& count, QStringList& names, const QString& name) {
-        if (count++ < namedSkipped)
+        if (count++ < SkippedMembers::named)
             names << shortened(name);
     };
     static const qint64 epochEnds = entrydate::afterEpochDay();
@@ -516,19 +514,19 @@ void GameIndex::noteSkipped()
                                                    "skipped."))
                              .arg(archiveName, name, QString::number(longestPath), QString::number(deepestPath));
         }
-        if (skipped.unsafe > namedSkipped) {
+        if (skipped.unsafe > SkippedMembers::named) {
             problems_ << text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów wskazujących poza folder "
                                                    "gry: %2."),
                                     QStringLiteral("%1: more members pointing outside the game's folder were "
                                                    "skipped: %2."))
-                             .arg(archiveName, QString::number(skipped.unsafe - namedSkipped));
+                             .arg(archiveName, QString::number(skipped.unsafe - SkippedMembers::named));
         }
-        if (skipped.tooLong > namedSkipped) {
+        if (skipped.tooLong > SkippedMembers::named) {
             problems_ << text::pick(QStringLiteral("%1: pominięto jeszcze tyle elementów o zbyt długiej albo zbyt "
                                                    "głębokiej ścieżce: %2."),
                                     QStringLiteral("%1: more members with paths too long or too deep were "
                                                    "skipped: %2."))
-                             .arg(archiveName, QString::number(skipped.tooLong - namedSkipped));
+                             .arg(archiveName, QString::number(skipped.tooLong - SkippedMembers::named));
         }
         if (table->epochCount() > 0) {
             remarks_ << text::pick(QStringLiteral("%1: elementy z datą 1980-01-01 (początek dat zip) gra pomija, więc "

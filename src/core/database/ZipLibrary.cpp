@@ -20,8 +20,12 @@ bool find(QLibrary& library, Function& function, const char* name)
 std::optional<ZipLibrary> load(QString& failure)
 {
     // libzip has kept its interface number, 4, since its 1.0; a build's own copy goes by its
-    // plain name.
+    // plain name. On Windows, MinGW's build is libzip.dll and Microsoft's compiler's zip.dll.
+#ifdef Q_OS_WIN
+    QLibrary library(QStringLiteral("libzip"));
+#else
     QLibrary library(QStringLiteral("zip"), 4);
+#endif
     if (!library.load()) {
         library.setFileName(QStringLiteral("zip"));
         if (!library.load()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <zip.h>
 
 // The libzip functions the game's archives are read with, found in the library the first

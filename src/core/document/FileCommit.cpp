@@ -101,7 +101,8 @@ const QLatin1StringView temporarySuffix(".keldorian-tmp");
 bool nameFits(const QString& name)
 {
 #ifdef Q_OS_WIN
-    return name.size() <= 255;
+    // Windows counts UTF-16 units; under Wine the Unix file system beneath counts UTF-8 bytes.
+    return name.size() <= 255 && name.toUtf8().size() <= 255;
 #else
     return QFile::encodeName(name).size() <= 255;
 #endif
@@ -133,7 +134,7 @@ std::pair<QString, int> openTemporary(const QString& path, const QString& target
         if (fd >= 0)
             return {name, fd};
         if (attempt == 16 || errno != EEXIST)
-            throw cannotWrite(path, qt_error_string(errno));
+            throw cannotWrite(path, systemfile::errorText(errno));
     }
 }
 
@@ -141,12 +142,12 @@ std::pair<QString, int> openTemporary(const QString& path, const QString& target
 void writeAll(int fd, const QString& path, QByteArrayView bytes)
 {
     if (writesBeforeFailure > 0 && --writesBeforeFailure == 0)
-        throw cannotWrite(path, qt_error_string(injectedError));
+        throw cannotWrite(path, systemfile::errorText(injectedError));
     while (!bytes.isEmpty()) {
         // A write cut short reports no error; the next one says why.
         const qint64 written = systemfile::writeSome(fd, bytes);
         if (written < 0)
-            throw cannotWrite(path, qt_error_string(errno));
+            throw cannotWrite(path, systemfile::errorText(errno));
         if (written == 0)
             throw cannotWrite(path, text::pick("dysk przyjął tylko część danych", "the disk took only part of the data"));
         bytes = bytes.sliced(written);
@@ -181,7 +182,7 @@ QString closeSynced(const OpenTemporary& file, int syncError)
 {
     const int closeError = systemfile::close(file.fd) == 0 ? 0 : errno;
     if (syncError != 0 || closeError != 0)
-        return cannotWrite(file.path, qt_error_string(syncError != 0 ? syncError : closeError)).message();
+        return cannotWrite(file.path, systemfile::errorText(syncError != 0 ? syncError : closeError)).message();
     return {};
 }
 
@@ -546,7 +547,7 @@ QStringList FileCommit::commit()
         const Staged& file = staged_[i];
         QString reason;
         if (renamesBeforeFailure > 0 && --renamesBeforeFailure == 0)
-            reason = qt_error_string(EPERM);
+            reason = systemfile::errorText(EPERM);
         else if (file.existed && !keepFile(file.target, file.kept))
             reason = text::pick("nie można zachować poprzedniej wersji", "its old version cannot be kept");
         else

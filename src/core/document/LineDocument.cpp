@@ -79,7 +79,7 @@ QByteArray readLimited(int fd, const QString& path, qint64 size)
         }
         const qint64 got = systemfile::readSome(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0)
-            throw cannotOpen(path, qt_error_string(errno));
+            throw cannotOpen(path, systemfile::errorText(errno));
         const bool shortRead = got < bytes.size() - filled; // a regular file's read is short only at its end
         filled += got;
         if (shortRead)
@@ -159,7 +159,7 @@ QByteArray LineDocument::readFile(const QString& path)
     // at the file again on opening, and a buffer in between only costs reads.
     const int fd = systemfile::openForReading(path);
     if (fd < 0)
-        throw cannotOpen(path, qt_error_string(errno));
+        throw cannotOpen(path, systemfile::errorText(errno));
     const auto closeFile = qScopeGuard([fd] { systemfile::close(fd); });
     return readLimited(fd, path, size);
 }

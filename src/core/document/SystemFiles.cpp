@@ -24,6 +24,31 @@
 
 namespace systemfile {
 
+QString errorText(int errnoValue)
+{
+#ifdef Q_OS_WIN
+    // The texts qt_error_string gives these on Unix, then the C library's own.
+    switch (errnoValue) {
+    case 0:
+        return {};
+    case EACCES:
+        return QStringLiteral("Permission denied");
+    case EMFILE:
+        return QStringLiteral("Too many open files");
+    case ENOENT:
+        return QStringLiteral("No such file or directory");
+    case ENOSPC:
+        return QStringLiteral("No space left on device");
+    }
+    wchar_t text[256] = {};
+    if (::_wcserror_s(text, 256, errnoValue) != 0)
+        return QStringLiteral("Unknown error %1").arg(errnoValue);
+    return QString::fromWCharArray(text);
+#else
+    return qt_error_string(errnoValue);
+#endif
+}
+
 #ifdef Q_OS_WIN
 
 namespace {
@@ -33,10 +58,24 @@ const wchar_t* wide(const QString& nativePath)
     return reinterpret_cast<const wchar_t*>(nativePath.utf16());
 }
 
+// The path as Windows' own calls take it: with backslashes, and past MAX_PATH marked \\?\,
+// without which they refuse a path that long (a deep work folder, a long file name).
+QString systemPath(const QString& path)
+{
+    QString native = QDir::toNativeSeparators(path);
+    if (native.size() < MAX_PATH - 12 || native.startsWith(QLatin1String("\\\\?\\")))
+        return native;
+    // A marked path is taken as it stands, without "." and ".." resolved.
+    native = QDir::toNativeSeparators(QDir::cleanPath(path));
+    if (native.startsWith(QLatin1String("\\\\")))
+        return QLatin1String("\\\\?\\UNC\\") + native.mid(2);
+    return QLatin1String("\\\\?\\") + native;
+}
+
 int openWide(const QString& path, int flags, int mode)
 {
     int fd = -1;
-    ::_wsopen_s(&fd, wide(QDir::toNativeSeparators(path)), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, mode);
+    ::_wsopen_s(&fd, wide(systemPath(path)), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, mode);
     return fd;
 }
 
@@ -57,11 +96,11 @@ qint64 writeSome(int fd, QByteArrayView bytes)
 
 bool syncData(int fd) { return ::_commit(fd) == 0; }
 int close(int fd) { return ::_close(fd); }
-bool remove(const QString& path) { return ::DeleteFileW(wide(QDir::toNativeSeparators(path))); }
+bool remove(const QString& path) { return ::DeleteFileW(wide(systemPath(path))); }
 
 QString replace(const QString& from, const QString& to)
 {
-    if (::MoveFileExW(wide(QDir::toNativeSeparators(from)), wide(QDir::toNativeSeparators(to)),
+    if (::MoveFileExW(wide(systemPath(from)), wide(systemPath(to)),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
     return qt_error_string(int(::GetLastError()));
@@ -69,8 +108,7 @@ QString replace(const QString& from, const QString& to)
 
 bool link(const QString& existing, const QString& newName)
 {
-    return ::CreateHardLinkW(wide(QDir::toNativeSeparators(newName)), wide(QDir::toNativeSeparators(existing)),
-                             nullptr);
+    return ::CreateHardLinkW(wide(systemPath(newName)), wide(systemPath(existing)), nullptr);
 }
 
 // A rename written through (MOVEFILE_WRITE_THROUGH) is on the disk once it returns.

@@ -33,4 +33,9 @@ void syncFolder(const QString& folder);
 enum class Entry { None, File, Folder, Link, Other };
 Entry entryAt(const QString& path);
 
+// What a C library error number (errno) means, in the words of Qt on Unix. Qt's
+// qt_error_string reads a number as Windows' own error code on Windows, where ENOSPC would
+// read "Out of paper".
+QString errorText(int errnoValue);
+
 } // namespace systemfile

@@ -14,7 +14,13 @@ namespace launching {
 
 QString findWine(const QStringList& searchPaths)
 {
+#ifdef Q_OS_WIN
+    // Windows runs the game itself.
+    Q_UNUSED(searchPaths);
+    return {};
+#else
     return QStandardPaths::findExecutable(QStringLiteral("wine"), searchPaths);
+#endif
 }
 
 WineStart::WineStart(const QString& exe, int watchMs) : exe_(exe)
@@ -96,6 +102,11 @@ WineStart* startWithWine(const QString& wine, const QString& exe, int watchMs)
 
 QString nothingCanStart(const QString& exe)
 {
+#ifdef Q_OS_WIN
+    return text::pick(QStringLiteral("Nie uruchomiono \"%1\": system Windows nie zdołał go uruchomić."),
+                      QStringLiteral("\"%1\" was not started: Windows could not start it."))
+        .arg(QDir::toNativeSeparators(exe));
+#else
     return text::pick(QStringLiteral("Nie uruchomiono \"%1\": to program systemu Windows, a nie ma programu wine "
                                      "w PATH ani programu, któremu pulpit przekazuje pliki .exe. Zainstaluj Wine "
                                      "(w Debianie pakiet wine) i spróbuj ponownie."),
@@ -103,6 +114,7 @@ QString nothingCanStart(const QString& exe)
                                      "PATH nor a program the desktop hands .exe files to. Install Wine (Debian "
                                      "package wine) and try again."))
         .arg(QDir::toNativeSeparators(exe));
+#endif
 }
 
 } // namespace launching

@@ -11,7 +11,7 @@ class QTemporaryFile;
 // the PATH; otherwise the caller hands the file to the desktop.
 namespace launching {
 
-// wine on searchPaths (the PATH when empty); empty when there is none.
+// wine on searchPaths (the PATH when empty); empty when there is none, and on Windows.
 QString findWine(const QStringList& searchPaths = {});
 
 // A program Wine was asked to start, watched for its first seconds. Wine that cannot start a
@@ -56,7 +56,8 @@ private:
 // watched for watchMs (see WineStart).
 WineStart* startWithWine(const QString& wine, const QString& exe, int watchMs = WineStart::watchedMs);
 
-// What to tell the user when neither Wine nor the desktop can start exe.
+// What to tell the user when neither Wine nor the desktop can start exe (on Windows, when the
+// desktop cannot).
 QString nothingCanStart(const QString& exe);
 
 } // namespace launching

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
@@ -158,9 +159,32 @@ QString findArchiver(const QString& besideProgram, const QStringList& searchPath
     return {};
 }
 
+QStringList installedArchiverFolders()
+{
+    QStringList folders;
+#ifdef Q_OS_WIN
+    const QSettings registry(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\7-Zip"), QSettings::NativeFormat);
+    const QString registered = registry.value(QStringLiteral("Path64"), registry.value(QStringLiteral("Path"))).toString();
+    if (!registered.isEmpty())
+        folders << QDir::fromNativeSeparators(registered);
+    for (const char* variable : {"ProgramFiles", "ProgramW6432", "ProgramFiles(x86)"}) {
+        const QString programFiles = qEnvironmentVariable(variable);
+        if (!programFiles.isEmpty())
+            folders << QDir::fromNativeSeparators(programFiles) + QStringLiteral("/7-Zip");
+    }
+    folders.removeDuplicates();
+#endif
+    return folders;
+}
+
 QString findArchiver()
 {
-    return findArchiver(QCoreApplication::applicationDirPath());
+    QStringList searchPaths;
+#ifdef Q_OS_WIN
+    searchPaths = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts)
+        + installedArchiverFolders();
+#endif
+    return findArchiver(QCoreApplication::applicationDirPath(), searchPaths);
 }
 
 QString reportOf(const QByteArray& standardOutput, const QByteArray& standardError)

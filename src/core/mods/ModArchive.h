@@ -50,8 +50,12 @@ void checkRequest(const QString& targetFolder, const QString& modName, const QSt
 // 7z.exe or 7z in besideProgram, else 7z or 7zz on searchPaths (the PATH when
 // empty). Empty when there is none.
 QString findArchiver(const QString& besideProgram, const QStringList& searchPaths = {});
-// The same, beside this program and on the PATH.
+// The same, beside this program and on the PATH; on Windows then where 7-Zip's installer
+// puts it.
 QString findArchiver();
+// Where 7-Zip's installer puts 7z.exe on Windows: the folder its registry entry names, then
+// 7-Zip in each Program Files folder. Empty elsewhere.
+QStringList installedArchiverFolders();
 
 // The lines of the archiver's output worth showing a user: its warnings and
 // errors, else the last lines it printed.

@@ -151,10 +151,17 @@ void ModPacking::start()
 {
     done_ = false;
     if (archiver_.isEmpty()) {
+#ifdef Q_OS_WIN
+        finish(failed(text::pick(QStringLiteral("Nie znaleziono archiwizatora 7-Zip (7z.exe): umieść go obok "
+                                                "programu albo zainstaluj 7-Zip (7-zip.org)."),
+                                 QStringLiteral("The 7-Zip archiver (7z.exe) was not found: put it next to the "
+                                                "program or install 7-Zip (7-zip.org)."))));
+#else
         finish(failed(text::pick(QStringLiteral("Nie znaleziono archiwizatora 7-Zip (7z): umieść go obok programu "
                                                 "albo zainstaluj (w Debianie pakiet p7zip-full)."),
                                  QStringLiteral("The 7-Zip archiver (7z) was not found: put it next to the program "
                                                 "or install it (Debian package p7zip-full)."))));
+#endif
         return;
     }
     temporaryPath_ = temporaryNameBeside(plan_.archivePath);

@@ -1,6 +1,7 @@
 #include "ui/app/ProgramFolderCheck.h"
 
 #include "core/app/ProgramFolder.h"
+#include "core/app/StandardStreams.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "ui/app/Shell.h"
@@ -15,7 +16,7 @@ bool checkProgramFolder()
     bool chosen = false;
     while (!programfolder::holdsDatabase(folder)) {
         const QString message = programfolder::missingDatabaseMessage(folder);
-        std::fprintf(stderr, "keldorian: %s\n", message.toLocal8Bit().constData());
+        standardstreams::printLine(stderr, "keldorian: " + message);
         const bool choose = shell::confirm(
             nullptr,
             message + text::pick(QStringLiteral("\n\nCzy wskazać inny folder programu?"),

@@ -222,7 +222,8 @@ QString englishFolder(const QString& programFolder)
     const QString own = folders::join(programFolder, QStringLiteral("Lang/ENG"));
     if (QFileInfo(own).isDir())
         return own;
-    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/keldorian/Lang/ENG"));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KELDORIAN_CAPTIONS_FROM_PROGRAM));
     return QFileInfo(installed).isDir() ? QDir::cleanPath(installed) : own;
 }
 

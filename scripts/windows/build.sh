@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows build, cross-compiled with MinGW-w64 (scripts/keldorian.sh windows calls this
+# once the Debian packages are in): builds the dependencies once into a cache outside the
+# clone, builds the project into build-windows/, runs every test under Wine and lays out
+# build-windows/Keldorian/, the folder a player unpacks and runs.
+#
+# KELDORIAN_JOBS (default: the number of processors) says how many compilers run at once,
+# KELDORIAN_MINGW_CACHE (default: ~/.cache/keldorian/mingw) where the dependencies are kept.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+jobs="${KELDORIAN_JOBS:-$(nproc)}"
+cache="${KELDORIAN_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/keldorian/mingw}"
+build="$repo/build-windows"
+started=$SECONDS
+
+declare -A dependency
+while IFS='=' read -r name folder; do
+    dependency[$name]="$folder"
+done < <("$repo/scripts/windows/dependencies.sh" "$cache" "$jobs")
+for name in qt libzip googletest 7zip; do
+    [[ -n ${dependency[$name]:-} ]] || { echo "scripts/windows/build.sh: no $name was built" >&2; exit 1; }
+done
+
+# A Wine of the build's own, so that nothing the tests do reaches the user's ~/.wine; no
+# desktop menu entries, and no offer to install Mono or Gecko.
+export WINEPREFIX="$build/wine"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Windows gives a process no home of its own: in this Wine, the Documents and AppData folders
+# follow KELDORIAN_TEST_HOME, which each test sets to a folder of its own (tests/support/OwnHome).
+export KELDORIAN_TEST_HOME="Z:${build//\//\\}\\test-home"
+if [[ ! -f $WINEPREFIX/.keldorian ]]; then
+    echo "Making the Wine prefix $WINEPREFIX"
+    mkdir -p "$build"
+    rm -rf "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+    for folder in 'Personal=Documents' 'AppData=AppData\Roaming'; do
+        wine reg add "$shell_folders" /v "${folder%%=*}" /t REG_EXPAND_SZ /d "%KELDORIAN_TEST_HOME%\\${folder#*=}" /f \
+            >"$build/wine-setup.log" 2>&1 || { cat "$build/wine-setup.log"; echo "scripts/windows/build.sh: cannot set up Wine's user folders" >&2; exit 1; }
+    done
+    wineserver -w
+    touch "$WINEPREFIX/.keldorian"
+fi
+# Wine links the user's folders (Documents, Desktop, ...) to the Unix home; here they are
+# folders of the prefix, which nothing of the user's is in.
+for link in "$WINEPREFIX/drive_c/users/$(id -un)"/*; do
+    if [[ -L $link ]]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
+
+# The Linux command line, for the test that compares what the two builds write.
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+cmake --build "$repo/build" --parallel "$jobs" --target keldorian-cli
+
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
+    "-DKELDORIAN_MINGW_PREFIX=${dependency[qt]};${dependency[libzip]};${dependency[googletest]}" \
+    -DKELDORIAN_ARCHIVER="${dependency[7zip]}/bin/7za.exe" -DKELDORIAN_LINUX_CLI="$repo/build/bin/keldorian-cli"
+cmake --build "$build" --parallel "$jobs"
+
+# Every test under Wine, each in a process of its own. A test there waits on Wine's server far
+# more than it computes: four at a time per processor take a quarter of the time of one.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(($(nproc) * 4))"
+
+# The shipping folder, made whole or not at all.
+rm -rf "$build/Keldorian.new"
+cmake --install "$build" --prefix "$build/Keldorian.new" >/dev/null
+# Without their symbols the libraries take half the room (libstdc++ alone 20 MB less).
+find "$build/Keldorian.new" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+rm -rf "$build/Keldorian"
+mv "$build/Keldorian.new" "$build/Keldorian"
+wineserver -w
+echo "The Windows build: $build/Keldorian ($(du -sh "$build/Keldorian" | cut -f1)), made in $((SECONDS - started)) s"
