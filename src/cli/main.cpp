@@ -347,6 +347,9 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const bool json = takeFlag(args, QStringLiteral("--json"));
         const QString sourceName = args.isEmpty() ? state.workFolder : args.takeFirst();
         noneLeft(args);
+        // A path that looks like an option is given as ./-NAME.
+        if (sourceName.startsWith('-'))
+            throw UsageError(QStringLiteral("Unknown option \"%1\" of check.").arg(sourceName));
         const QList<CheckFinding> findings = modcheck::check(gameIndex(state), differences::open(state.programFolder, sourceName));
         out(json ? checkreport::json(findings) : checkreport::text(findings));
         return modcheck::count(findings, CheckFinding::Severity::Error) > 0 ? 1 : 0;
