@@ -141,4 +141,30 @@ TEST_F(ModCheck, CopiesThatLoseOnDateAreWarnedAndCopiesLikeTheGamesNoted)
     EXPECT_EQ(where(check(mods.file("folder"))), QStringList{"note GameMechanics/Base.xdb:0"});
 }
 
+TEST_F(ModCheck, TwoObjectsOfOneNumberAreErrorsWhenOneIsTheMods)
+{
+    const QByteArray haven = "GameMechanics/Creature/Creatures/Haven/";
+    const QByteArray peasant = sampleFile(haven + "Peasant.xdb"); // ObjectRecordID 1
+    const QByteArray bowman = sampleFile(haven + "Bowman.xdb");   // ObjectRecordID 2
+    writeZip(game.file("data/creatures.pak"), {at(haven + "Peasant.xdb", peasant, 2006), at(haven + "Bowman.xdb", bowman, 2006)});
+    QByteArray twin = peasant;
+    twin.replace("ObjectRecordID=\"1\"", "ObjectRecordID=\"30\"");
+    writeZip(mods.file("mod.h5m"),
+             {at(haven + "Peasant.xdb", peasant, 2020), // its own copy takes the game's place
+              at(haven + "Copy.xdb", bowman, 2020), at(haven + "Twin1.xdb", twin, 2020), at(haven + "Twin2.xdb", twin, 2020),
+              // Another kind of object may have the number.
+              at("GameMechanics/Spell/S.xdb", "<?xml version=\"1.0\"?>\n<Spell ObjectRecordID=\"2\">\n</Spell>\n", 2020)});
+    QList<CheckFinding> numbered;
+    for (const CheckFinding& finding : check(mods.file("mod.h5m"))) {
+        if (finding.message.contains("ObjectRecordID"))
+            numbered << finding;
+    }
+    EXPECT_EQ(where(numbered), (QStringList{"error " + haven + "Copy.xdb:2", "error " + haven + "Twin1.xdb:2",
+                                            "error " + haven + "Twin2.xdb:2"}));
+    ASSERT_EQ(numbered.size(), 3);
+    EXPECT_EQ(numbered[0].message, "ObjectRecordID 2 is also that of " + haven + "Bowman.xdb (data/creatures.pak): the game "
+                                   "stops at start");
+    EXPECT_TRUE(numbered[1].message.contains(haven + "Twin2.xdb")) << numbered[1].message.toStdString();
+}
+
 } // namespace

@@ -53,6 +53,56 @@ QList<SourceFile> filesOf(const DiffSource& source)
     return out;
 }
 
+// An object the game numbers: the root element of an .xdb with an ObjectRecordID.
+struct NumberedObject {
+    QString path;
+    int line = 0;
+    QByteArray key; // "Element ID"
+    QByteArray id;
+};
+
+// The root element's number, looked for in the file's first lines only: the root element
+// opens the file, after the XML declaration.
+std::optional<NumberedObject> numberedObject(const QString& path, const QByteArray& bytes)
+{
+    static constexpr QByteArrayView attribute("ObjectRecordID=\"");
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024));
+    qsizetype start = 0;
+    for (int line = 1; line <= 4 && start < head.size(); ++line) {
+        qsizetype end = head.indexOf('\n', start);
+        if (end < 0)
+            end = head.size();
+        const QByteArrayView text = head.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (!text.startsWith('<') || text.startsWith("<?") || text.startsWith("<!"))
+            continue;
+        // The first element is the root, numbered or not.
+        const qsizetype at = text.indexOf(attribute);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype valueStart = at + attribute.size();
+        const qsizetype valueEnd = text.indexOf('"', valueStart);
+        qsizetype nameEnd = 1;
+        while (nameEnd < text.size() && text[nameEnd] != ' ' && text[nameEnd] != '\t' && text[nameEnd] != '>')
+            ++nameEnd;
+        if (valueEnd < 0)
+            return std::nullopt;
+        const QByteArray id = text.sliced(valueStart, valueEnd - valueStart).trimmed().toByteArray();
+        if (id.isEmpty())
+            return std::nullopt;
+        return NumberedObject{path, line, text.sliced(1, nameEnd - 1).toByteArray() + ' ' + id, id};
+    }
+    return std::nullopt;
+}
+
+// The tree a numbered object is compared in: the game keeps each kind of object in a folder of
+// its own ("GameMechanics/Creature"), which is read whole.
+QString treeOf(const QString& path)
+{
+    const QStringList parts = path.split('/');
+    return parts.size() > 2 ? parts.mid(0, 2).join('/') : QString();
+}
+
 class Checker {
 public:
     Checker(const DiffSource& source, const DiffSource& game) : source_(source), game_(game) {}
@@ -64,6 +114,7 @@ public:
             held_.insert(GameIndex::key(file.path));
         for (const SourceFile& file : files)
             checkFile(file);
+        checkNumbers();
         std::stable_sort(findings_.begin(), findings_.end(), [](const CheckFinding& a, const CheckFinding& b) {
             if (a.severity != b.severity)
                 return a.severity < b.severity;
@@ -115,6 +166,8 @@ private:
         }
         if (xdb) {
             checkReferences(file.path, *bytes);
+            if (std::optional<NumberedObject> object = numberedObject(file.path, *bytes))
+                numbered_ << *object;
             QStringList unreadable;
             differences::entriesOf(file.path, *bytes, &unreadable);
             for (const QString& why : std::as_const(unreadable)) {
@@ -154,6 +207,59 @@ private:
                 text::pick(QStringLiteral("ta sama data co w %1 (%2): wybór gry nie jest pewny"),
                            QStringLiteral("same entry date as %1 (%2): the game's pick is not reliable"))
                     .arg(archiveName(*gameCopy), text::date(gameCopy->date())));
+        }
+    }
+
+    void sameNumber(const NumberedObject& object, const QString& other)
+    {
+        add(Severity::Error, object.path, object.line,
+            text::pick(QStringLiteral("ObjectRecordID %1 ma też %2: gra zatrzyma się przy starcie"),
+                       QStringLiteral("ObjectRecordID %1 is also that of %2: the game stops at start"))
+                .arg(QString::fromUtf8(object.id), other));
+    }
+
+    // Two objects of one kind and number, one of them the source's: each of the source's own
+    // against another of the source, then against one of the game's in its tree that the
+    // source leaves as they are. One finding of each for an object, however many share its
+    // number.
+    void checkNumbers()
+    {
+        if (numbered_.isEmpty())
+            return;
+        QHash<QByteArray, QList<qsizetype>> byKey;
+        QSet<QString> trees;
+        for (qsizetype i = 0; i < numbered_.size(); ++i) {
+            byKey[numbered_[i].key] << i;
+            trees.insert(treeOf(numbered_[i].path));
+        }
+        for (const QList<qsizetype>& same : std::as_const(byKey)) {
+            for (qsizetype k = 0; same.size() > 1 && k < same.size(); ++k)
+                sameNumber(numbered_[same[k]], text::escaped(numbered_[same[k == 0 ? 1 : 0]].path));
+        }
+        trees.remove(QString());
+        for (const QString& tree : std::as_const(trees)) {
+            game_.index->forEachPathUnder(tree, [&](const GamePath& path) {
+                const GameMember* member = path.winning();
+                if (!member || held_.contains(GameIndex::key(member->entryName))
+                    || !member->entryName.endsWith(QLatin1String(".xdb"), Qt::CaseInsensitive))
+                    return;
+                std::optional<NumberedObject> object;
+                try {
+                    object = numberedObject(member->entryName, game_.index->read(*member));
+                } catch (const KeldorianError&) {
+                    return; // a file the game cannot read numbers nothing
+                }
+                if (!object)
+                    return;
+                const auto found = byKey.find(object->key);
+                if (found == byKey.end())
+                    return;
+                for (const qsizetype i : std::as_const(*found)) {
+                    sameNumber(numbered_[i], QStringLiteral("%1 (%2)").arg(text::escaped(member->entryName),
+                                                                          archiveName(*member)));
+                }
+                byKey.erase(found); // said once for each of the source's objects
+            });
         }
     }
 
@@ -207,6 +313,7 @@ private:
     const DiffSource& game_;
     QSet<QString> held_; // the source's paths, by key
     QList<CheckFinding> findings_;
+    QList<NumberedObject> numbered_;
 };
 
 } // namespace

@@ -29,7 +29,9 @@ bool gameReadsText(const QByteArrayView bytes);
 // first, then warnings, then notes, each by path and line:
 // - errors: an href of an .xdb naming a file neither the game nor the mod holds; a .txt the
 //   game reads as empty; a file of an editor's kind that its editor cannot read back; a file
-//   that cannot be read at all;
+//   that cannot be read at all; two objects of one root element and ObjectRecordID, one of
+//   them the source's (the game stops at start), the game's looked for in the folder of two
+//   levels that holds the source's ("GameMechanics/Creature");
 // - warnings: a copy the game does not load because another archive's is newer, of the same
 //   date (the game's pick is not reliable) or because it is dated at the zip epoch;
 // - notes: a copy byte for byte the game's own beneath it, which the mod need not ship.
