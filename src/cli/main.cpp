@@ -351,7 +351,11 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         // A path that looks like an option is given as ./-NAME.
         if (sourceName.startsWith('-'))
             throw UsageError(QStringLiteral("Unknown option \"%1\" of check.").arg(sourceName));
-        const QList<CheckFinding> findings = modcheck::check(gameIndex(state), differences::open(state.programFolder, sourceName));
+        const DiffSource source = differences::open(state.programFolder, sourceName);
+        // What the source's archive skipped is not checked: said, as the game's notes are.
+        if (source.index)
+            sayGameNotes(*source.database, verbose);
+        const QList<CheckFinding> findings = modcheck::check(gameIndex(state), source);
         out(json ? checkreport::json(findings) : checkreport::text(findings));
         return modcheck::count(findings, CheckFinding::Severity::Error) > 0 ? 1 : 0;
     }

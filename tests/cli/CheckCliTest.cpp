@@ -65,8 +65,13 @@ TEST_F(CheckCli, ACleanModPassesAndTheWorkFolderIsTheDefaultSource)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "0 error(s), 0 warning(s), 0 note(s)\n");
 
-    writeZip(mods.file("clean.h5u"), {datedMember("GameMechanics/Shared.xdb", "<Shared>mine</Shared>\n", 2020)});
-    EXPECT_EQ(cli({"check", mods.file("clean.h5u")}).exitCode, 0);
+    // A member the index skips is said, not checked.
+    writeZip(mods.file("clean.h5u"), {datedMember("GameMechanics/Shared.xdb", "<Shared>mine</Shared>\n", 2020),
+                                      datedMember("../Outside.xdb", "<Outside href=\"/Gone.xdb\"/>\n", 2020)});
+    const CliResult archive = cli({"check", mods.file("clean.h5u")});
+    EXPECT_EQ(archive.exitCode, 0) << archive.err.toStdString();
+    EXPECT_EQ(archive.out, "0 error(s), 0 warning(s), 0 note(s)\n");
+    EXPECT_TRUE(archive.err.contains("keldorian-cli: note: ")) << archive.err.toStdString();
 }
 
 TEST_F(CheckCli, UsageErrorsExitWithTwoAndAMissingSourceWithOne)

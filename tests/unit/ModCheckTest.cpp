@@ -132,8 +132,13 @@ TEST_F(ModCheck, CopiesThatLoseOnDateAreWarnedAndCopiesLikeTheGamesNoted)
     // A copy at the zip epoch the game ignores, whatever it holds.
     ZipMember undated{"GameMechanics/Shared.xdb", "<Shared>undated</Shared>\n"};
     undated.dosDateZero = true;
-    writeZip(mods.file("undated.h5m"), {undated});
-    EXPECT_EQ(where(check(mods.file("undated.h5m"))), QStringList{"warning GameMechanics/Shared.xdb:0"});
+    ZipMember undatedOwn{"GameMechanics/Own.xdb", "<Own/>\n"};
+    undatedOwn.dosDateZero = true;
+    writeZip(mods.file("undated.h5m"), {undated, undatedOwn});
+    const QList<CheckFinding> ignored = check(mods.file("undated.h5m"));
+    EXPECT_EQ(where(ignored), (QStringList{"warning GameMechanics/Own.xdb:0", "warning GameMechanics/Shared.xdb:0"}));
+    ASSERT_EQ(ignored.size(), 2);
+    EXPECT_EQ(ignored[0].message, "entry dated 1980-01-01 or earlier: the game ignores this file");
 
     // A folder's file is dated as packing dates it: now, which beats the base game's.
     mods.write("folder/GameMechanics/Shared.xdb", "<Shared>folder</Shared>\n");

@@ -182,8 +182,14 @@ private:
                 text::pick(QStringLiteral("tekst bez znacznika UTF-16 (FF FE), który nie jest też UTF-8: gra pokaże go pusty"),
                            QStringLiteral("a text without the UTF-16 mark (FF FE) that is not UTF-8 either: the game shows it empty")));
         }
-        if (!gameCopy)
+        if (!gameCopy) {
+            if (file.epoch) {
+                add(Severity::Warning, file.path, 0,
+                    text::pick(QStringLiteral("data wpisu 1980-01-01 lub wcześniejsza: gra pominie ten plik"),
+                               QStringLiteral("entry dated 1980-01-01 or earlier: the game ignores this file")));
+            }
             return;
+        }
         if (sameSize && identical(file, *bytes, *gameCopy)) {
             add(Severity::Note, file.path, 0,
                 text::pick(QStringLiteral("identyczny z kopią gry w %1: mod nie musi go zawierać"),
