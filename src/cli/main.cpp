@@ -125,7 +125,8 @@ QByteArray usageText()
         for (const ListOption& option : kind.listOptions)
             text += "    " + option.name.toUpper().toUtf8() + ": " + option.values().join(", ").toUtf8() + '\n';
     }
-    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written),\n"
+    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written) or errors that check found,\n"
+            "            2 a usage error (nothing written),\n"
             "            3 done, but the report could not be printed (standard output closed or broken)\n";
     return text;
 }

@@ -129,6 +129,14 @@ TEST_F(ModCheck, CopiesThatLoseOnDateAreWarnedAndCopiesLikeTheGamesNoted)
     EXPECT_TRUE(findings[1].message.startsWith("same entry date as data/data.pak")) << findings[1].message.toStdString();
     EXPECT_EQ(findings[2].message, "identical to the game's copy in data/data.pak: the mod need not ship it");
 
+    // A large copy is compared by size and checksum; one of the game's size is not the game's.
+    ZipMember big = at("Textures/Big.dds", QByteArray(300 * 1024, 'x'), 2006);
+    big.deflated = true;
+    writeZip(game.file("data/textures.pak"), {big, at("Textures/Small.dds", "abcd", 2006)});
+    big.year = 2020;
+    writeZip(mods.file("textures.h5m"), {big, at("Textures/Small.dds", "abce", 2020)});
+    EXPECT_EQ(where(check(mods.file("textures.h5m"))), QStringList{"note Textures/Big.dds:0"});
+
     // A copy at the zip epoch the game ignores, whatever it holds.
     ZipMember undated{"GameMechanics/Shared.xdb", "<Shared>undated</Shared>\n"};
     undated.dosDateZero = true;

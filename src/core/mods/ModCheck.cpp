@@ -158,8 +158,10 @@ private:
         const std::optional<GamePath> beneath = game_.index->find(file.path);
         const GameMember* gameCopy = beneath ? beneath->winning() : nullptr;
         const bool sameSize = gameCopy && gameCopy->size == file.size;
+        // Only the texts are read whole whatever their size; another file is read only to be
+        // compared, and one that cannot be is simply not noted.
         std::optional<QByteArray> bytes;
-        if (xdb || txt || sameSize) {
+        if (xdb || txt) {
             bytes = bytesOf(file);
             if (!bytes)
                 return;
@@ -190,7 +192,7 @@ private:
             }
             return;
         }
-        if (sameSize && identical(file, *bytes, *gameCopy)) {
+        if (sameSize && identical(file, bytes, *gameCopy)) {
             add(Severity::Note, file.path, 0,
                 text::pick(QStringLiteral("identyczny z kopią gry w %1: mod nie musi go zawierać"),
                            QStringLiteral("identical to the game's copy in %1: the mod need not ship it"))
@@ -274,17 +276,24 @@ private:
         return text::escaped(game_.index->archives().at(member.archive).name);
     }
 
-    bool identical(const SourceFile& file, const QByteArray& bytes, const GameMember& gameCopy) const
+    // bytes: the file's, when they were read already.
+    bool identical(const SourceFile& file, std::optional<QByteArray> bytes, const GameMember& gameCopy) const
     {
-        const quint32 crc = file.crc ? *file.crc
-                                     : quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
-                                                     uInt(bytes.size())));
-        if (crc != gameCopy.crc)
-            return false;
-        if (gameCopy.size > comparedBytes)
-            return true;
         try {
-            return game_.index->read(gameCopy) == bytes;
+            if (!file.crc || gameCopy.size <= comparedBytes) {
+                if (!bytes)
+                    bytes = file.packed ? modarchive::readPacked(*file.packed) : source_.index->read(*file.member);
+                if (!bytes)
+                    return false;
+            }
+            const quint32 crc = file.crc ? *file.crc
+                                         : quint32(crc32(crc32(0L, Z_NULL, 0),
+                                                         reinterpret_cast<const Bytef*>(bytes->constData()), uInt(bytes->size())));
+            if (crc != gameCopy.crc)
+                return false;
+            if (gameCopy.size > comparedBytes)
+                return true;
+            return game_.index->read(gameCopy) == *bytes;
         } catch (const KeldorianError&) {
             return false;
         }
