@@ -81,6 +81,14 @@ TEST_F(ModCheck, ReferencesToFilesNoSourceHoldsAreErrorsInArchivesAndFolders)
                   "reference \"/GameMechanics/Missing.xdb\" to a file neither the game nor the mod holds");
         EXPECT_TRUE(findings[1].message.contains("\"../Missing/Rel.xdb#xpointer(/Rel)\""));
     }
+
+    // A file of nothing but broken references lists a hundred and counts the rest.
+    writeZip(mods.file("many.h5m"), {at("GameMechanics/Many.xdb", QByteArray("<A href=\"/Gone.xdb\"/>\n").repeated(150), 2020)});
+    const QList<CheckFinding> many = check(mods.file("many.h5m"));
+    ASSERT_EQ(many.size(), 101);
+    EXPECT_EQ(many[0].line, 0);
+    EXPECT_EQ(many[0].message, "and 50 more references to files no one holds");
+    EXPECT_EQ(many[100].line, 100);
 }
 
 TEST_F(ModCheck, TextsTheGameShowsEmptyAndFilesTheEditorsCannotReadAreErrors)

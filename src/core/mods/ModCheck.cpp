@@ -25,6 +25,9 @@ using Severity = CheckFinding::Severity;
 // Copies of equal size and checksum are compared byte for byte up to this size; larger ones
 // count as equal on size and checksum alone, as the conflicts view counts them.
 constexpr qint64 comparedBytes = 256 * 1024;
+// The broken references of one file listed one by one; any more are counted, so that a file of
+// nothing but references costs a bounded list.
+constexpr qsizetype maxBrokenReferences = 100;
 
 // One file of the checked source, as the game would take it.
 struct SourceFile {
@@ -305,6 +308,7 @@ private:
         static constexpr QByteArrayView attribute("href=\"");
         int line = 1;
         qsizetype counted = 0;
+        qsizetype broken = 0;
         for (qsizetype at = bytes.indexOf(attribute); at >= 0; at = bytes.indexOf(attribute, at + attribute.size())) {
             line += int(QByteArrayView(bytes).sliced(counted, at - counted).count('\n'));
             counted = at;
@@ -317,10 +321,18 @@ private:
             const std::optional<GamePath> found = game_.index->find(target);
             if (found && found->winning())
                 continue;
+            if (++broken > maxBrokenReferences)
+                continue;
             add(Severity::Error, path, line,
                 text::pick(QStringLiteral("odwołanie \"%1\" do pliku, którego nie ma ani gra, ani mod"),
                            QStringLiteral("reference \"%1\" to a file neither the game nor the mod holds"))
                     .arg(text::escaped(*href)));
+        }
+        if (broken > maxBrokenReferences) {
+            add(Severity::Error, path, 0,
+                text::pick(QStringLiteral("i %1 innych odwołań do plików, których nie ma"),
+                           QStringLiteral("and %1 more references to files no one holds"))
+                    .arg(broken - maxBrokenReferences));
         }
     }
 
