@@ -9,7 +9,9 @@
 #      (target: within twice);
 #   d. the conflicts of the game as it is played, with ten mods of 300 files
 #      in Maps/ (target: within one second), against `unzip -Z1` of every
-#      archive of the game.
+#      archive of the game;
+#   e. the check of a 5,000-file mod (written by make-check-mod.py; target: within
+#      one second) against `unzip -Z1` of the same archives and the mod.
 # Target: within 1.5 times. The game is written once by make-game-bench.py into
 # $BENCH_GAME (default build-bench/game). Not a test.
 #
@@ -36,6 +38,9 @@ if [ ! -f "$place/game/Maps/Mod10.h5m" ]; then
 fi
 game=$place/game
 extracted=$place/extracted
+if [ ! -f "$place/Check.h5m" ]; then
+    python3 "$root/bench/make-check-mod.py" "$game" "$place/Check.h5m"
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -53,6 +58,9 @@ pairs = [
      "the same list without names", ["$cli", "--game", "$game", "--work-folder", scratch + "/e", "list", "creature", "--town", "Haven"]),
     ("conflicts with ten mods", ["$cli", "--game", "$game", "--work-folder", scratch + "/d", "conflicts"],
      "unzip -Z1 of every archive", ["sh", "-c", "unzip -Z1 '$game/data/*.pak' && unzip -Z1 '$game/Maps/*.h5m'"]),
+    # The mod has errors on purpose: check exits 1 for them.
+    ("check a 5,000-file mod", ["sh", "-c", "'$cli' --game '$game' --work-folder '" + scratch + "/f' check '$place/Check.h5m'; [ \$? -le 1 ]"],
+     "unzip -Z1 of the same archives", ["sh", "-c", "unzip -Z1 '$game/data/*.pak' && unzip -Z1 '$game/Maps/*.h5m' && unzip -Z1 '$place/Check.h5m'"]),
 ]
 def wall(command):
     start = time.monotonic()

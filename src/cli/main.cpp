@@ -1,5 +1,6 @@
 // keldorian-cli: the editor's core for scripts and batch edits.
 
+#include "cli/CheckCommand.h"
 #include "cli/ConflictsCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/EditScript.h"
@@ -17,6 +18,7 @@
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
 #include "core/mods/Differences.h"
+#include "core/mods/ModCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +52,7 @@ QByteArray usageText()
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
         "       keldorian-cli --game DIR [--work-folder DIR] conflicts [--json]\n"
         "       keldorian-cli --game DIR diff SOURCE [--against SOURCE] [--json | --batch]\n"
+        "       keldorian-cli --game DIR [--work-folder DIR] check [SOURCE] [--json]\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
         "         --game DIR           (an installed game, the folder holding bin/H5_Game.exe, read in\n"
@@ -87,6 +90,14 @@ QByteArray usageText()
         "--json prints the same as data; --batch prints edit lines for batch, so that\n"
         "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
         "what batch would not take stays a comment saying why.\n"
+        "check checks a mod before it ships: SOURCE (a mod archive or a folder; default: the work\n"
+        "folder) against the game as it is played, less SOURCE itself. One finding a line,\n"
+        "`SEVERITY PATH[:LINE]: MESSAGE`, then the counts; exit 0 when no error was found, 1 when some\n"
+        "were. Errors: an href in an .xdb to a file neither the game nor the mod holds; a .txt without\n"
+        "the UTF-16 mark FF FE that is not UTF-8 either (the game shows it empty); a file of a KIND its\n"
+        "editor cannot read back; two objects of one root element and ObjectRecordID, one of them\n"
+        "SOURCE's. Warnings: a copy another archive's beats (a newer or the same entry\n"
+        "date, or its own dated 1980-01-01). Notes: a copy identical to the game's beneath it.\n"
         "list --names prints `ENTRY<TAB>NAME` a line: the in-game name from the game's texts, empty\n"
         "where the entry names none that is there. show prints name= and description= too; set and\n"
         "batch take them and write the text file into the work folder under its own path, in the\n"
@@ -116,7 +127,8 @@ QByteArray usageText()
         for (const ListOption& option : kind.listOptions)
             text += "    " + option.name.toUpper().toUtf8() + ": " + option.values().join(", ").toUtf8() + '\n';
     }
-    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written), 2 a usage error (nothing written),\n"
+    text += "EXIT CODES: 0 done, 1 a file or layout error (nothing written) or errors that check found,\n"
+            "            2 a usage error (nothing written),\n"
             "            3 done, but the report could not be printed (standard output closed or broken)\n";
     return text;
 }
@@ -309,12 +321,16 @@ int run(QStringList args, const std::function<void()>& makeApplication)
     const bool conflicts = command == "conflicts";
     if (conflicts && !game)
         throw UsageError(QStringLiteral("conflicts needs --game DIR."));
+    // A mod is checked against the game it will be played with.
+    const bool check = command == "check";
+    if (check && !game)
+        throw UsageError(QStringLiteral("check needs --game DIR: it checks against the game's archives."));
     if (game) {
         if (!GameIndex::isGame(state.programFolder)) {
             throw KeldorianError(QStringLiteral("\"%1\" is not an installed game: it has no bin/H5_Game.exe.")
                                      .arg(QDir::toNativeSeparators(state.programFolder)));
         }
-        const GameView view = withMods || conflicts ? GameView::Played : GameView::Base;
+        const GameView view = withMods || conflicts || check ? GameView::Played : GameView::Base;
         state.database = std::make_shared<GameDatabase>(state.programFolder, view);
         // Freeing a large game's index path by path would cost a tenth of the run; the
         // process's end frees it at once.
@@ -328,6 +344,21 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         noneLeft(args);
         out(conflictsReport(*gameIndex(state), work ? state.workFolder : QString(), json));
         return 0;
+    }
+    if (check) {
+        const bool json = takeFlag(args, QStringLiteral("--json"));
+        const QString sourceName = args.isEmpty() ? state.workFolder : args.takeFirst();
+        noneLeft(args);
+        // A path that looks like an option is given as ./-NAME.
+        if (sourceName.startsWith('-'))
+            throw UsageError(QStringLiteral("Unknown option \"%1\" of check.").arg(sourceName));
+        const DiffSource source = differences::open(state.programFolder, sourceName);
+        // What the source's archive skipped is not checked: said, as the game's notes are.
+        if (source.index)
+            sayGameNotes(*source.database, verbose);
+        const QList<CheckFinding> findings = modcheck::check(gameIndex(state), source);
+        out(json ? checkreport::json(findings) : checkreport::text(findings));
+        return modcheck::count(findings, CheckFinding::Severity::Error) > 0 ? 1 : 0;
     }
     if (command == "list") {
         const EditorKind& kind = editorKind(takeWord(args, "kind"));

@@ -1,0 +1,58 @@
+#include "cli/CheckCommand.h"
+
+#include "core/app/Text.h"
+#include "core/mods/ModCheck.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace checkreport {
+namespace {
+
+using Severity = CheckFinding::Severity;
+
+QString counts(const QList<CheckFinding>& findings)
+{
+    return QStringLiteral("%1 error(s), %2 warning(s), %3 note(s)")
+        .arg(modcheck::count(findings, Severity::Error))
+        .arg(modcheck::count(findings, Severity::Warning))
+        .arg(modcheck::count(findings, Severity::Note));
+}
+
+} // namespace
+
+QByteArray text(const QList<CheckFinding>& findings)
+{
+    QByteArray out;
+    for (const CheckFinding& finding : findings) {
+        QString where = text::escaped(finding.path);
+        if (finding.line > 0)
+            where += ':' + QString::number(finding.line);
+        // A message quotes names escaped already; its own line breaks would split the finding.
+        out += (modcheck::severityName(finding.severity) + ' ' + where + ": " + QString(finding.message).replace(QLatin1Char('\n'), QLatin1Char(' '))).toUtf8()
+               + '\n';
+    }
+    out += counts(findings).toUtf8() + '\n';
+    return out;
+}
+
+QByteArray json(const QList<CheckFinding>& findings)
+{
+    QJsonArray list;
+    for (const CheckFinding& finding : findings) {
+        QJsonObject item{{"severity", modcheck::severityName(finding.severity)},
+                         {"path", finding.path},
+                         {"message", finding.message}};
+        if (finding.line > 0)
+            item.insert("line", finding.line);
+        list << item;
+    }
+    const QJsonObject report{{"findings", list},
+                             {"errors", int(modcheck::count(findings, Severity::Error))},
+                             {"warnings", int(modcheck::count(findings, Severity::Warning))},
+                             {"notes", int(modcheck::count(findings, Severity::Note))}};
+    return QJsonDocument(report).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace checkreport
