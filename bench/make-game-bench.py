@@ -22,26 +22,11 @@ import random
 import sys
 import zipfile
 
-ERA = (2006, 10, 13, 12, 0, 0)
-PATCH = (2007, 3, 20, 9, 30, 0)
-ARTIFACTS = 150
+from synthetic_game import ARTIFACTS, ERA, PATCH, artifact, write
+
 CREATURES = 40
 SAMPLE_CREATURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sample", "GameMechanics",
                                "Creature", "Creatures", "Haven", "Peasant.xdb")
-
-
-def artifact(index):
-    lines = [
-        '<?xml version="1.0" encoding="UTF-8"?>', "<ArtifactShared>",
-        '\t<NameFileRef href="/Text/Game/Artifacts/A%d/Name.txt"/>' % index,
-        '\t<DescriptionFileRef href="/Text/Game/Artifacts/A%d/Description.txt"/>' % index,
-        '\t<Icon href="/Textures/Icons/Artifacts/A%d.xdb#xpointer(/Texture)"/>' % index,
-        "\t<Type>ARTF_CLASS_MINOR</Type>", "\t<Slot>FINGER</Slot>",
-        '\t<Model href="/Models/Artifacts/A%d.xdb#xpointer(/Model)"/>' % index, "\t<ArtifactSet/>",
-        "\t<CostOfGold>%d</CostOfGold>" % (1000 + index), "\t<AIValue>%d</AIValue>" % (800 + index),
-        "\t<CanBeGeneratedToSell>true</CanBeGeneratedToSell>", "</ArtifactShared>", "",
-    ]
-    return "\r\n".join(lines).encode()
 
 
 def xml(rng, index):
@@ -75,15 +60,6 @@ def creature_members():
 def creature_texts():
     return [("Text/Game/Creatures/Haven/Creature%02d.txt" % index, ERA, ("Creature %d" % index).encode("utf-16"))
             for index in range(CREATURES)]
-
-
-def write(path, members, method):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with zipfile.ZipFile(path, "w") as archive:
-        for name, date, data in members:
-            info = zipfile.ZipInfo(name, date_time=date)
-            info.compress_type = method
-            archive.writestr(info, data)
 
 
 def data_members():
