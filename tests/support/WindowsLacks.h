@@ -10,6 +10,7 @@ constexpr const char* folderPermissions = "a Windows folder has no write permiss
 constexpr const char* unixPrograms = "the stand-in program is a shell script, which Windows cannot run";
 constexpr const char* unixShell = "the test closes the program's output with a Unix shell and its tools";
 constexpr const char* namesInOtherCase = "Windows keeps one file for names that differ only in case";
+constexpr const char* controlCharacterNames = "Windows refuses a file name holding a tab, a line break or another control character";
 constexpr const char* wine = "Windows runs the game itself, without Wine";
 
 } // namespace windowslacks
