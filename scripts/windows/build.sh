@@ -28,21 +28,23 @@ export WINEPREFIX="$build/wine"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Windows gives a process no home of its own: in this Wine, the Documents and AppData folders
+# Windows gives a process no home of its own: in this Wine, the Documents and both AppData folders
 # follow KELDORIAN_TEST_HOME, which each test sets to a folder of its own (tests/support/OwnHome).
 export KELDORIAN_TEST_HOME="Z:${build//\//\\}\\test-home"
-if [[ ! -f $WINEPREFIX/.keldorian ]]; then
+# The marker names the user folders set up, so that a prefix made with fewer is made again.
+user_folders='Personal=Documents AppData=AppData\Roaming Local AppData=AppData\Local'
+if [[ $(cat "$WINEPREFIX/.keldorian" 2>/dev/null) != "$user_folders" ]]; then
     echo "Making the Wine prefix $WINEPREFIX"
     mkdir -p "$build"
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
     shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
-    for folder in 'Personal=Documents' 'AppData=AppData\Roaming'; do
+    for folder in 'Personal=Documents' 'AppData=AppData\Roaming' 'Local AppData=AppData\Local'; do
         wine reg add "$shell_folders" /v "${folder%%=*}" /t REG_EXPAND_SZ /d "%KELDORIAN_TEST_HOME%\\${folder#*=}" /f \
             >"$build/wine-setup.log" 2>&1 || { cat "$build/wine-setup.log"; echo "scripts/windows/build.sh: cannot set up Wine's user folders" >&2; exit 1; }
     done
     wineserver -w
-    touch "$WINEPREFIX/.keldorian"
+    echo "$user_folders" >"$WINEPREFIX/.keldorian"
 fi
 # Wine links the user's folders (Documents, Desktop, ...) to the Unix home; here they are
 # folders of the prefix, which nothing of the user's is in.

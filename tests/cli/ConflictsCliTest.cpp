@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -97,6 +98,7 @@ TEST_F(ConflictsCli, TheWorkFolderTakesPartOnlyWhenGiven)
 
 TEST_F(ConflictsCli, ANameWithATabOrALineBreakIsEscapedAndKeptAsItIsInJson)
 {
+    SKIP_WHERE_WINDOWS_LACKS(controlCharacterNames);
     // A mod's file name on a system that allows them: a tab would open a field, a line break a line.
     const QString odd = QStringLiteral("Maps/odd\tname\n.h5m");
     writeZip(game.file(odd), {member("GameMechanics/A.xdb", "odd a", 2009)});

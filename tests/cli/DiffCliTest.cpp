@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -214,6 +215,7 @@ TEST_F(DiffCli, AModsRemovedListEntriesCarryOverAndWhatBatchCannotTakeStaysAComm
 
 TEST_F(DiffCli, AMemberNameNeverBreaksALineOfListConflictsOrDiff)
 {
+    SKIP_WHERE_WINDOWS_LACKS(controlCharacterNames);
     // A line break in a name would end a line where a reader expects one entry, and in a batch
     // start a live edit of its own. An archive's name reaches the editor with its line breaks,
     // tabs, DEL and UTF-8 controls as they are (its other controls are read as code page 437).

@@ -2,6 +2,7 @@
 #include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,7 @@ TEST_F(GameCli, AnErrorInAFileOfAnArchiveNamesTheArchiveAndItsMember)
 // path, one copy in the work folder, one file in the packed mod.
 TEST_F(GameCli, NamesThatDifferOnlyInCaseWriteOneCopy)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     const TempFolder work;
     const QString copy = work.file("GameMechanics/Artifact/SwordOfRuin.xdb");
     EXPECT_EQ(cli(fromGame(), work, {"set", "artifact", "SwordOfRuin.xdb", "price=7"}).out,

@@ -26,7 +26,14 @@ protected:
     {
         return {"--game", game.path(), "--work-folder", work.path(), "show", "creature", "Haven/Peasant.xdb"};
     }
-    QString cacheFolder() const { return home.file(".cache/Keldorian/keldorian/game-index"); }
+    QString cacheFolder() const
+    {
+#ifdef Q_OS_WIN
+        return home.file("AppData/Local/Keldorian/keldorian/cache/game-index");
+#else
+        return home.file(".cache/Keldorian/keldorian/game-index");
+#endif
+    }
     QStringList cacheFiles() const { return QDir(cacheFolder()).entryList(QDir::Files | QDir::Hidden); }
 
     TempFolder game;

@@ -9,6 +9,8 @@ constexpr const char* namedPipes = "Windows keeps no named pipes among its files
 constexpr const char* folderPermissions = "a Windows folder has no write permission that a test can take away";
 constexpr const char* unixPrograms = "the stand-in program is a shell script, which Windows cannot run";
 constexpr const char* unixShell = "the test closes the program's output with a Unix shell and its tools";
+constexpr const char* namesInOtherCase = "Windows keeps one file for names that differ only in case";
+constexpr const char* controlCharacterNames = "Windows refuses a file name holding a tab, a line break or another control character";
 constexpr const char* wine = "Windows runs the game itself, without Wine";
 
 } // namespace windowslacks

@@ -6,6 +6,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
+#include "support/WindowsLacks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,6 +130,7 @@ private slots:
     // name, makes no third, and its status line says so.
     void aSaveWritesTheCopyInAnotherCaseAndNamesTheOthers()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
         // Unedited: the game's file as a save writes it, with CR LF line breaks.
         const QByteArray game = program->read("GameMechanics/Artifact/LanternOfDusk.xdb").replace("\n", "\r\n");
         QDir().mkpath(documentsWork() + "GameMechanics/Artifact");

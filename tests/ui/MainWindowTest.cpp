@@ -8,6 +8,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
+#include "support/WindowsLacks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -178,6 +179,7 @@ private slots:
     // refuses it as a remembered folder in the same way.
     void aWorkFolderThatCannotBeWrittenIsRefused()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(folderPermissions);
         MainWindow w;
         w.startUp();
         const QString before = w.state().workFolder;

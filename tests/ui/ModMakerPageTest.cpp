@@ -139,7 +139,7 @@ private slots:
         find<QPushButton>("Button9")->click();
         find<QPushButton>("Button2")->click();
         QCOMPARE(window->state().workFolder, workFolder());
-        QCOMPARE(Edit51->text(), own->path() + '/');
+        QCOMPARE(Edit51->text(), QDir::toNativeSeparators(own->path() + '/'));
 
         window->modManagerPage()->Button21Click();
         pack();

@@ -489,6 +489,7 @@ private slots:
 
     void aGameWineCannotStartIsSaidInTheWindow()
     {
+        QSKIP_WHERE_WINDOWS_LACKS(wine);
         const TempFolder tools;
         writeStandIn(tools, "wine",
                      "echo '0024:fixme:heap:RtlSetHeapInformation 0x0 1 0x0 0 stub' >&2\n"

@@ -10,6 +10,7 @@
 #include "core/editors/RuneEditor.h"
 #include "core/editors/SpellEditor.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -156,6 +157,7 @@ TEST_F(ArtifactEditorTest, NamesTheSavedFileAfterTheListEntry)
 // copy of the same name.
 TEST_F(ArtifactEditorTest, EntriesThatDifferOnlyInCaseShareOneCopy)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     for (const char* name : {"BootsOfTheRoad.xdb", "bootsoftheroad.xdb", "BOOTSOFTHEROAD.XDB"})
         program.write(name, artifactFile("ARTF_CLASS_MINOR"));
     ArtifactEditor first;

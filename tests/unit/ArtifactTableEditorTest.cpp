@@ -4,6 +4,7 @@
 #include "core/app/AppState.h"
 #include "core/editors/ArtifactTableEditor.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -158,6 +159,7 @@ TEST_F(ArtifactTableEditorTest, ASecondCreatorRunAsksBeforeUndoingTheFirstRunsEd
 // The work folder's table in another case is the table's one copy, with the same check.
 TEST_F(ArtifactTableEditorTest, TheWorkTableInAnotherCaseIsTheOneWritten)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     const QString other = QStringLiteral("gamemechanics/RefTables/ARTIFACTS.xdb");
     work.write(other, original());
     ArtifactTableEditor first;

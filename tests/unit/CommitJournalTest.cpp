@@ -166,7 +166,7 @@ TEST_F(CommitRecovery, AFileThatCannotBePutBackKeepsItsOldCopyAndTheJournalUntil
             ADD_FAILURE() << "a run wrote while a file could not be put back";
         } catch (const KeldorianError& e) {
             EXPECT_TRUE(e.message().contains("was cut short")) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("its old content is in \"" + files[1].kept + '"')) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("its old content is in \"" + QDir::toNativeSeparators(files[1].kept) + '"')) << e.message().toStdString();
         }
         EXPECT_EQ(dir.read("work/GameMechanics/.B.xdb.0000000b.keldorian-tmp"), "old B.xdb");
         EXPECT_TRUE(QFileInfo::exists(journal()));
@@ -220,6 +220,10 @@ TEST_F(CommitRecovery, AJournalThatCannotBeUsedTouchesNothing)
         QDir(root).removeRecursively();
         put(root + "/GameMechanics/B.xdb", "game file");
         put(root + "/GameMechanics/" + kept, "kept");
+#ifdef Q_OS_WIN
+        if (c.link)
+            continue; // the link cases are for the systems that have links
+#endif
         if (c.link) {
             QFile::remove(root + '/' + c.link);
             ASSERT_TRUE(QFile::link(c.link == QLatin1String("Linked") ? outside : outside + "/victim.xdb",
@@ -233,19 +237,21 @@ TEST_F(CommitRecovery, AJournalThatCannotBeUsedTouchesNothing)
             const WorkFolderLock lock(root);
             ADD_FAILURE() << "the journal was used";
         } catch (const KeldorianError& e) {
-            EXPECT_TRUE(e.message().contains(journal())) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(journal()))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("Nothing was written")) << e.message().toStdString();
         }
         EXPECT_EQ(contents(root), before);
         EXPECT_EQ(contents(outside), outsideBefore);
     }
-    // A journal that is itself a link is not followed either.
+    // A journal that is itself a link is not followed either (where the system has links).
+#ifndef Q_OS_WIN
     QDir(root).removeRecursively();
     QDir().mkpath(root);
     put(outside + "/journal", whole.toUtf8());
     ASSERT_TRUE(QFile::link(outside + "/journal", journal()));
     EXPECT_THROW(WorkFolderLock{root}, KeldorianError);
     EXPECT_TRUE(QFileInfo(journal()).isSymLink());
+#endif
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -168,6 +169,7 @@ TEST(Conflicts, TheWorkFolderTakesPartAsTheModAboutToBePacked)
 // first by name ("SAME" before "Same"), whatever order the folder lists them in.
 TEST(Conflicts, OfAWorkPathInSeveralCasesTheFirstByNameTakesPart)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     const GameWithArchives game({{"data/data.pak", {datedMember("GameMechanics/Same.xdb", "same bytes", 2006)}}});
     const struct {
         const char* upper;

@@ -10,6 +10,7 @@
 #include "core/editors/ArtifactTableEditor.h"
 #include "core/editors/EditSession.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ void expectSameAsTheDisk(EditSession& session, const QString& workFolder, const 
 // read, so every later look-up in it finds the copy a fresh look finds.
 TEST(EditSession, WhatItReadFollowsWhatItsCommitMakes)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     TempFolder work;
     const QString folder = work.path() + '/';
     write(work, "gamemechanics/ARTIFACT/bOOts.xdb");

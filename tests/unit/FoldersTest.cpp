@@ -78,6 +78,7 @@ TEST(Folders, OneGamePathHasOneWorkCopyWhateverItsCase)
 
 TEST(Folders, OfSeveralCopiesInDifferentCaseTheFirstByNameIsWrittenAndNamed)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     TempFolder work;
     const QString folder = work.path() + '/';
     // Made by an older version: three spellings of one game path, one of them in a folder of

@@ -49,12 +49,14 @@ qint64 residentBytes()
 #endif
 }
 
+#ifndef Q_OS_WIN
 // The files the process has open, or -1 where the system does not say.
 qsizetype openFiles()
 {
     const QDir fds("/proc/self/fd");
     return fds.exists() ? fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size() : -1;
 }
+#endif
 
 struct Resolution {
     const char* what;

@@ -74,6 +74,7 @@ TEST(GameLaunch, AWineThatCannotStartIsReported)
 
 TEST(GameLaunch, AnErrorExitWhileWatchedIsReportedWithTheEndOfWhatWineSaid)
 {
+    SKIP_WHERE_WINDOWS_LACKS(wine);
     int argc = 1;
     char name[] = "unit_tests";
     char* argv[] = {name, nullptr};

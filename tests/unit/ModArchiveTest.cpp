@@ -4,6 +4,7 @@
 #include "core/mods/ModPacking.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,7 @@ TEST(ModArchive, OnlyTheTreesThatExistArePacked)
 // link is packed as the link, so it is never followed.
 TEST(ModArchive, PackedFilesAreReadOnlyWhenRegularAndAsLongAsAGameFile)
 {
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
     TempFolder work;
     work.write("GameMechanics/Plain.xdb", "plain");
     work.write("outside.txt", "linked");

@@ -2,6 +2,7 @@
 #include "core/mods/PackingWarnings.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
+#include "support/WindowsLacks.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -79,6 +80,7 @@ TEST_F(PackedWork, NoGameNoWarnings)
 // game reads one of them: said with a game known or not.
 TEST_F(PackedWork, PathsInSeveralCasesAreNamedGameOrNot)
 {
+    SKIP_WHERE_WINDOWS_LACKS(namesInOtherCase);
     work.write("GameMechanics/EDITED.xdb", "edited too");
     work.write("MapObjects/Haven/Hero.xdb", "hero");
     work.write("MapObjects/haven/hero.xdb", "hero");

@@ -2,6 +2,7 @@
 #include "core/document/WorkFolderLock.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"
+#include "support/WindowsLacks.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -115,6 +116,7 @@ TEST(WorkFolderLock, ALockFileLeftByACrashedRunHoldsNothing)
 // A folder the system will not let us write into is said to be that, not a failed lock file.
 TEST(WorkFolderLockTest, AFolderThatCannotBeWrittenIsSaidToBeSo)
 {
+    SKIP_WHERE_WINDOWS_LACKS(folderPermissions);
     const UnwritableFolder folder;
     try {
         const WorkFolderLock lock(folder.path());
