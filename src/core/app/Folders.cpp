@@ -94,34 +94,6 @@ FolderNames::FolderNames(const QString& workFolder) : workFolder_(workFolder)
     prefix_.chop(1);
 }
 
-namespace {
-
-// name with each character folded on its own, as QString::compare without case compares
-// them: two names equal without case have the same key.
-QString foldedKey(const QString& name)
-{
-    QString key(name.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i].unicode();
-        if (!QChar::isSurrogate(unit)) {
-            out[i] = char16_t(QChar::toCaseFolded(char32_t(unit)));
-            continue;
-        }
-        if (QChar::isHighSurrogate(unit) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            // Characters beyond the first plane fold to characters beyond it.
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, name[i + 1].unicode()));
-            out[i] = QChar::highSurrogate(folded);
-            out[++i] = QChar::lowSurrogate(folded);
-            continue;
-        }
-        out[i] = unit;
-    }
-    return key;
-}
-
-} // namespace
-
 FolderNames::Names& FolderNames::read(const QString& folder)
 {
     const auto known = names_.find(folder);
@@ -136,7 +108,7 @@ FolderNames::Names& FolderNames::read(const QString& folder)
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
-        names[foldedKey(name)] << name;
+        names[name.toCaseFolded()] << name;
         folders_.insert(join(folder, name), entries.fileInfo().isDir());
     }
     return *names_.insert(folder, names);
@@ -144,7 +116,7 @@ FolderNames::Names& FolderNames::read(const QString& folder)
 
 QStringList FolderNames::matching(const QString& folder, const QString& name)
 {
-    QStringList alike = read(folder).value(foldedKey(name));
+    QStringList alike = read(folder).value(name.toCaseFolded());
     // The key groups the names the comparison finds equal; each is compared all the same, so
     // that the key never joins two names the comparison tells apart.
     const auto differs = [&](const QString& each) { return each.compare(name, Qt::CaseInsensitive) != 0; };
@@ -176,7 +148,7 @@ void FolderNames::made(const QString& target, bool file)
         const auto read = names_.find(slash < 0 ? QString() : path.left(slash));
         if (read != names_.end()) {
             const QString name = path.mid(slash + 1);
-            QStringList& alike = (*read)[foldedKey(name)];
+            QStringList& alike = (*read)[name.toCaseFolded()];
             if (!alike.contains(name))
                 alike << name;
         }
