@@ -21,12 +21,13 @@
 #include <memory>
 
 namespace editscript {
-namespace {
 
 QString keysOf(const EditorKind& kind)
 {
     return (fields::keys(kind.fields()) + objecttexts::keysOf(kind) + kind.actions).join(QStringLiteral(", "));
 }
+
+namespace {
 
 QStringList tokenize(const QString& line)
 {

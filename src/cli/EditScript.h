@@ -23,6 +23,9 @@ struct EditLine {
 
 namespace editscript {
 
+// Every key set and batch take for kind (its fields, its texts, its actions), ", " between
+// them, as the usage and the unknown-key message list them.
+QString keysOf(const EditorKind& kind);
 // Checks KEY=VALUE pairs against the kind's table before any file is read: an unknown key, a
 // value its codec does not take or one that would break the file is a UsageError.
 EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin = {});

@@ -109,8 +109,7 @@ QByteArray usageText()
         text += "  " + kind.name.toUtf8() + ' ' + kind.nameForm.toUtf8();
         for (const ListOption& option : kind.listOptions)
             text += "   (list --" + option.name.toUtf8() + ' ' + option.name.toUpper().toUtf8() + ')';
-        text += "\n    keys: " + (fields::keys(kind.fields()) + objecttexts::keysOf(kind) + kind.actions).join(", ").toUtf8()
-            + '\n';
+        text += "\n    keys: " + editscript::keysOf(kind).toUtf8() + '\n';
         // The keys of each number form and of flags, grouped by what their values may be.
         QStringList forms;
         QMap<QString, QStringList> keysOf;
