@@ -21,6 +21,11 @@ struct ArchiveStamp {
     static ArchiveStamp of(const QString& path);
     bool operator==(const ArchiveStamp&) const = default;
     QDateTime modifiedTime() const { return QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC); }
+    // A file of this size and date is the one stamped (its end unchecked).
+    bool sameFile(qint64 fileSize, const QDateTime& fileModified) const
+    {
+        return size == fileSize && modified == fileModified.toMSecsSinceEpoch();
+    }
 };
 
 // One member as an archive's table gives it.
