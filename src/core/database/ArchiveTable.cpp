@@ -343,6 +343,12 @@ QByteArrayView ArchiveTable::namesAt(qint64 at, qint64 length) const
     return names_.sliced(at, length);
 }
 
+QByteArrayView ArchiveTable::prefixedAt(qint64 at) const
+{
+    const QByteArrayView length = namesAt(at, 2);
+    return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
+}
+
 TableMember ArchiveTable::member(qsizetype i) const
 {
     const char* r = record(i);
@@ -371,10 +377,8 @@ QByteArrayView ArchiveTable::key(qsizetype i, QByteArray& scratch) const
 {
     const char* r = record(i);
     const qint64 at = get<quint32>(r + 40) + qint64(get<quint16>(r + 44));
-    if (get<quint16>(r + 50) & OwnKey) {
-        const QByteArrayView length = namesAt(at, 2);
-        return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
-    }
+    if (get<quint16>(r + 50) & OwnKey)
+        return prefixedAt(at);
     const QByteArrayView plain = name(i);
     scratch.resize(plain.size());
     std::transform(plain.begin(), plain.end(), scratch.begin(), folded);
@@ -394,8 +398,7 @@ QByteArrayView ArchiveTable::rawName(qsizetype i) const
             return {};
         at += 2 + get<quint16>(length.data());
     }
-    const QByteArrayView length = namesAt(at, 2);
-    return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
+    return prefixedAt(at);
 }
 
 int ArchiveTable::compareKey(qsizetype i, QByteArrayView key) const

@@ -122,6 +122,8 @@ private:
     const char* record(qsizetype i) const;
     // The blob's bytes at [at, at + length), or empty when they lie outside it.
     QByteArrayView namesAt(qint64 at, qint64 length) const;
+    // The bytes after the 16-bit length at at, or empty when either lies outside the blob.
+    QByteArrayView prefixedAt(qint64 at) const;
 
     QByteArray owned_;           // a built table's bytes
     std::unique_ptr<QFile> file_; // a cache file's, mapped
