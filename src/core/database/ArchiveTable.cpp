@@ -193,6 +193,11 @@ std::shared_ptr<const ArchiveTable> ArchiveTable::Builder::finish(const QString&
 {
     const char* arena = bytes_.constData();
     const auto keyOf = [arena](const Pending& entry) { return QByteArrayView(arena + entry.keyAt, entry.keyLength); };
+    // What an entry takes among the names: its name, then its own key and its raw name, each
+    // after its length.
+    const auto storedLength = [](const Pending& entry) -> qsizetype {
+        return entry.nameLength + (entry.ownKey ? 2 + entry.keyLength : 0) + (entry.rawAt >= 0 ? 2 + entry.rawLength : 0);
+    };
     // The entries in key order, of one key in entry order.
     std::sort(pending_.begin(), pending_.end(), [&](const Pending& a, const Pending& b) {
         const int byKey = compareKeys(keyOf(a), keyOf(b));
@@ -205,7 +210,7 @@ std::shared_ptr<const ArchiveTable> ArchiveTable::Builder::finish(const QString&
     const qsizetype recordsSize = qsizetype(pending_.size()) * recordSize;
     qsizetype namesSize = 0;
     for (const Pending& entry : pending_)
-        namesSize += entry.nameLength + (entry.ownKey ? 2 + entry.keyLength : 0) + (entry.rawAt >= 0 ? 2 + entry.rawLength : 0);
+        namesSize += storedLength(entry);
     // Names are placed by 32-bit offsets.
     if (namesSize > qsizetype(std::numeric_limits<quint32>::max()))
         return nullptr;
@@ -249,7 +254,7 @@ std::shared_ptr<const ArchiveTable> ArchiveTable::Builder::finish(const QString&
         put<quint16>(out, r + 50,
                      quint16((member.epoch ? Epoch : 0) | (entry.ownKey ? OwnKey : 0) | (entry.rawAt >= 0 ? RawName : 0)
                              | (member.placed ? Placed : 0)));
-        nameAt += entry.nameLength + (entry.ownKey ? 2 + entry.keyLength : 0) + (entry.rawAt >= 0 ? 2 + entry.rawLength : 0);
+        nameAt += quint32(storedLength(entry));
         epochs += member.epoch;
     }
     for (const Pending& entry : pending_) {
@@ -338,6 +343,12 @@ QByteArrayView ArchiveTable::namesAt(qint64 at, qint64 length) const
     return names_.sliced(at, length);
 }
 
+QByteArrayView ArchiveTable::prefixedAt(qint64 at) const
+{
+    const QByteArrayView length = namesAt(at, 2);
+    return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
+}
+
 TableMember ArchiveTable::member(qsizetype i) const
 {
     const char* r = record(i);
@@ -366,10 +377,8 @@ QByteArrayView ArchiveTable::key(qsizetype i, QByteArray& scratch) const
 {
     const char* r = record(i);
     const qint64 at = get<quint32>(r + 40) + qint64(get<quint16>(r + 44));
-    if (get<quint16>(r + 50) & OwnKey) {
-        const QByteArrayView length = namesAt(at, 2);
-        return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
-    }
+    if (get<quint16>(r + 50) & OwnKey)
+        return prefixedAt(at);
     const QByteArrayView plain = name(i);
     scratch.resize(plain.size());
     std::transform(plain.begin(), plain.end(), scratch.begin(), folded);
@@ -389,8 +398,7 @@ QByteArrayView ArchiveTable::rawName(qsizetype i) const
             return {};
         at += 2 + get<quint16>(length.data());
     }
-    const QByteArrayView length = namesAt(at, 2);
-    return length.isEmpty() ? QByteArrayView() : namesAt(at + 2, get<quint16>(length.data()));
+    return prefixedAt(at);
 }
 
 int ArchiveTable::compareKey(qsizetype i, QByteArrayView key) const

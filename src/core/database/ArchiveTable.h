@@ -21,6 +21,11 @@ struct ArchiveStamp {
     static ArchiveStamp of(const QString& path);
     bool operator==(const ArchiveStamp&) const = default;
     QDateTime modifiedTime() const { return QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC); }
+    // A file of this size and date is the one stamped (its end unchecked).
+    bool sameFile(qint64 fileSize, const QDateTime& fileModified) const
+    {
+        return size == fileSize && modified == fileModified.toMSecsSinceEpoch();
+    }
 };
 
 // One member as an archive's table gives it.
@@ -117,6 +122,8 @@ private:
     const char* record(qsizetype i) const;
     // The blob's bytes at [at, at + length), or empty when they lie outside it.
     QByteArrayView namesAt(qint64 at, qint64 length) const;
+    // The bytes after the 16-bit length at at, or empty when either lies outside the blob.
+    QByteArrayView prefixedAt(qint64 at) const;
 
     QByteArray owned_;           // a built table's bytes
     std::unique_ptr<QFile> file_; // a cache file's, mapped

@@ -16,6 +16,17 @@ QString shownDate(const QDateTime& date)
     return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The masks ("*.xdb") as patterns, case ignored as the game ignores it.
+QList<QRegularExpression> patternsOf(const QStringList& masks)
+{
+    QList<QRegularExpression> patterns;
+    for (const QString& mask : masks) {
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                                       QRegularExpression::CaseInsensitiveOption);
+    }
+    return patterns;
+}
+
 bool matches(const QString& name, const QList<QRegularExpression>& masks)
 {
     return std::any_of(masks.cbegin(), masks.cend(),
@@ -38,11 +49,7 @@ QStringList GameDatabase::list(const QString& folder, const QStringList& masks) 
                                         QStringLiteral("The archives of the game %1 hold no folder \"%2\"."))
                                  .arg(QDir::toNativeSeparators(index_->folder()), folder));
     }
-    QList<QRegularExpression> patterns;
-    for (const QString& mask : masks) {
-        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
-                                       QRegularExpression::CaseInsensitiveOption);
-    }
+    const QList<QRegularExpression> patterns = patternsOf(masks);
     QStringList names;
     for (const GamePath& path : index_->filesIn(folder)) {
         const GameMember* member = path.winning();
@@ -60,11 +67,7 @@ QStringList GameDatabase::list(const QString& folder, const QStringList& masks) 
 QStringList GameDatabase::listTree(const QString& folder, const QStringList& masks) const
 {
     QStringList names = list(folder, masks);
-    QList<QRegularExpression> patterns;
-    for (const QString& mask : masks) {
-        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
-                                       QRegularExpression::CaseInsensitiveOption);
-    }
+    const QList<QRegularExpression> patterns = patternsOf(masks);
     const QString under = GameIndex::key(folder) + '/';
     const qsizetype depth = under.count('/');
     QStringList deeper;

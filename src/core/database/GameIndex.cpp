@@ -415,7 +415,7 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
         return source;
     }
     // An archive that changed while it was read is indexed as libzip read it, and not kept.
-    const bool steady = file.fileSize() == stamp.size && file.modified().toMSecsSinceEpoch() == stamp.modified;
+    const bool steady = stamp.sameFile(file.fileSize(), file.modified());
     if (!steady)
         stamp = ArchiveStamp{file.fileSize(), file.modified().toMSecsSinceEpoch(), 0};
     zip_t* zip = file.zip();
@@ -802,8 +802,7 @@ QByteArray GameIndex::read(const GameMember& member) const
     zip_uint64_t index = placed.entry;
     if (placed.placed) {
         QFile bytes(archive.path);
-        if (!bytes.open(QIODevice::ReadOnly) || bytes.size() != stamp.size
-            || QFileInfo(bytes).lastModified().toMSecsSinceEpoch() != stamp.modified)
+        if (!bytes.open(QIODevice::ReadOnly) || !stamp.sameFile(bytes.size(), QFileInfo(bytes).lastModified()))
             throw fail(bytes.isOpen() || bytes.exists() ? changed : bytes.errorString());
         // The local header must name the member where the directory placed it.
         const QByteArrayView raw = table->rawName(member.record);
@@ -830,7 +829,7 @@ QByteArray GameIndex::read(const GameMember& member) const
         lock.emplace(&source.reading);
         if (!source.whole) {
             auto whole = std::make_unique<ArchiveFile>(archive.path);
-            if (whole->zip() && (whole->fileSize() != stamp.size || whole->modified().toMSecsSinceEpoch() != stamp.modified))
+            if (whole->zip() && !stamp.sameFile(whole->fileSize(), whole->modified()))
                 throw fail(changed);
             if (!whole->zip())
                 throw fail(whole->error());

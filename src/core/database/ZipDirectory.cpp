@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -19,18 +20,17 @@ constexpr qint64 windowSize = 1 << 20;
 
 quint16 get16(const char* at)
 {
-    const auto* p = reinterpret_cast<const uchar*>(at);
-    return quint16(p[0] | (p[1] << 8));
+    return qFromLittleEndian<quint16>(at);
 }
 
 quint32 get32(const char* at)
 {
-    return get16(at) | (quint32(get16(at + 2)) << 16);
+    return qFromLittleEndian<quint32>(at);
 }
 
 quint64 get64(const char* at)
 {
-    return get32(at) | (quint64(get32(at + 4)) << 32);
+    return qFromLittleEndian<quint64>(at);
 }
 
 // Exactly size bytes of the file from offset, or nothing.
