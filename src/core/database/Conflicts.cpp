@@ -14,10 +14,6 @@
 
 namespace {
 
-// Copies of equal size and checksum are compared byte for byte up to this size; larger ones
-// are taken as equal on size and checksum alone.
-constexpr qint64 comparedBytes = 256 * 1024;
-
 using WorkFile = modarchive::PackedFile;
 
 // The files the packer would pack, by key. Of copies of one path in several cases, the one a

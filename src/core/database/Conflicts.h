@@ -49,6 +49,10 @@ struct SourceCount {
 // by their modification time, as the packer stores them).
 class Conflicts {
 public:
+    // Copies of equal size and checksum are compared byte for byte up to this size; larger ones
+    // are taken as equal on size and checksum alone.
+    static constexpr qint64 comparedBytes = 256 * 1024;
+
     // index must read the played view for the mods to take part.
     explicit Conflicts(const GameIndex& index, const QString& workFolder = QString());
 

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/Text.h"
+#include "core/database/Conflicts.h"
 #include "core/database/GameIndex.h"
 #include "core/database/References.h"
 #include "core/mods/Differences.h"
@@ -22,9 +23,8 @@ namespace {
 
 using Severity = CheckFinding::Severity;
 
-// Copies of equal size and checksum are compared byte for byte up to this size; larger ones
-// count as equal on size and checksum alone, as the conflicts view counts them.
-constexpr qint64 comparedBytes = 256 * 1024;
+// Copies of equal size and checksum count as equal as the conflicts view counts them.
+constexpr qint64 comparedBytes = Conflicts::comparedBytes;
 // The broken references of one file listed one by one; any more are counted, so that a file of
 // nothing but references costs a bounded list.
 constexpr qsizetype maxBrokenReferences = 100;
