@@ -97,8 +97,8 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
         }, this);
         marks->onRestore(
             [this, list](const QByteArray& entry) {
-                const qsizetype colon = entry.indexOf(':');
-                editor_.add(list, {colon < 0 ? entry : entry.left(colon), colon < 0 ? QByteArray() : entry.mid(colon + 1)});
+                const auto [id, mastery] = fields::splitListEntry(entry);
+                editor_.add(list, {id, mastery});
                 showList(list);
                 noteEdits();
             },
