@@ -330,7 +330,7 @@ QList<EditorPage::ShownValue> HeroPage::moreShownValues()
         const Group group = herolooks::groups[g];
         QComboBox* box = appearance_[g];
         const QStringList names = herolooks::names(group);
-        const QString key = QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail");
+        const QString key = herolooks::key(group);
         // A save writes a row chosen other than the one loaded; else the file keeps its lines.
         // (A look no row stands for reads as empty, as the editor reads it.)
         const auto now = [this, g, box, names] {
