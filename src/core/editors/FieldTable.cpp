@@ -402,4 +402,12 @@ QByteArray written(const Field& field, const QByteArray& value, const std::optio
     return sameCase ? *stored : value;
 }
 
+QPair<QByteArray, QByteArray> splitListEntry(const QByteArray& entry)
+{
+    const qsizetype colon = entry.indexOf(':');
+    if (colon < 0)
+        return {entry, QByteArray()};
+    return {entry.left(colon), entry.mid(colon + 1)};
+}
+
 } // namespace fields

@@ -193,4 +193,8 @@ QByteArray written(const Field& field, const QByteArray& value, const std::optio
 // "a whole number from 0 to 100", or empty.
 QString allowed(const Field& field);
 
+// A list entry as FieldLists hold it, split into its identifier and its mastery ("SPELL:MASTERY");
+// an entry without a mastery gives an empty one.
+QPair<QByteArray, QByteArray> splitListEntry(const QByteArray& entry);
+
 } // namespace fields

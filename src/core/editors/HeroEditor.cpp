@@ -354,7 +354,7 @@ FieldValues HeroEditor::readOnlyValues() const
     FieldValues out;
     for (const Group group : herolooks::groups) {
         const std::optional<int> row = appearance(group);
-        out.append({QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail"),
+        out.append({herolooks::key(group),
                     row ? herolooks::names(group).at(*row).toUtf8() : QByteArray()});
     }
     out.append({QStringLiteral("name"), heroName_.toUtf8()});

@@ -263,4 +263,9 @@ std::optional<int> recognise(Group group, QByteArrayView line)
     return std::nullopt;
 }
 
+QString key(Group group)
+{
+    return QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail");
+}
+
 } // namespace herolooks

@@ -19,6 +19,9 @@ enum class Group { Look, Stand, Trail };
 inline constexpr int groupCount = 3;
 inline constexpr Group groups[groupCount] = {Group::Look, Group::Stand, Group::Trail};
 
+// The key a group's value has among the hero's values and the action that sets it: "look",
+// "stand", "trail".
+QString key(Group group);
 int rowCount(Group group);
 QStringList captions(Group group);
 // Look: the character name ("Duncan"); stand: "Knight" ... "Collector", "None"; trail: the

@@ -183,8 +183,7 @@ void CreaturePage::showListChanges(const QList<ListChange>& changes)
     QStringList spells;
     for (const auto& [key, entries] : gameEntry()->lists) {
         for (const QByteArray& entry : entries)
-            spells << QString::fromUtf8(entry).replace(':', QStringLiteral(" ("))
-                          + QStringLiteral(")");
+            spells << gamevalues::entryShown(entry);
     }
     fieldMarks().mark({Button5},
                       spells.isEmpty() ? text::pick(QStringLiteral("(brak zaklęć)"), QStringLiteral("(no spells)"))

@@ -1,6 +1,7 @@
 #include "ui/editors/GameValueMarks.h"
 
 #include "core/app/Text.h"
+#include "core/editors/FieldTable.h"
 #include "core/mods/Differences.h"
 #include "ui/app/Shell.h"
 
@@ -29,19 +30,19 @@ QString tooltip(const QString& shownValue, bool restorable)
     return tip;
 }
 
+QString entryShown(const QByteArray& entry)
+{
+    if (!entry.contains(':'))
+        return QString::fromUtf8(entry);
+    const auto [id, mastery] = fields::splitListEntry(entry);
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(id), QString::fromUtf8(mastery));
+}
+
 } // namespace gamevalues
 
 namespace {
 
 constexpr int barWidth = 3;
-
-QString entryShown(const QByteArray& entry)
-{
-    // A skill or spell with its mastery: "HERO_SKILL_LUCK (MASTERY_BASIC)".
-    const qsizetype colon = entry.indexOf(':');
-    return colon < 0 ? QString::fromUtf8(entry)
-                     : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(entry.left(colon)), QString::fromUtf8(entry.mid(colon + 1)));
-}
 
 } // namespace
 
@@ -239,7 +240,7 @@ void ListMarks::reshow()
     }
     QStringList links;
     for (int i = 0; i < removed_.size(); ++i)
-        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(entryShown(removed_[i]).toHtmlEscaped());
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(gamevalues::entryShown(removed_[i]).toHtmlEscaped());
     missing_->setText(links.isEmpty() ? QString()
                                       : text::pick(QStringLiteral("W pliku gry także: %1"), QStringLiteral("The game's file also has: %1"))
                                             .arg(links.join(QStringLiteral(", "))));
@@ -262,7 +263,7 @@ void ListMarks::contextMenu(const QPoint& at)
     for (int i = 0; i < removed_.size() && addBack_; ++i) {
         const QByteArray entry = removed_[i];
         QAction* back = menu->addAction(text::pick(QStringLiteral("Przywróć z gry: %1"), QStringLiteral("Put back from the game: %1"))
-                                            .arg(entryShown(entry)));
+                                            .arg(gamevalues::entryShown(entry)));
         connect(back, &QAction::triggered, grid_, [this, entry] { shell::guard(grid_, [this, entry] { addBack_(entry); }); });
     }
     if (menu->isEmpty()) {

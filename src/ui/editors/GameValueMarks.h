@@ -21,6 +21,9 @@ QString restoreCaption();
 // The tooltip of a marked control: the game's value as the page shows it, and the way back
 // when there is one.
 QString tooltip(const QString& shownValue, bool restorable);
+// A list entry as a page names it: a skill or spell with its mastery reads
+// "HERO_SKILL_LUCK (MASTERY_BASIC)".
+QString entryShown(const QByteArray& entry);
 } // namespace gamevalues
 
 // Marks the controls of fields whose value differs from the game's own file: a thin bar in the

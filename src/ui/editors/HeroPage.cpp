@@ -97,8 +97,8 @@ HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state
         }, this);
         marks->onRestore(
             [this, list](const QByteArray& entry) {
-                const qsizetype colon = entry.indexOf(':');
-                editor_.add(list, {colon < 0 ? entry : entry.left(colon), colon < 0 ? QByteArray() : entry.mid(colon + 1)});
+                const auto [id, mastery] = fields::splitListEntry(entry);
+                editor_.add(list, {id, mastery});
                 showList(list);
                 noteEdits();
             },
@@ -330,7 +330,7 @@ QList<EditorPage::ShownValue> HeroPage::moreShownValues()
         const Group group = herolooks::groups[g];
         QComboBox* box = appearance_[g];
         const QStringList names = herolooks::names(group);
-        const QString key = QString::fromLatin1(group == Group::Look ? "look" : group == Group::Stand ? "stand" : "trail");
+        const QString key = herolooks::key(group);
         // A save writes a row chosen other than the one loaded; else the file keeps its lines.
         // (A look no row stands for reads as empty, as the editor reads it.)
         const auto now = [this, g, box, names] {

@@ -81,5 +81,4 @@ private:
     HeroListBox* perks_;
     HeroListBox* spells_;
     ListMarks* listMarks_[3] = {};
-    QList<ListChange> listChanges_;
 };

@@ -71,8 +71,8 @@ SpellListDialog::SpellListDialog(CreatureEditor& editor, QWidget* parent)
     marks_ = new ListMarks(ValueListEditor1, missing, [this] { return editor_.lists().value(0).second; }, this);
     marks_->onRestore(
         [this](const QByteArray& entry) {
-            const qsizetype colon = entry.indexOf(':');
-            editor_.addSpell(colon < 0 ? entry : entry.left(colon), colon < 0 ? QByteArray() : entry.mid(colon + 1));
+            const auto [spell, mastery] = fields::splitListEntry(entry);
+            editor_.addSpell(spell, mastery);
             refresh();
             emit spellsChanged();
         },
