@@ -302,6 +302,18 @@ QString HeroClassEditor::overHundred(const QString& entry, bool skills, qint64 t
         .arg(total);
 }
 
+QString HeroClassEditor::whySumsBlockSaving(const QString& entry, qint64 skills, qint64 attributes)
+{
+    QStringList why;
+    if (skills > 100)
+        why << overHundred(entry, true, skills);
+    if (attributes > 100)
+        why << overHundred(entry, false, attributes);
+    return why.isEmpty() ? QString()
+                         : why.join('\n') + text::pick(QStringLiteral(". Zmniejsz szanse, aby zapisać."),
+                                                       QStringLiteral(". Lower the chances to save."));
+}
+
 EditorKind heroClassKind()
 {
     EditorKind kind;

@@ -54,6 +54,9 @@ public:
     static qint64 sum(const FieldValues& values, const QStringList& keys);
     // What is wrong with entry when its skill (or attribute) chances add up to total, past 100.
     static QString overHundred(const QString& entry, bool skills, qint64 total);
+    // Why entry cannot be saved with these sums of its skill and attribute chances, one line for
+    // each past 100 and the advice after them; empty when both can be saved.
+    static QString whySumsBlockSaving(const QString& entry, qint64 skills, qint64 attributes);
 
     // The skills of the record loaded last that no key stands for, by identifier, with their
     // chances: shown and counted in the skill sum, never written.

@@ -252,17 +252,9 @@ void HeroClassPage::showSums()
         colour(group.percent, sumColour(group.sum));
     }
     // A save the sums keep from running says why, beside the button and on it.
-    QStringList why;
-    if (editor_.isLoaded()) {
-        if (skills > 100)
-            why << HeroClassEditor::overHundred(editor_.entry(), true, skills);
-        if (attributes > 100)
-            why << HeroClassEditor::overHundred(editor_.entry(), false, attributes);
-    }
-    const QString reason = why.isEmpty() ? QString()
-                                         : why.join('\n') + text::pick(QStringLiteral(". Zmniejsz szanse, aby zapisać."),
-                                                                        QStringLiteral(". Lower the chances to save."));
-    Button12->setEnabled(editor_.isLoaded() && why.isEmpty());
+    const QString reason =
+        editor_.isLoaded() ? HeroClassEditor::whySumsBlockSaving(editor_.entry(), skills, attributes) : QString();
+    Button12->setEnabled(editor_.isLoaded() && reason.isEmpty());
     Button12->setToolTip(reason);
     if (!reason.isEmpty())
         statusLine()->setText(reason);
