@@ -1,6 +1,6 @@
 #include "cli/CheckCommand.h"
 
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/mods/ModCheck.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "cli/ConflictsCommand.h"
 
-#include "core/database/Conflicts.h"
+#include "core/mods/Conflicts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "cli/DiffCommand.h"
 
 #include "cli/EditScript.h"
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 

@@ -1,9 +1,8 @@
 #include "cli/EditScript.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/document/FileCommit.h"
 #include "core/document/SystemFiles.h"
 #include "core/document/WorkFolderLock.h"
@@ -65,7 +64,7 @@ QStringList tokenize(const QString& line)
 
 } // namespace
 
-std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry)
+std::unique_ptr<EditedFile> open(const Workspace& state, const EditorKind& kind, const QString& entry)
 {
     try {
         return kind.open(state, entry);
@@ -179,7 +178,7 @@ QList<EditLine> parseBatch(const QByteArray& text)
 
 namespace {
 
-QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
+QStringList applyInSession(const Workspace& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
 {
     // No other run writes the work folder from the first read to the last rename.
     EditSession session(state.workFolder);
@@ -286,7 +285,7 @@ QStringList applyInSession(const AppState& state, const QList<EditLine>& edits, 
 
 } // namespace
 
-QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
+QStringList apply(const Workspace& state, const QList<EditLine>& edits, bool replace, QStringList* notes)
 {
     // What the core refuses, with the options that offer a way out.
     try {

@@ -10,7 +10,7 @@
 
 class EditedFile;
 
-struct AppState;
+struct Workspace;
 struct EditorKind;
 
 // One edit of one entry: `KIND NAME KEY=VALUE...`, its pairs in the order given.
@@ -40,7 +40,7 @@ inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
 // stands in double quotes, with \" and \\ inside them.
 QList<EditLine> parseBatch(const QByteArray& text);
 // Opens an entry as the page does; a name that exists only with ".xdb" added says so.
-std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, const QString& entry);
+std::unique_ptr<EditedFile> open(const Workspace& state, const EditorKind& kind, const QString& entry);
 // Opens every entry once and applies the edits in order; each changed file is written once,
 // all or nothing, in one edit session. Returns the written paths in the order first edited. In
 // creator mode a file whose work-folder copy an earlier run edited refuses the batch (see
@@ -48,7 +48,7 @@ std::unique_ptr<EditedFile> open(const AppState& state, const EditorKind& kind, 
 // write start again from the game's file. Two entries whose targets differ
 // only in case (one game path) refuse the batch. notes, when given, gets what the written
 // paths have to say (other copies of their game path in the work folder).
-QStringList apply(const AppState& state, const QList<EditLine>& edits, bool replace = false,
+QStringList apply(const Workspace& state, const QList<EditLine>& edits, bool replace = false,
                   QStringList* notes = nullptr);
 
 } // namespace editscript

@@ -1,10 +1,10 @@
 #include "cli/PackCommand.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/StandardStreams.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/StandardStreams.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/Workspace.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
@@ -12,7 +12,7 @@
 #include <QDir>
 #include <cstdio>
 
-QString packMod(const AppState& state, const QString& modName, const QString& targetFolder, bool replace)
+QString packMod(const Workspace& state, const QString& modName, const QString& targetFolder, bool replace)
 {
     const QString target = targetFolder.isEmpty() ? state.workFolder
                                                   : folders::withTrailingSlash(QDir(targetFolder).absolutePath());

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct AppState;
+struct Workspace;
 
 // Packs the work folder into <target><name>.h5m as "Utwórz MOD" does and waits
 // for the archiver. An archive of that name is replaced only when replace is
@@ -10,4 +10,4 @@ struct AppState;
 // of 7-Zip goes to the error stream, as do, with a game database, the packed files
 // an installed archive would still override and those equal to the base game's. Throws KeldorianError with the archiver's
 // report when packing fails or is refused.
-QString packMod(const AppState& state, const QString& modName, const QString& targetFolder, bool replace);
+QString packMod(const Workspace& state, const QString& modName, const QString& targetFolder, bool replace);

@@ -5,20 +5,20 @@
 #include "cli/DiffCommand.h"
 #include "cli/EditScript.h"
 #include "cli/PackCommand.h"
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Settings.h"
-#include "core/app/StandardStreams.h"
-#include "core/app/Text.h"
-#include "core/app/Version.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/StandardStreams.h"
+#include "core/base/Text.h"
+#include "core/base/Version.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/IndexCache.h"
+#include "core/database/Workspace.h"
 #include "core/document/SystemFiles.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
 #include "core/mods/Differences.h"
 #include "core/mods/ModCheck.h"
+#include "core/session/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,7 +204,7 @@ QByteArray jsonString(const QByteArray& value)
     return array.mid(1, array.size() - 2);
 }
 
-void show(const AppState& state, const EditorKind& kind, const EditedFile& file, bool json)
+void show(const Workspace& state, const EditorKind& kind, const EditedFile& file, bool json)
 {
     // Only the fields the file holds: a hero class shows the skills its record has.
     FieldValues values = file.values();
@@ -250,7 +250,7 @@ QMap<QString, QString> listOptions(const EditorKind& kind, QStringList& args)
     return options;
 }
 
-void checkWorkFolder(const AppState& state)
+void checkWorkFolder(const Workspace& state)
 {
     const QString unsafe = state.unsafeWorkFolder(state.workFolder);
     if (!unsafe.isEmpty())
@@ -274,7 +274,7 @@ QByteArray readBatch(const QString& file)
 }
 
 // The index of the game a --game run opened.
-const std::shared_ptr<const GameIndex>& gameIndex(const AppState& state)
+const std::shared_ptr<const GameIndex>& gameIndex(const Workspace& state)
 {
     return static_cast<const GameDatabase&>(*state.database).sharedIndex();
 }
@@ -298,7 +298,7 @@ void sayGameNotes(const Database& game, bool verbose)
 // makeApplication makes the application object for a command that needs one.
 int run(QStringList args, const std::function<void()>& makeApplication)
 {
-    AppState state;
+    Workspace state;
     const auto program = takeOption(args, QStringLiteral("--program-folder"));
     const auto game = takeOption(args, QStringLiteral("--game"));
     const bool withMods = takeFlag(args, QStringLiteral("--with-mods"));

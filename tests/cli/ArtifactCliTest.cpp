@@ -1,5 +1,5 @@
 #include "cli/CliRun.h"
-#include "core/app/Version.h"
+#include "core/base/Version.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
 

@@ -1,7 +1,7 @@
 #include "cli/CliRun.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "core/app/Version.h"
+#include "core/base/Version.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

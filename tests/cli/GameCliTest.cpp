@@ -1,8 +1,8 @@
 #include "cli/CliRun.h"
 #include "support/ArchiveEntries.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "support/ArchiveEntries.h"
 #include "support/StandInProgram.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // else runs at the same time and however its input and output end.
 
 #include "cli/CliRun.h"
-#include "support/SampleFiles.h"
 #include "support/ArchiveEntries.h"
+#include "support/SampleFiles.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
 

@@ -1,6 +1,6 @@
 #include "support/Desktop.h"
 
-#include "core/app/Settings.h"
+#include "core/session/Settings.h"
 #include "ui/app/Shell.h"
 
 #include <QSettings>

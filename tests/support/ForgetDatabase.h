@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Settings.h"
+#include "core/session/Settings.h"
 
 // The window's database choice is the user's: a test that makes one leaves none behind.
 struct ForgetDatabase {

@@ -1,12 +1,12 @@
-#include "core/app/Text.h"
-#include "support/WidgetTests.h"
+#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/WidgetTests.h"
+#include "support/WindowsLacks.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
-#include "support/WindowsLacks.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/editors/EditedFile.h"
-#include "support/WidgetTests.h"
 #include "support/TempFolder.h"
+#include "support/WidgetTests.h"
 #include "ui/editors/FieldBinder.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
-#include "support/UnwritableFolder.h"
-#include "support/WidgetTests.h"
+#include "core/session/Settings.h"
+#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/UnwritableFolder.h"
+#include "support/WidgetTests.h"
+#include "support/WindowsLacks.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
-#include "support/WindowsLacks.h"
 
 #include <QApplication>
 #include <QCheckBox>

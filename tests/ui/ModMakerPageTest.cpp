@@ -1,15 +1,15 @@
 #include "core/mods/ModArchive.h"
-#include "support/WidgetTests.h"
 #include "support/ArchiveEntries.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
+#include "support/WidgetTests.h"
 #include "support/WindowsLacks.h"
 #include "ui/app/MainWindow.h"
-#include "ui/mods/ModManagerPage.h"
 #include "ui/app/Shell.h"
 #include "ui/mods/ModMakerPage.h"
+#include "ui/mods/ModManagerPage.h"
 
 #include <QDir>
 #include <QLabel>

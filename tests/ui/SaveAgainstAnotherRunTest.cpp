@@ -1,4 +1,4 @@
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/editors/EditedFile.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"

@@ -1,5 +1,5 @@
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "support/SampleFiles.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"

@@ -1,6 +1,6 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/ArtifactTableEditor.h"
 #include "core/editors/BuildingEditor.h"
@@ -208,7 +208,7 @@ TEST_F(ArtifactEditorTest, EveryEditorRefusesASaveWithNoFileLoaded)
         }
         EXPECT_THROW(file->destination(workFolder()), NothingWritten);
     }
-    AppState state;
+    Workspace state;
     state.programFolder = program.path();
     state.workFolder = workFolder();
     ArtifactTableEditor artifacts;
@@ -230,7 +230,7 @@ TEST_F(ArtifactEditorTest, EveryEditorRefusesASaveWithNoFileLoaded)
 TEST(ArtifactListFolder, FollowsTheWorkMode)
 {
     TempFolder work;
-    AppState state;
+    Workspace state;
     state.programFolder = "/opt/game";
     state.workFolder = work.path() + '/';
     EXPECT_EQ(state.source()->location(ArtifactEditor::relativeFolder()), "/opt/game/GameMechanics/Artifact");

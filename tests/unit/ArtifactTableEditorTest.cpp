@@ -1,7 +1,8 @@
 // The artifact table editor, and with it the run's table that both central tables share.
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/ArtifactTableEditor.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
@@ -36,7 +37,7 @@ protected:
 
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
@@ -55,14 +56,14 @@ TEST_F(ArtifactTableEditorTest, EveryRecordLoadsAndSavesEveryFieldAtItsLine)
             const Field& field = table.fields()[f];
             const int line = base + recordOffsets[f];
             ASSERT_EQ(table.lineOf(field.key), line) << field.key.toStdString();
-            EXPECT_EQ(table.value(field.key), fields::read(before[line].trimmed()).value());
+            EXPECT_EQ(table.value(field.key), linegrammar::value(before[line].trimmed()).value());
             // A value of this record alone, valid for the field.
             const QByteArray value = field.codec == Codec::Rows ? field.rows->idAt(p % field.rows->size())
                                    : field.codec == Codec::Flag ? QByteArray(p % 2 ? "true" : "false")
                                    : field.form == NumberForm::SignedWhole ? QByteArray::number(p * 100 + f - 50)
                                                                             : QByteArray::number(p * 100 + f);
             values.append({field.key, value});
-            expected[line] = *fields::rewrite(before[line].chopped(1), field.tag, value) + '\r';
+            expected[line] = *linegrammar::rewrite(before[line].chopped(1), field.tag, value) + '\r';
         }
         table.save(values, state);
     }

@@ -1,5 +1,5 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
 #include "core/editors/BuildingEditor.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
@@ -227,7 +227,7 @@ TEST_F(BuildingEditorTest, AMissingSearchedLineStopsTheLoadAndKeepsTheBuildingSh
 
 TEST(BuildingKind, ListsAPairsFolderOrNothingAndRefusesUnknownNames)
 {
-    AppState state;
+    Workspace state;
     state.programFolder = QStringLiteral(KELDORIAN_SAMPLE);
     const EditorKind& kind = editorKind("building");
     EXPECT_EQ(kind.list(state, {{"town", "Haven"}, {"building", "Town_Hall"}}), QStringList{"TownHall.xdb"});

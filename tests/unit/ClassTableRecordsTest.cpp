@@ -1,5 +1,5 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
 #include "core/editors/HeroClassEditor.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/Kinds.h"
@@ -25,7 +25,7 @@ protected:
 
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 } // namespace

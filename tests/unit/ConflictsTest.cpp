@@ -1,9 +1,9 @@
-#include "core/app/Text.h"
-#include "core/database/Conflicts.h"
+#include "core/base/Text.h"
+#include "core/mods/Conflicts.h"
 #include "support/LocalTimeZone.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/SpellTables.h"
 #include "support/TempFolder.h"
@@ -388,7 +388,7 @@ TEST(CreatureEditor, ListFolderFollowsTheWorkMode)
 {
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
     state.programFolder = program.path();
     state.workFolder = work.path() + '/';
     const QString renegates = QStringLiteral("GameMechanics/Creature/Creatures/Haven/Renegates");

@@ -1,5 +1,5 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 #include "support/TempFolder.h"
@@ -109,7 +109,7 @@ TEST(EntriesOf, AFileOfAKindGivesItsEntriesAndOtherFilesNone)
 TEST(EntriesOf, EveryEntryTheKindsListFromTheSampleIsFoundFromItsFilesPath)
 {
     // What each kind lists for every choice of its options, as show names it...
-    AppState state;
+    Workspace state;
     state.programFolder = QStringLiteral(KELDORIAN_SAMPLE);
     QSet<QString> listed;
     for (const EditorKind& kind : editorKinds()) {

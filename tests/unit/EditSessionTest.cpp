@@ -1,11 +1,11 @@
 // The edit session: what it reads of the work folder, once, against what the disk holds, and
 // what its refusals carry.
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/document/LineDocument.h"
+#include "core/document/WorkFolder.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/ArtifactTableEditor.h"
 #include "core/editors/EditSession.h"
@@ -38,8 +38,8 @@ void expectSameAsTheDisk(EditSession& session, const QString& workFolder, const 
     SCOPED_TRACE(when);
     for (const char* each : named) {
         const QString relative = QString::fromUtf8(each);
-        const folders::WorkCopy fresh = folders::workCopy(workFolder, relative);
-        const folders::WorkCopy kept = session.workCopy(relative);
+        const workfolder::WorkCopy fresh = workfolder::workCopy(workFolder, relative);
+        const workfolder::WorkCopy kept = session.workCopy(relative);
         EXPECT_EQ(kept.path, fresh.path) << each;
         EXPECT_EQ(kept.copies, fresh.copies) << each;
         EXPECT_EQ(session.note(kept.path), fresh.note()) << each;
@@ -86,7 +86,7 @@ TEST(EditSession, ARefusalSaysWhatIsAtStakeAndNamesNoWayOut)
     TempFolder work;
     program.write("GameMechanics/RefTables/Artifacts.xdb", sampleFile("GameMechanics/RefTables/Artifacts.xdb"));
     program.write("GameMechanics/Artifact/Wand.xdb", sampleFile("GameMechanics/Artifact/WandOfSparks.xdb"));
-    AppState state;
+    Workspace state;
     state.programFolder = program.path();
     state.databaseFolder = program.file("GameMechanics");
     state.workFolder = work.path() + '/';

@@ -1,7 +1,9 @@
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Settings.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/document/FolderListing.h"
 #include "core/document/LineDocument.h"
+#include "core/document/WorkFolder.h"
+#include "core/session/Settings.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
 
@@ -27,18 +29,8 @@ TEST(Folders, ListsMatchingFilesByNameIgnoringCase)
     TempFolder dir;
     for (const char* name : {"b.xdb", "A.xdb", "c.XDB", "notes.txt", "sub/d.xdb"})
         dir.write(name, "x");
-    EXPECT_EQ(folders::listFiles(dir.path(), {"*.xdb"}), QStringList({"A.xdb", "b.xdb", "c.XDB"}));
-    EXPECT_THROW(folders::listFiles(dir.file("none"), {"*.xdb"}), KeldorianError);
-}
-
-TEST(Folders, SavesIntoTheWorkFolderMakingItsFolders)
-{
-    TempFolder work;
-    const LineDocument doc = LineDocument::fromBytes("a\nb");
-    const QString path = folders::saveToWorkFolder(work.path() + '/', "GameMechanics/Artifact", "X.xdb", doc);
-    EXPECT_EQ(path, work.file("GameMechanics/Artifact/X.xdb"));
-    EXPECT_EQ(work.read("GameMechanics/Artifact/X.xdb"), "a\r\nb");
-    EXPECT_THROW(folders::saveToWorkFolder(QString(), "GameMechanics", "X.xdb", doc), KeldorianError);
+    EXPECT_EQ(folderlisting::files(dir.path(), {"*.xdb"}), QStringList({"A.xdb", "b.xdb", "c.XDB"}));
+    EXPECT_THROW(folderlisting::files(dir.file("none"), {"*.xdb"}), KeldorianError);
 }
 
 // The game compares paths without case: a save of a game path finds the work folder's copy in
@@ -47,7 +39,7 @@ TEST(Folders, OneGamePathHasOneWorkCopyWhateverItsCase)
 {
     TempFolder work;
     const QString folder = work.path() + '/';
-    const auto written = [&](const char* relative) { return folders::workPath(folder, QString::fromUtf8(relative)); };
+    const auto written = [&](const char* relative) { return workfolder::workPath(folder, QString::fromUtf8(relative)); };
 
     // Nothing there yet: the path as named.
     EXPECT_EQ(written("GameMechanics/Artifact/Boots.xdb"), work.file("GameMechanics/Artifact/Boots.xdb"));
@@ -68,7 +60,7 @@ TEST(Folders, OneGamePathHasOneWorkCopyWhateverItsCase)
                           Case{"mapobjects/haven/żÓŁW.XDB", "MapObjects/Haven/Żółw.xdb"},
                           Case{"MapObjects/Haven/Zolw.xdb", "MapObjects/Haven/Zolw.xdb"}}) {
         EXPECT_EQ(written(c.named), work.file(QString::fromUtf8(c.copy))) << c.named;
-        EXPECT_TRUE(folders::workCopy(folder, QString::fromUtf8(c.named)).note().isEmpty()) << c.named;
+        EXPECT_TRUE(workfolder::workCopy(folder, QString::fromUtf8(c.named)).note().isEmpty()) << c.named;
     }
 
     // A folder of the file's name is no copy of it.
@@ -92,16 +84,16 @@ TEST(Folders, OfSeveralCopiesInDifferentCaseTheFirstByNameIsWrittenAndNamed)
                              work.file("GameMechanics/artifact/BOOTSOFTHEROAD.xdb")};
     for (const char* named : {"GameMechanics/Artifact/BootsOfTheRoad.xdb", "gamemechanics/artifact/bootsoftheroad.xdb",
                               "GameMechanics/artifact/BOOTSOFTHEROAD.xdb"}) {
-        const folders::WorkCopy copy = folders::workCopy(folder, QString::fromUtf8(named));
+        const workfolder::WorkCopy copy = workfolder::workCopy(folder, QString::fromUtf8(named));
         EXPECT_EQ(copy.path, copies.first()) << named;
         EXPECT_EQ(copy.copies, copies) << named;
         for (const QString& each : copies)
             EXPECT_TRUE(copy.note().contains(QDir::toNativeSeparators(each))) << copy.note().toStdString();
-        EXPECT_EQ(folders::workCopyNote(folder, copy.path), copy.note());
+        EXPECT_EQ(workfolder::workCopyNote(folder, copy.path), copy.note());
     }
-    EXPECT_EQ(folders::workPath(folder, "GameMechanics/ARTIFACT/sword.xdb"),
+    EXPECT_EQ(workfolder::workPath(folder, "GameMechanics/ARTIFACT/sword.xdb"),
               work.file("GameMechanics/artifact/Sword.xdb"));
-    EXPECT_TRUE(folders::workCopyNote(folder, work.file("GameMechanics/artifact/Sword.xdb")).isEmpty());
+    EXPECT_TRUE(workfolder::workCopyNote(folder, work.file("GameMechanics/artifact/Sword.xdb")).isEmpty());
 }
 
 TEST(Folders, AWorkFolderInsideTheProgramFolderIsRefusedHoweverItIsNamed)
@@ -116,12 +108,12 @@ TEST(Folders, AWorkFolderInsideTheProgramFolderIsRefusedHoweverItIsNamed)
     for (const char* work : {"program", "program/GameMechanics/Sub", "link/GameMechanics/Sub/Deeper", "link/",
                              "elsewhere/mechanics", "link/MapObjects"}) {
         SCOPED_TRACE(work);
-        EXPECT_FALSE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
-        EXPECT_FALSE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), dir.file("link")).isEmpty());
+        EXPECT_FALSE(workfolder::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
+        EXPECT_FALSE(workfolder::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), dir.file("link")).isEmpty());
     }
     for (const char* work : {"elsewhere", "link/Other", "programs"}) {
         SCOPED_TRACE(work);
-        EXPECT_TRUE(folders::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
+        EXPECT_TRUE(workfolder::unsafeWorkFolder(dir.file(QString::fromLatin1(work)), program).isEmpty());
     }
 }
 

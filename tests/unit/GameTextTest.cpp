@@ -1,4 +1,4 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/database/Database.h"
 #include "core/database/References.h"
 #include "core/document/GameText.h"

@@ -1,5 +1,6 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/HeroClassEditor.h"
 #include "support/TempFolder.h"
 
@@ -24,7 +25,7 @@ protected:
 
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 TEST_F(HeroClassEditorTest, EveryClassLoadsAndSavesEveryChanceAtItsLine)
@@ -50,11 +51,11 @@ TEST_F(HeroClassEditorTest, EveryClassLoadsAndSavesEveryChanceAtItsLine)
             if (field.place.rule == Place::Rule::After && field.tag == "Prob") {
                 EXPECT_EQ(before[line - 1].chopped(1), field.place.text);
             }
-            EXPECT_EQ(table.value(field.key), fields::read(before[line]).value());
+            EXPECT_EQ(table.value(field.key), linegrammar::value(before[line]).value());
             // Small chances keep both sums at 100 or less.
             const QByteArray value = QByteArray::number(p + 1);
             values.append({field.key, value});
-            expected[line] = *fields::rewrite(before[line].chopped(1), field.tag, value) + '\r';
+            expected[line] = *linegrammar::rewrite(before[line].chopped(1), field.tag, value) + '\r';
         }
         table.save(values, state);
     }

@@ -1,4 +1,5 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/Towns.h"
@@ -121,7 +122,7 @@ TEST(HeroEditor, EverySampleHeroSavesUnchangedExceptForLineBreaks)
         editor.load(QStringLiteral(KELDORIAN_SAMPLE) + '/' + relative, row);
         // Every field sits on a line of its own tag.
         for (const Field& field : HeroEditor::table())
-            EXPECT_TRUE(fields::holdsTag(editor.document().line(editor.lineOf(field.key)), field.tag)) << field.key.toStdString();
+            EXPECT_TRUE(linegrammar::holdsTag(editor.document().line(editor.lineOf(field.key)), field.tag)) << field.key.toStdString();
         // The save writes every recognised look, stand and trail again, and every field.
         for (const herolooks::Group group : herolooks::groups) {
             if (const std::optional<int> shown = editor.appearance(group))

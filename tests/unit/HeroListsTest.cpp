@@ -1,7 +1,7 @@
 // The hero's skill, perk and spell lists: each edit changes only its entry's lines.
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/HeroTables.h"
 #include "core/editors/Towns.h"

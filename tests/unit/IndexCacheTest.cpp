@@ -1,4 +1,4 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/IndexCache.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,8 @@
 // Files laid out otherwise than the editors expect: each either has exactly the right lines
 // rewritten or is refused with a message naming the line; no value ever lands in another element.
 
-#include "core/Error.h"
+#include "core/base/Error.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/FieldTable.h"
@@ -47,18 +48,18 @@ TEST(FieldLines, HoldTagOnlyForThatElement)
         {"\t<!-- <Gold> -->", false},   {"<Gold", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fields::holdsTag(c.line, "Gold"), c.holds) << c.line;
+        EXPECT_EQ(linegrammar::holdsTag(c.line, "Gold"), c.holds) << c.line;
 }
 
 TEST(FieldLines, SelfClosingElementsReadEmptyAndOpenForAValue)
 {
-    EXPECT_EQ(fields::read("\t<Wood/>"), QByteArray());
-    EXPECT_EQ(fields::read("\t<Wood />"), QByteArray());
-    EXPECT_EQ(fields::read("\t<Wood>3</Wood>"), QByteArray("3"));
-    EXPECT_EQ(fields::read("\t<Wood>3"), std::nullopt);
-    EXPECT_EQ(fields::rewrite("\t\t<Wood />", "Wood", "7"), QByteArray("\t\t<Wood>7</Wood>"));
-    EXPECT_EQ(fields::rewrite("\t\t<Wood />", "Wood", ""), QByteArray("\t\t<Wood />"));
-    EXPECT_EQ(fields::rewrite("\t<Wood>3<!-- x -->", "Wood", "4"), std::nullopt);
+    EXPECT_EQ(linegrammar::value("\t<Wood/>"), QByteArray());
+    EXPECT_EQ(linegrammar::value("\t<Wood />"), QByteArray());
+    EXPECT_EQ(linegrammar::value("\t<Wood>3</Wood>"), QByteArray("3"));
+    EXPECT_EQ(linegrammar::value("\t<Wood>3"), std::nullopt);
+    EXPECT_EQ(linegrammar::rewrite("\t\t<Wood />", "Wood", "7"), QByteArray("\t\t<Wood>7</Wood>"));
+    EXPECT_EQ(linegrammar::rewrite("\t\t<Wood />", "Wood", ""), QByteArray("\t\t<Wood />"));
+    EXPECT_EQ(linegrammar::rewrite("\t<Wood>3<!-- x -->", "Wood", "4"), std::nullopt);
 }
 
 TEST_F(LayoutSafety, EveryLayoutEndsInTheRightLinesOrARefusalNamingTheLine)

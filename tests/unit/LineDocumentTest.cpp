@@ -1,5 +1,6 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/document/LineDocument.h"
+#include "core/document/LineGrammar.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -47,54 +48,57 @@ TEST(LineDocument, SplitsOnEveryLineBreakAndSavesWithCrLf)
     }
 }
 
-TEST(LineDocument, ReadsTheTextBetweenTheFirstCloseAndTheNextOpenMarker)
+TEST(LineGrammar, ReadsTheTextBetweenTheFirstCloseAndTheNextOpenMarker)
 {
-    const LineDocument doc = LineDocument::fromBytes("<?xml?>\n"
-                                                     "\t<Gold>1500</Gold>\n"
-                                                     "\t<Empty></Empty>\n"
-                                                     "\t<Pad>  7 </Pad>\n"
-                                                     "\t<Ref href=\"/a.xdb#xpointer(/R)\">v&amp;w</Ref>\n");
-    EXPECT_EQ(doc.readValue(1), "1500");
-    EXPECT_EQ(doc.readValue(2), "");
-    EXPECT_EQ(doc.readValue(3), "  7 ");
-    EXPECT_EQ(doc.readValue(4), "v&amp;w");
+    EXPECT_EQ(linegrammar::value("\t<Gold>1500</Gold>"), "1500");
+    EXPECT_EQ(linegrammar::value("\t<Empty></Empty>"), "");
+    EXPECT_EQ(linegrammar::value("\t<Pad>  7 </Pad>"), "  7 ");
+    EXPECT_EQ(linegrammar::value("\t<Ref href=\"/a.xdb#xpointer(/R)\">v&amp;w</Ref>"), "v&amp;w");
+    EXPECT_EQ(linegrammar::value("\t<Tag/>"), "");
 }
 
-TEST(LineDocument, RewritesOnlyTheValueAndKeepsHeadAndTail)
+TEST(LineGrammar, RewritesOnlyTheValueAndKeepsHeadAndTail)
 {
-    LineDocument doc = LineDocument::fromBytes("x\n\t\t\t\t\t\t<SkillID>HERO_SKILL_LEADERSHIP</SkillID>\n"
-                                               "\t<Empty></Empty>\n");
-    doc.replaceValue(1, "HERO_SKILL_LUCK");
-    doc.replaceValue(2, "<&>");
-    EXPECT_EQ(doc.line(1), "\t\t\t\t\t\t<SkillID>HERO_SKILL_LUCK</SkillID>");
-    EXPECT_EQ(doc.line(2), "\t<Empty><&></Empty>");
-    EXPECT_EQ(doc.count(), 3);
+    EXPECT_EQ(linegrammar::rewrite("\t\t\t\t\t\t<SkillID>HERO_SKILL_LEADERSHIP</SkillID>", "SkillID", "HERO_SKILL_LUCK"),
+              "\t\t\t\t\t\t<SkillID>HERO_SKILL_LUCK</SkillID>");
+    EXPECT_EQ(linegrammar::rewrite("\t<Empty></Empty>", "Empty", "<&>"), "\t<Empty><&></Empty>");
+    // A self-closing element opens for a value and stays as it is for none.
+    EXPECT_EQ(linegrammar::rewrite("\t<Tag/>", "Tag", "9"), "\t<Tag>9</Tag>");
+    EXPECT_EQ(linegrammar::rewrite("\t<Tag/>", "Tag", ""), "\t<Tag/>");
 }
 
-TEST(LineDocument, RewritingTheLastLineWithoutBreakAddsOne)
+TEST(LineGrammar, LinesWithoutMarkersGiveNoValueAndTakeNone)
 {
-    LineDocument doc = LineDocument::fromBytes("x\n<A>1</A>");
-    doc.replaceValue(1, "2");
-    EXPECT_EQ(doc.toBytes(), "x\r\n<A>2</A>\r\n");
-}
-
-TEST(LineDocument, LinesWithoutMarkersAreRefusedAndLeftAsTheyWere)
-{
-    LineDocument doc = LineDocument::fromBytes("<?xml?>\n\t<Tag/>\n\t<Open>text\n\t<A>1</A>\n", "/game/Thing.xdb");
-    const QByteArray before = doc.toBytes();
-    for (int n : {1, 2, 4, 99, -1}) {
-        EXPECT_THROW(doc.replaceValue(n, "9"), KeldorianError) << n;
-        EXPECT_EQ(doc.toBytes(), before);
+    for (const char* line : {"\t<Open>text", "plain", "", "\t</Close"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(linegrammar::value(line));
+        EXPECT_FALSE(linegrammar::rewrite(line, "Open", "9"));
     }
-    EXPECT_THROW(doc.readValue(1), KeldorianError);
-    EXPECT_THROW(doc.readValue(7), KeldorianError);
-    try {
-        doc.readValue(1);
-        FAIL() << "a line without a value was read";
-    } catch (const KeldorianError& e) {
-        // The message names the file and the line as a person counts them.
-        EXPECT_TRUE(e.message().contains("Thing.xdb")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(" 2")) << e.message().toStdString();
+}
+
+TEST(LineGrammar, TellsTheTagALineHolds)
+{
+    EXPECT_TRUE(linegrammar::holdsTag("\t\t<Item>", "Item"));
+    EXPECT_TRUE(linegrammar::holdsTag("<Item/>", "Item"));
+    EXPECT_TRUE(linegrammar::holdsTag(" <Item href=\"\"/>", "Item"));
+    EXPECT_FALSE(linegrammar::holdsTag("<Items>", "Item"));
+    EXPECT_FALSE(linegrammar::holdsTag("</Item>", "Item"));
+    EXPECT_FALSE(linegrammar::holdsTag("<Item", "Item"));
+}
+
+TEST(LineDocument, FailingAtALineNamesTheFileAndTheLineAsAPersonCountsThem)
+{
+    const LineDocument doc = LineDocument::fromBytes("<?xml?>\n\t<Tag/>\n", "/game/Thing.xdb");
+    for (int n : {1, 7, -1}) {
+        try {
+            doc.failAt(n, "a value");
+            FAIL() << "failAt returned";
+        } catch (const KeldorianError& e) {
+            EXPECT_TRUE(e.message().contains("Thing.xdb")) << e.message().toStdString();
+            if (n == 1) {
+                EXPECT_TRUE(e.message().contains(" 2")) << e.message().toStdString();
+            }
+        }
     }
 }
 
@@ -211,7 +215,7 @@ TEST(LineDocument, CopiesReadTheSameBytesAndKeepTheirEditsApart)
     const QByteArray bytes = "<?xml?>\r\n<A>\r\n\t<B>1</B>\r\n\t<C>2</C>\r\n</A>\r\n";
     const LineDocument original = LineDocument::fromBytes(bytes);
     LineDocument copy = original;
-    copy.replaceValue(2, "7");
+    copy.setLine(2, "\t<B>7</B>");
     copy.insertLine(0, "first");
     copy.removeLine(4);
 

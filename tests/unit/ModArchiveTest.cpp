@@ -1,4 +1,4 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/document/LineDocument.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"

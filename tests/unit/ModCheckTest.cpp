@@ -1,4 +1,4 @@
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/database/GameIndex.h"
 #include "core/mods/Differences.h"
 #include "core/mods/ModCheck.h"

@@ -1,5 +1,5 @@
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/mods/ModName.h"
 
 #include <gtest/gtest.h>

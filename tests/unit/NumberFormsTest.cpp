@@ -1,10 +1,11 @@
 // Every number field of every kind takes the values of its form and refuses the rest, by the
 // command line's check and by every edit; a value the file already holds goes back untouched.
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/document/LineDocument.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/Kinds.h"
 #include "support/TempFolder.h"
 
@@ -75,7 +76,7 @@ protected:
 
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 TEST_F(NumberForms, EveryNumberFieldTakesItsFormAndTheCommandLineNamesKeyAndForm)
@@ -127,7 +128,7 @@ TEST_F(NumberForms, AStoredOddValueGoesBackUntouchedAndATypedOneMustFit)
             // The program's file holds a value the field's form does not take.
             LineDocument stored = LineDocument::load(file->path());
             const int line = file->lineOf(field.key);
-            stored.setLine(line, *fields::rewrite(stored.lineView(line), field.tag, odd));
+            stored.setLine(line, *linegrammar::rewrite(stored.lineView(line), field.tag, odd));
             QFile out(file->path());
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(stored.toBytes());
@@ -137,7 +138,7 @@ TEST_F(NumberForms, AStoredOddValueGoesBackUntouchedAndATypedOneMustFit)
             EXPECT_EQ(file->value(field.key), odd);
             // Every value as loaded goes back; the odd one stays on its line.
             EXPECT_NO_THROW(file->edit(file->values()));
-            EXPECT_EQ(fields::read(file->document().lineView(line)), odd);
+            EXPECT_EQ(linegrammar::value(file->document().lineView(line)), odd);
             EXPECT_THROW(file->edit({{field.key, "abc"}}), UsageError);
             EXPECT_THROW(file->edit({{field.key, odd + "0"}}), UsageError);
             EXPECT_EQ(file->value(field.key), odd);

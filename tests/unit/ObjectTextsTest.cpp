@@ -1,7 +1,7 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/editors/EditSession.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
 #include "core/editors/EditedFile.h"
+#include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
 #include "support/TempFolder.h"
@@ -38,7 +38,7 @@ struct SampleState {
     }
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/mods/PackingWarnings.h"
 #include "support/TempFolder.h"
-#include "support/ZipWriter.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
 
 #include <QDateTime>
 #include <QFile>

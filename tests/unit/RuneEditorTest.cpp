@@ -1,8 +1,9 @@
 // Rune files of every layout the editor meets: the level line at 11, at 12 below a longer header,
 // and at 8 in the expansion's shorter header; the fields lie at the same distances from it.
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/RuneEditor.h"
 #include "support/FileChecks.h"
@@ -124,7 +125,7 @@ TEST_F(RuneEditorTest, EverySampleRuneSavesUnchangedUnderItsOwnName)
         levelLines << editor.lineOf("level");
         const QList<QByteArray> lines = linesOf(original);
         for (const auto& [key, offset] : fieldOffsets)
-            EXPECT_TRUE(fields::holdsTag(lines.value(editor.lineOf("level") + offset), fields::find(RuneEditor::table(), key).tag));
+            EXPECT_TRUE(linegrammar::holdsTag(lines.value(editor.lineOf("level") + offset), fields::find(RuneEditor::table(), key).tag));
         EXPECT_EQ(editor.save(editor.values(), workFolder()), work.file(relative));
         EXPECT_EQ(work.read(relative), withCrLf(original));
     }
@@ -144,7 +145,7 @@ TEST_F(RuneEditorTest, EveryFieldIsRewrittenAtItsLineAndNoOther)
         editor.save({{key, value}}, workFolder(), true);
         const QByteArray saved = work.read(runic + "RuneOfTest.(Spell).xdb");
         EXPECT_EQ(changedLines(original, saved), QList<int>{8 + offset});
-        EXPECT_EQ(fields::read(linesOf(saved).value(8 + offset)), value);
+        EXPECT_EQ(linegrammar::value(linesOf(saved).value(8 + offset)), value);
     }
 }
 
@@ -218,7 +219,7 @@ TEST_F(RuneEditorTest, OtherLayoutsChangeTheRightLinesOrAreRefusedNamingTheLine)
 
 TEST(RuneKind, ListsTheRunicMagicFolderAndOpensAPlainFileName)
 {
-    AppState state;
+    Workspace state;
     state.programFolder = QStringLiteral(KELDORIAN_SAMPLE);
     const EditorKind& kind = editorKind("rune");
     EXPECT_TRUE(kind.list(state, {}).contains("RuneOfCharge.(Spell).xdb"));

@@ -1,5 +1,6 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 #include "core/editors/SpellEditor.h"
@@ -116,7 +117,7 @@ TEST_F(SpellEditorTest, EachFieldIsRewrittenAtItsOwnLineAndNoOther)
         one.save({{c.key, c.value}}, workFolder(), true);
         const QByteArray saved = work.read("GameMechanics/Spell/Combat_Spells/LightMagic/Haste.xdb");
         EXPECT_EQ(changedLines(original, saved), QList<int>{one.lineOf(c.key)});
-        EXPECT_EQ(fields::read(linesOf(saved).value(one.lineOf(c.key))), c.value);
+        EXPECT_EQ(linegrammar::value(linesOf(saved).value(one.lineOf(c.key))), c.value);
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(SpellEditorTest, OnlyLinesThatBeginWithTheTabbedTagCount)
 TEST(SpellKind, ListsEachFolderAndNamesEntriesBySchool)
 {
     TempFolder work;
-    AppState state;
+    Workspace state;
     state.programFolder = QStringLiteral(KELDORIAN_SAMPLE);
     state.workFolder = work.path() + '/';
     const EditorKind& kind = editorKind("spell");

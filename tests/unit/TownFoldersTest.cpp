@@ -1,6 +1,6 @@
-#include "core/Error.h"
-#include "core/app/AppState.h"
+#include "core/base/Error.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/Workspace.h"
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/HeroEditor.h"
 #include "core/editors/Kinds.h"
@@ -42,7 +42,7 @@ protected:
 
     TempFolder program;
     TempFolder work;
-    AppState state;
+    Workspace state;
 };
 
 } // namespace

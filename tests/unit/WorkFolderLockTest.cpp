@@ -1,4 +1,4 @@
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/document/WorkFolderLock.h"
 #include "support/TempFolder.h"
 #include "support/UnwritableFolder.h"

@@ -1,6 +1,7 @@
 #include "core/database/Database.h"
 
-#include "core/app/Folders.h"
+#include "core/base/Folders.h"
+#include "core/document/FolderListing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,7 +46,7 @@ FolderDatabase::FolderDatabase(QString root) : root_(std::move(root)) {}
 
 QStringList FolderDatabase::list(const QString& folder, const QStringList& masks) const
 {
-    return folders::listFiles(location(folder), masks);
+    return folderlisting::files(location(folder), masks);
 }
 
 QStringList FolderDatabase::listTree(const QString& folder, const QStringList& masks) const
@@ -56,7 +57,7 @@ QStringList FolderDatabase::listTree(const QString& folder, const QStringList& m
     QDirIterator walk(top.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString sub = walk.next();
-        for (const QString& name : folders::listFiles(sub, masks))
+        for (const QString& name : folderlisting::files(sub, masks))
             deeper << top.relativeFilePath(folders::join(sub, name));
     }
     sortAsTree(deeper);

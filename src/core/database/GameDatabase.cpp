@@ -1,8 +1,8 @@
 #include "core/database/GameDatabase.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "core/database/GameIndex.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/database/ArchiveFile.h"
 #include "core/database/ArchiveTable.h"
 #include "core/database/IndexCache.h"

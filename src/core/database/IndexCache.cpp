@@ -1,6 +1,6 @@
 #include "core/database/IndexCache.h"
 
-#include "core/app/Settings.h"
+#include "core/base/ProgramName.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -89,8 +89,8 @@ QString folder()
     if (QCoreApplication::applicationName().isEmpty()) {
         const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         base = generic.isEmpty() ? QString()
-                                 : QStringLiteral("%1/%2/%3").arg(generic, QString::fromLatin1(settings::organisationName),
-                                                                  QString::fromLatin1(settings::applicationName));
+                                 : QStringLiteral("%1/%2/%3").arg(generic, QString::fromLatin1(programname::organisation),
+                                                                  QString::fromLatin1(programname::application));
     }
     return base.isEmpty() ? QString() : base + QStringLiteral("/game-index");
 }

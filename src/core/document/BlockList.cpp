@@ -1,8 +1,8 @@
 #include "core/document/BlockList.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/document/LineDocument.h"
-#include "core/editors/FieldTable.h"
+#include "core/document/LineGrammar.h"
 
 BlockList::BlockList(const LineDocument& doc, int line, const QByteArray& tag, int linesPerEntry)
     : tag_(tag), size_(linesPerEntry), open_(line)
@@ -10,7 +10,7 @@ BlockList::BlockList(const LineDocument& doc, int line, const QByteArray& tag, i
     const QByteArray text = doc.line(line);
     const QByteArray trimmed = text.trimmed();
     indent_ = text.left(text.indexOf('<'));
-    if (line < 0 || line >= doc.count() || !fields::holdsTag(text, tag)
+    if (line < 0 || line >= doc.count() || !linegrammar::holdsTag(text, tag)
         || (trimmed != '<' + tag + '>' && !trimmed.endsWith("/>")))
         doc.failAt(line, QStringLiteral("<%1> / <%1/>").arg(QString::fromUtf8(tag)));
     if (trimmed.endsWith("/>"))
@@ -25,7 +25,7 @@ BlockList::BlockList(const LineDocument& doc, int line, const QByteArray& tag, i
     if ((close_ - open_ - 1) % size_ != 0)
         doc.failAt(close_, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(closing)).arg(size_));
     for (int i = 0; i < count(); ++i) {
-        if (!fields::holdsTag(doc.lineView(entryLine(i)), "Item"))
+        if (!linegrammar::holdsTag(doc.lineView(entryLine(i)), "Item"))
             doc.failAt(entryLine(i), QStringLiteral("<Item>"));
     }
 }

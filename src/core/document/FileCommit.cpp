@@ -1,7 +1,7 @@
 #include "core/document/FileCommit.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/document/CommitJournal.h"
 #include "core/document/LineDocument.h"
 #include "core/document/SystemFiles.h"

@@ -1,7 +1,7 @@
 #include "core/document/GameText.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #include "core/document/LineDocument.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/document/FileCommit.h"
 #include "core/document/SystemFiles.h"
 
@@ -360,33 +360,6 @@ void LineDocument::failAt(int n, const QString& expected) const
     throw KeldorianError(text::pick(QStringLiteral("%1, wiersz %2: oczekiwano %3, a jest: %4"),
                                     QStringLiteral("%1, line %2: expected %3, found: %4"))
                              .arg(where).arg(n + 1).arg(expected, QString::fromUtf8(lineView(n).trimmed())));
-}
-
-QByteArray LineDocument::readValue(int n) const
-{
-    const QByteArrayView text = lineView(n);
-    const qsizetype open = text.indexOf('>');
-    const qsizetype close = open < 0 ? -1 : text.indexOf('<', open + 1);
-    if (n < 0 || n >= count() || close < 0)
-        failAt(n, text::pick("wartości między \">\" a \"<\"", "a value between \">\" and \"<\""));
-    return text.sliced(open + 1, close - open - 1).toByteArray();
-}
-
-void LineDocument::replaceValue(int n, const QByteArray& value)
-{
-    const QByteArrayView text = lineView(n);
-    const qsizetype headEnd = text.indexOf('>') + 1;
-    const qsizetype tail = headEnd > 0 ? text.indexOf("</", headEnd) : -1;
-    if (n < 0 || n >= count() || tail < 0)
-        failAt(n, text::pick("wartości między \">\" a \"</\"", "a value between \">\" and \"</\""));
-    const bool wasLast = n == count() - 1;
-    QByteArray rewritten;
-    rewritten.reserve(text.size() - (tail - headEnd) + value.size());
-    rewritten.append(text.first(headEnd)).append(value).append(text.sliced(tail));
-    setLine(n, rewritten);
-    // A rewritten last line is followed by a line break, as after delete and insert.
-    if (wasLast)
-        finalBreak_ = true;
 }
 
 int LineDocument::findLine(const QByteArray& prefix, int from) const

@@ -59,12 +59,6 @@ public:
     void insertLines(int i, const QList<QByteArray>& lines);
     void removeLine(int i);
     void clear();
-
-    // The text between the line's first ">" and the next "<".
-    QByteArray readValue(int n) const;
-    // Line n becomes its head (up to its first ">") + value + its tail (from its
-    // first "</"). Throws, leaving the line as it was, when the markers are missing.
-    void replaceValue(int n, const QByteArray& value);
     // The first line from `from` on that begins with prefix, or -1. Stops at the end.
     int findLine(const QByteArray& prefix, int from = 1) const;
 

@@ -1,7 +1,7 @@
 #include "core/editors/ArtifactEditor.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
+#include "core/base/Folders.h"
+#include "core/database/Workspace.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "core/editors/EditedFile.h"
 
-struct AppState;
+struct Workspace;
 
 // One artifact's own file under GameMechanics/Artifact: its class, price, value for the
 // computer player and merchant flag.

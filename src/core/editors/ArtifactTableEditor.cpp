@@ -81,11 +81,11 @@ EditorKind artifactRecordKind()
     kind.fields = &ArtifactTableEditor::table;
     kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
     kind.sharedFile = true;
-    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
         return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()).isEmpty() ? ArtifactTableEditor::entries() : QStringList();
     };
-    kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()); };
-    kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.emptyListNote = [](const Workspace& state) { return CentralTable::missingTable(state, ArtifactTableEditor::relativePath()); };
+    kind.load = [](EditedFile& editor, const Workspace& state, const QString& entry) {
         dynamic_cast<ArtifactTableEditor&>(editor).open(state, entry);
     };
     kind.open = entries::opening<ArtifactTableEditor>(kind);

@@ -1,10 +1,10 @@
 #include "core/editors/BuildingEditor.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
@@ -148,13 +148,13 @@ EditorKind buildingKind()
     kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Buildings); }},
                         {QStringLiteral("building"), &BuildingEditor::buildingFolderNames}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
         const QString folder = checkedListFolder(options.value(QStringLiteral("town")),
                                                  options.value(QStringLiteral("building")));
         // Not every town has every kind of building: a pair without its folder lists nothing.
         return state.source()->hasFolder(folder) ? entries::listed(state, folder) : QStringList();
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         const auto [townAndBuilding, name] = entries::split(entry, kind);
         const auto [town, building] = entries::split(townAndBuilding, kind);
         dynamic_cast<BuildingEditor&>(editor).load(

@@ -2,7 +2,7 @@
 
 #include "core/editors/EditedFile.h"
 
-struct AppState;
+struct Workspace;
 
 // One town building file under GameMechanics/TownBuildingSharedStats/<town>/<building>: its
 // purchase cost at fixed lines, the town level it needs and the creature it lets the player

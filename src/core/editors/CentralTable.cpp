@@ -1,8 +1,9 @@
 #include "core/editors/CentralTable.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/EditSession.h"
 
 #include <QDir>
@@ -30,12 +31,12 @@ bool closesItem(QByteArrayView line)
 // An <Item> that stays open on its line, so that a </Item> further down closes it.
 bool opensItem(QByteArrayView line)
 {
-    return fields::holdsTag(line, "Item") && !line.trimmed().endsWith("/>") && !line.contains("</Item>");
+    return linegrammar::holdsTag(line, "Item") && !line.trimmed().endsWith("/>") && !line.contains("</Item>");
 }
 
 } // namespace
 
-QString CentralTable::sourcePath(const AppState& state) const
+QString CentralTable::sourcePath(const Workspace& state) const
 {
     return state.source()->location(shape_.relativePath);
 }
@@ -49,7 +50,7 @@ void CentralTable::checkEntry(const LineDocument& table, const QString& entry) c
     }
 }
 
-QString CentralTable::missingTable(const AppState& state, const QString& relativePath)
+QString CentralTable::missingTable(const Workspace& state, const QString& relativePath)
 {
     const QString path = state.inWork(relativePath);
     if (state.workMode != WorkMode::Editor || QFileInfo::exists(path))
@@ -60,7 +61,7 @@ QString CentralTable::missingTable(const AppState& state, const QString& relativ
         .arg(QDir::toNativeSeparators(path));
 }
 
-LineDocument CentralTable::readTable(const AppState& state) const
+LineDocument CentralTable::readTable(const Workspace& state) const
 {
     const QString missing = missingTable(state, shape_.relativePath);
     if (!missing.isEmpty())
@@ -68,7 +69,7 @@ LineDocument CentralTable::readTable(const AppState& state) const
     return state.source()->document(shape_.relativePath);
 }
 
-void CentralTable::open(const AppState& state, const QString& entry)
+void CentralTable::open(const Workspace& state, const QString& entry)
 {
     // A name the shape lacks is refused before any table is read, when the shape is the list.
     if (recordsInShape())
@@ -80,7 +81,7 @@ void CentralTable::open(const AppState& state, const QString& entry)
     readRun(state, entry);
 }
 
-void CentralTable::readRun(const AppState& state, const QString& entry)
+void CentralTable::readRun(const Workspace& state, const QString& entry)
 {
     const QString path = sourcePath(state);
     LineDocument table = readTable(state);
@@ -169,9 +170,9 @@ void CentralTable::take(LineDocument doc, const QString& path, const QString& en
 TableRecord CentralTable::recordOf(const LineDocument& doc, const QString& entry) const
 {
     const auto namesEntry = [&](int line) {
-        if (!fields::holdsTag(doc.lineView(line), "ID"))
+        if (!linegrammar::holdsTag(doc.lineView(line), "ID"))
             return false;
-        const std::optional<QByteArray> id = fields::read(doc.lineView(line));
+        const std::optional<QByteArray> id = linegrammar::value(doc.lineView(line));
         return id && names(*id, entry);
     };
     // A record the expected layout has no place for is found by its <ID> line alone.
@@ -236,7 +237,7 @@ FieldValues CentralTable::valuesOf(const QString& entry) const
     FieldValues out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i] >= 0)
-            out.append({fields()[i].key, fields::read(document().lineView(lines[i])).value_or(QByteArray())});
+            out.append({fields()[i].key, linegrammar::value(document().lineView(lines[i])).value_or(QByteArray())});
     }
     return out;
 }
@@ -302,7 +303,7 @@ void CentralTable::checkTarget(const QString& target, bool replace) const
         checkNothingUndone(target);
 }
 
-QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
+QString CentralTable::save(const FieldValues& values, const Workspace& state, bool replace)
 {
     requireLoaded();
     const LineDocument before = document();

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-struct AppState;
+struct Workspace;
 
 // A save that would undo edits the work folder's table holds from an earlier run: the table,
 // when it was saved and its first line such edits are on.
@@ -55,10 +55,10 @@ public:
     Layout entryLines() const override { return layoutOf(document(), entry_); }
 
     // The table a run reads first: the work folder's in editor mode, else the program's.
-    QString sourcePath(const AppState& state) const;
+    QString sourcePath(const Workspace& state) const;
     // Why no record of the table at relativePath can be picked in state's work mode (editor
     // mode without the work folder's table), or nothing when they can. Lists show none then.
-    static QString missingTable(const AppState& state, const QString& relativePath);
+    static QString missingTable(const Workspace& state, const QString& relativePath);
     // The records a table holds, as its list names them: the shape's entries, unless the kind
     // reads them from the table itself (and then says so with recordsInShape).
     virtual QStringList recordsOf(const LineDocument& table) const
@@ -69,7 +69,7 @@ public:
     virtual bool recordsInShape() const { return true; }
     // Picks the record entry as a page does. Throws UsageError for a name not in the list and
     // KeldorianError for a table without the record; either way the table keeps what it had.
-    void open(const AppState& state, const QString& entry);
+    void open(const Workspace& state, const QString& entry);
     void focus(const QString& entry) override;
     // The next pick reads the work mode's table again.
     void startNewRun();
@@ -90,7 +90,7 @@ public:
     // the values then go onto the work mode's table. When another run has written the work
     // folder's table since this run read it, this run's edits are made again on that copy
     // (under the work folder's lock), or refused when they cannot be. All or nothing.
-    QString save(const FieldValues& values, const AppState& state, bool replace = false);
+    QString save(const FieldValues& values, const Workspace& state, bool replace = false);
 
 protected:
     // Whether the value of an <ID> line names entry.
@@ -108,13 +108,13 @@ protected:
 
 private:
     void checkEntry(const LineDocument& table, const QString& entry) const;
-    LineDocument readTable(const AppState& state) const;
+    LineDocument readTable(const Workspace& state) const;
     TableRecord recordOf(const LineDocument& doc, const QString& entry) const;
     void take(LineDocument doc, const QString& path, const QString& entry);
     // The records whose lines this run changed, and the one loaded last.
     QStringList editedEntries() const;
     void checkNothingUndone(const QString& target) const;
-    void readRun(const AppState& state, const QString& entry);
+    void readRun(const Workspace& state, const QString& entry);
     void catchUp(const QString& target);
 
     Shape shape_;

@@ -1,10 +1,11 @@
 #include "core/editors/CreatureEditor.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/document/BlockList.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Towns.h"
 
@@ -129,7 +130,7 @@ void CreatureEditor::load(LineDocument doc, int townRow, const QString& inTown)
     const int spellPoints = findSpellPoints(doc);
     const auto holdsSpellPoints = [&doc] {
         for (int i = 1; i < doc.count(); ++i) {
-            if (fields::holdsTag(doc.lineView(i), "SpellPoints"))
+            if (linegrammar::holdsTag(doc.lineView(i), "SpellPoints"))
                 return true;
         }
         return false;
@@ -165,7 +166,7 @@ QList<CreatureEditor::KnownSpell> CreatureEditor::knownSpells() const
         return out;
     const auto valueOf = [this](int line, QByteArrayView tag) {
         const QByteArrayView text = document().lineView(line);
-        return fields::holdsTag(text, tag) ? fields::read(text).value_or(QByteArray()) : QByteArray();
+        return linegrammar::holdsTag(text, tag) ? linegrammar::value(text).value_or(QByteArray()) : QByteArray();
     };
     for (int i = 0; i < block->count(); ++i) {
         const int first = block->entryLine(i);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-struct AppState;
+struct Workspace;
 
 // One creature file under GameMechanics/Creature/Creatures/<town>. The combat
 // values sit at fixed lines; mana, the elements, growth and costs sit at fixed

@@ -1,22 +1,23 @@
 #include "core/editors/EditSession.h"
 
 #include "core/document/FileCommit.h"
+#include "core/document/WorkFolder.h"
 #include "core/document/WorkFolderLock.h"
 #include "core/editors/EditedFile.h"
 
 EditSession::EditSession(const QString& workFolder)
     : workFolder_(workFolder),
       // Refuses an empty work folder before anything is locked.
-      lock_(std::make_unique<WorkFolderLock>(folders::workPath(workFolder, QString()))),
+      lock_(std::make_unique<WorkFolderLock>(workfolder::workPath(workFolder, QString()))),
       commit_(std::make_unique<FileCommit>(workFolder)), names_(workFolder)
 {
 }
 
 EditSession::~EditSession() = default;
 
-folders::WorkCopy EditSession::workCopy(const QString& relative)
+workfolder::WorkCopy EditSession::workCopy(const QString& relative)
 {
-    folders::WorkCopy copy = folders::workCopy(workFolder_, relative, &names_);
+    workfolder::WorkCopy copy = workfolder::workCopy(workFolder_, relative, &names_);
     // Writing a path leaves its other spellings as they are: what they have to say holds after
     // the commit too.
     notes_.insert(copy.path, copy.note());
@@ -47,7 +48,7 @@ void EditSession::stage(const QString& target, const std::function<void()>& writ
         write();
     } catch (...) {
         // It may have made some of the folders: what was read is read again when asked for.
-        names_ = folders::FolderNames(workFolder_);
+        names_ = workfolder::FolderNames(workFolder_);
         throw;
     }
     // Its folders are there now, made for it if they were not.
@@ -67,5 +68,5 @@ QString EditSession::note(const QString& target)
     const auto known = notes_.constFind(target);
     if (known != notes_.constEnd())
         return *known;
-    return folders::workCopyNote(workFolder_, target, &names_);
+    return workfolder::workCopyNote(workFolder_, target, &names_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Folders.h"
+#include "core/document/WorkFolder.h"
 
 #include <QHash>
 #include <QList>
@@ -34,8 +34,8 @@ public:
     ~EditSession();
 
     const QString& workFolder() const { return workFolder_; }
-    // Where the work folder keeps its copy of the game path relative (folders::workCopy).
-    folders::WorkCopy workCopy(const QString& relative);
+    // Where the work folder keeps its copy of the game path relative (workfolder::workCopy).
+    workfolder::WorkCopy workCopy(const QString& relative);
     // Where a save of file writes, checked: throws NothingWritten saying why nothing would be
     // written, and EditedCopyAtStake when writing would lose an earlier run's edits there, unless
     // replace (or the file's own allowReplacing) lets it replace them.
@@ -57,6 +57,6 @@ private:
     QString workFolder_;
     std::unique_ptr<WorkFolderLock> lock_;
     std::unique_ptr<FileCommit> commit_;
-    folders::FolderNames names_;
+    workfolder::FolderNames names_;
     QHash<QString, QString> notes_; // by the paths workCopy gave
 };

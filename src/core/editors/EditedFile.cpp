@@ -1,7 +1,8 @@
 #include "core/editors/EditedFile.h"
 
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
+#include "core/document/LineGrammar.h"
+#include "core/document/WorkFolder.h"
 #include "core/editors/EditSession.h"
 
 #include <QDateTime>
@@ -52,7 +53,7 @@ int EditedFile::lineOf(const QString& key) const
 QByteArray EditedFile::value(const QString& key) const
 {
     const int line = lineOf(key);
-    return line < 0 ? QByteArray() : fields::read(doc_.lineView(line)).value_or(QByteArray());
+    return line < 0 ? QByteArray() : linegrammar::value(doc_.lineView(line)).value_or(QByteArray());
 }
 
 FieldValues EditedFile::values() const
@@ -71,13 +72,13 @@ void EditedFile::edit(const FieldValues& values)
     // A file with a field line that cannot take a value is refused whole, naming the line.
     for (int i = 0; i < table_.size(); ++i) {
         const int line = lines_.value(i, -1);
-        if (line >= 0 && !fields::rewrite(copy.lineView(line), table_[i].tag, QByteArray()))
+        if (line >= 0 && !linegrammar::rewrite(copy.lineView(line), table_[i].tag, QByteArray()))
             failRewrite(copy, line, table_[i]);
     }
     for (const auto& [key, given] : values) {
         const Field& field = fields::find(table_, key);
         const int line = lineOf(key);
-        const std::optional<QByteArray> stored = line < 0 ? std::nullopt : fields::read(copy.lineView(line));
+        const std::optional<QByteArray> stored = line < 0 ? std::nullopt : linegrammar::value(copy.lineView(line));
         const QByteArray value = fields::written(field, given, stored);
         // A stored value the user left as it was goes back unchanged, even one out of form.
         if (!stored || value != *stored) {
@@ -89,7 +90,7 @@ void EditedFile::edit(const FieldValues& values)
                                             QStringLiteral("%1: this file has no field \"%2\"; nothing was written."))
                                      .arg(doc_.shownName(), key));
         }
-        const std::optional<QByteArray> rewritten = fields::rewrite(copy.lineView(line), field.tag, value);
+        const std::optional<QByteArray> rewritten = linegrammar::rewrite(copy.lineView(line), field.tag, value);
         if (!rewritten)
             failRewrite(copy, line, field);
         copy.setLine(line, *rewritten);
@@ -160,7 +161,7 @@ EditedCopyAtStake::EditedCopyAtStake(const QString& target, const QDateTime& sav
 
 QString EditedFile::destination(const QString& workFolder) const
 {
-    return folders::workPath(workFolder, gamePath());
+    return workfolder::workPath(workFolder, gamePath());
 }
 
 void EditedFile::checkTarget(const QString& target, bool replace) const

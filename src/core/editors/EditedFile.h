@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/document/LineDocument.h"
+#include "core/document/WorkFolder.h"
 #include "core/editors/FieldTable.h"
 
 #include <QDateTime>
@@ -102,7 +103,7 @@ public:
     // its copy under; throws NothingWritten saying why nothing would be written.
     virtual QString gamePath() const = 0;
     // The full path a save writes to: the work folder's copy of the game path, whatever case
-    // it is in (folders::workPath).
+    // it is in (workfolder::workPath).
     QString destination(const QString& workFolder) const;
     // Throws EditedCopyAtStake when writing to target, the destination, would replace an
     // edited copy that the document was not built on: neither the file loaded, nor a copy of

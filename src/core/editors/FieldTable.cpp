@@ -1,20 +1,14 @@
 #include "core/editors/FieldTable.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/document/LineDocument.h"
-
+#include "core/document/LineGrammar.h"
 
 #include <limits>
 
 namespace fields {
 namespace {
-
-// A first ">" that closes "<tag ... />" makes the element self-closing.
-bool selfClosing(QByteArrayView line, qsizetype firstClose)
-{
-    return firstClose > 0 && line[firstClose - 1] == '/';
-}
 
 QString visible(const QByteArray& text)
 {
@@ -34,7 +28,7 @@ int onlyLineHolding(const LineDocument& doc, QByteArrayView tag, int first, int 
 {
     int found = -1;
     for (int i = first; i <= last; ++i) {
-        if (!holdsTag(doc.lineView(i), tag))
+        if (!linegrammar::holdsTag(doc.lineView(i), tag))
             continue;
         if (found >= 0)
             return -1;
@@ -56,7 +50,7 @@ int closingLine(const LineDocument& doc, int open, int last)
     while (nameEnd < line.size() && !QByteArrayView("> /\t").contains(line[nameEnd]))
         ++nameEnd;
     const qsizetype headEnd = line.indexOf('>');
-    if (nameEnd == 1 || headEnd < 0 || selfClosing(line, headEnd) || headEnd + 1 < line.size())
+    if (nameEnd == 1 || headEnd < 0 || linegrammar::selfClosing(line, headEnd) || headEnd + 1 < line.size())
         return -1;
     const QByteArrayView name = line.sliced(1, nameEnd - 1);
     for (int i = open + 1; i <= last; ++i) {
@@ -102,49 +96,6 @@ QStringList keys(const FieldTable& table)
     for (const Field& field : table)
         out << field.key;
     return out;
-}
-
-bool holdsTag(QByteArrayView line, QByteArrayView tag)
-{
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-    line = line.sliced(i);
-    if (!line.startsWith('<') || !line.sliced(1).startsWith(tag) || line.size() <= tag.size() + 1)
-        return false;
-    const char next = line[tag.size() + 1];
-    return next == '>' || next == '/' || next == ' ' || next == '\t';
-}
-
-std::optional<QByteArray> read(QByteArrayView line)
-{
-    const qsizetype open = line.indexOf('>');
-    if (open < 0)
-        return std::nullopt;
-    if (selfClosing(line, open))
-        return QByteArray();
-    const qsizetype close = line.indexOf('<', open + 1);
-    if (close < 0)
-        return std::nullopt;
-    return line.sliced(open + 1, close - open - 1).toByteArray();
-}
-
-std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const QByteArray& value)
-{
-    const qsizetype headEnd = line.indexOf('>') + 1;
-    if (headEnd <= 0)
-        return std::nullopt;
-    if (selfClosing(line, headEnd - 1)) {
-        if (value.isEmpty())
-            return line.toByteArray();
-        const qsizetype start = line.indexOf('<');
-        return line.first(start).toByteArray() + '<' + tag.toByteArray() + '>' + value + "</" + tag.toByteArray()
-            + '>';
-    }
-    const qsizetype tail = line.indexOf("</", headEnd);
-    if (tail < 0)
-        return std::nullopt;
-    return line.first(headEnd).toByteArray() + value + line.sliced(tail).toByteArray();
 }
 
 QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout& layout)
@@ -204,13 +155,13 @@ QList<int> locate(const LineDocument& doc, const FieldTable& table, const Layout
         // A line that does not hold the tag is found by the file's own structure, or refused.
         const bool inside = field.place.inAnchorElement ? line >= searchFirst && line <= searchLast
                                                         : line >= 0 && line < doc.count();
-        if (!inside || !holdsTag(doc.lineView(line), field.tag)) {
+        if (!inside || !linegrammar::holdsTag(doc.lineView(line), field.tag)) {
             const int only = searchLast < searchFirst ? -1 : onlyLineHolding(doc, field.tag, searchFirst, searchLast);
             if (only < 0)
                 doc.failAt(line, QStringLiteral("<%1>").arg(QString::fromUtf8(field.tag)));
             line = only;
         }
-        if (!read(doc.lineView(line)))
+        if (!linegrammar::value(doc.lineView(line)))
             doc.failAt(line, QStringLiteral("<%1>…</%1>").arg(QString::fromUtf8(field.tag)));
         // An optional field on a line an earlier field holds is that field under another name.
         if (field.optional && lines.contains(line))

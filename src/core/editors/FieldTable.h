@@ -149,16 +149,6 @@ const Field& find(const FieldTable& table, const QString& key);
 const Field* named(const FieldTable& table, const QString& key);
 QStringList keys(const FieldTable& table);
 
-// True when line, after its leading blanks, starts with "<tag" followed by ">", "/" or a blank.
-bool holdsTag(QByteArrayView line, QByteArrayView tag);
-// The value of a line that holds a field: the text between its first ">" and the next "<",
-// or the empty text for a self-closing element. Nothing when the line gives no value.
-std::optional<QByteArray> read(QByteArrayView line);
-// The line with value written in place of its value, or nothing when the line cannot take
-// it. A self-closing line stays as it is for the empty value and opens into
-// <tag>value</tag> with its own indentation for any other.
-std::optional<QByteArray> rewrite(QByteArrayView line, QByteArrayView tag, const QByteArray& value);
-
 // The one line of [first, last] that holds tag, or -1 when there is none or more than one.
 int onlyLineHolding(const LineDocument& doc, QByteArrayView tag, int first, int last);
 

@@ -1,8 +1,9 @@
 #include "core/editors/HeroClassEditor.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
@@ -41,10 +42,10 @@ QString keyOf(QByteArrayView skill)
 // The identifier on a <SkillID> line whose next line holds its chance.
 std::optional<QByteArray> skillAt(const LineDocument& doc, int line)
 {
-    if (line + 1 >= doc.count() || !fields::holdsTag(doc.lineView(line), "SkillID")
-        || !fields::holdsTag(doc.lineView(line + 1), "Prob"))
+    if (line + 1 >= doc.count() || !linegrammar::holdsTag(doc.lineView(line), "SkillID")
+        || !linegrammar::holdsTag(doc.lineView(line + 1), "Prob"))
         return std::nullopt;
-    return fields::read(doc.lineView(line));
+    return linegrammar::value(doc.lineView(line));
 }
 
 } // namespace
@@ -84,9 +85,9 @@ QStringList HeroClassEditor::recordsIn(const LineDocument& table)
 {
     QStringList out = entries();
     for (int line = 1; line < table.count(); ++line) {
-        if (!fields::holdsTag(table.lineView(line), "ID"))
+        if (!linegrammar::holdsTag(table.lineView(line), "ID"))
             continue;
-        const QString id = QString::fromUtf8(fields::read(table.lineView(line)).value_or(QByteArray()));
+        const QString id = QString::fromUtf8(linegrammar::value(table.lineView(line)).value_or(QByteArray()));
         if (!id.isEmpty() && id != QStringLiteral("HERO_CLASS_NONE") && !out.contains(id))
             out << id;
     }
@@ -106,14 +107,14 @@ QStringList recordsOr7(const std::function<LineDocument()>& table)
 
 } // namespace
 
-QStringList HeroClassEditor::recordsFor(const AppState& state)
+QStringList HeroClassEditor::recordsFor(const Workspace& state)
 {
     if (!CentralTable::missingTable(state, relativePath()).isEmpty())
         return entries();
     return recordsOr7([&state] { return state.source()->document(relativePath()); });
 }
 
-QStringList HeroClassEditor::classesFor(const AppState& state)
+QStringList HeroClassEditor::classesFor(const Workspace& state)
 {
     const QString work = state.inWork(relativePath());
     const bool workTable = state.workMode == WorkMode::Editor && QFileInfo(work).isFile();
@@ -231,7 +232,7 @@ FieldValues HeroClassEditor::unlistedSkillsOf(const QString& entry) const
     for (int line = layout.first; line < layout.last; ++line) {
         const std::optional<QByteArray> skill = skillAt(doc, line);
         if (skill && !fieldLines.contains(line + 1))
-            out.append({QString::fromUtf8(*skill), fields::read(doc.lineView(line + 1)).value_or(QByteArray())});
+            out.append({QString::fromUtf8(*skill), linegrammar::value(doc.lineView(line + 1)).value_or(QByteArray())});
     }
     return out;
 }
@@ -323,13 +324,13 @@ EditorKind heroClassKind()
     kind.fields = &HeroClassEditor::table;
     kind.texts = TextTags{{}, {}, "NameFileRef", {}};
     kind.sharedFile = true;
-    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
         if (!CentralTable::missingTable(state, HeroClassEditor::relativePath()).isEmpty())
             return QStringList();
         return HeroClassEditor::recordsFor(state);
     };
-    kind.emptyListNote = [](const AppState& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
-    kind.load = [](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.emptyListNote = [](const Workspace& state) { return CentralTable::missingTable(state, HeroClassEditor::relativePath()); };
+    kind.load = [](EditedFile& editor, const Workspace& state, const QString& entry) {
         dynamic_cast<HeroClassEditor&>(editor).open(state, entry);
     };
     kind.open = entries::opening<HeroClassEditor>(kind);

@@ -33,10 +33,10 @@ public:
     static QStringList recordsIn(const LineDocument& table);
     // The classes of the table the state's work mode reads (as a pick reads it), or only the
     // seven when it cannot be read: picking a class then says what is wrong.
-    static QStringList recordsFor(const AppState& state);
+    static QStringList recordsFor(const Workspace& state);
     // The classes of the table the game reads beside the state's files: the work folder's in
     // editor mode while it has one, else the game's. Only the seven when no table can be read.
-    static QStringList classesFor(const AppState& state);
+    static QStringList classesFor(const Workspace& state);
     QStringList recordsOf(const LineDocument& table) const override { return recordsIn(table); }
     bool recordsInShape() const override { return false; }
     static const FieldTable& table();

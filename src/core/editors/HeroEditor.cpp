@@ -1,9 +1,9 @@
 #include "core/editors/HeroEditor.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/document/BlockList.h"
 #include "core/editors/HeroClassEditor.h"
 #include "core/editors/HeroTables.h"
@@ -392,11 +392,11 @@ EditorKind heroKind()
     kind.actions = HeroEditor::actionNames();
     kind.checkAction = &HeroEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Heroes); }}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
         const int row = towns::rowNamed(towns::Kind::Heroes, options.value("town"));
         return entries::listedTown(state, towns::Kind::Heroes, row, HeroEditor::listFolder(row));
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Heroes);
         auto& hero = dynamic_cast<HeroEditor&>(editor);
         hero.load(entries::document(state, folders::join(HeroEditor::listFolder(at.row), at.path)), at.row, at.path);

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-struct AppState;
+struct Workspace;
 
 // One hero file under MapObjects/<town>: its class, specialization, racial skill, town,
 // attributes and war machines as fields; its skill, perk and spell lists, edited in memory

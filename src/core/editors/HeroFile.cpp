@@ -1,9 +1,10 @@
 #include "core/editors/HeroFile.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/document/BlockList.h"
 #include "core/document/LineDocument.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/FieldTable.h"
 
 
@@ -40,14 +41,14 @@ QByteArray indentOf(const QByteArray& line)
 // The value of the line when it holds tag and gives one.
 std::optional<QByteArray> valueOf(const QByteArray& line, QByteArrayView tag)
 {
-    return fields::holdsTag(line, tag) ? fields::read(line) : std::nullopt;
+    return linegrammar::holdsTag(line, tag) ? linegrammar::value(line) : std::nullopt;
 }
 
 // The lines of skill entry index that hold its mastery and its skill, in either order.
 std::pair<int, int> skillLines(const LineDocument& doc, const BlockList& block, int index)
 {
     const int item = block.entryLine(index);
-    const bool masteryFirst = fields::holdsTag(doc.line(item + 1), "Mastery");
+    const bool masteryFirst = linegrammar::holdsTag(doc.line(item + 1), "Mastery");
     const int mastery = masteryFirst ? item + 1 : item + 2;
     const int skill = masteryFirst ? item + 2 : item + 1;
     if (!valueOf(doc.line(mastery), "Mastery"))
@@ -79,7 +80,7 @@ int find(const LineDocument& doc, std::initializer_list<QByteArrayView> prefixes
     for (int i = 1; i < doc.count(); ++i) {
         const QByteArrayView line = doc.lineView(i);
         for (const QByteArrayView prefix : prefixes) {
-            if (line.startsWith(prefix) && fields::holdsTag(line, tag))
+            if (line.startsWith(prefix) && linegrammar::holdsTag(line, tag))
                 return i;
         }
     }
@@ -113,7 +114,7 @@ QList<Entry> read(const LineDocument& doc, List list)
     for (int i = 0; i < block.count(); ++i) {
         if (list == List::Skills) {
             const auto [mastery, skill] = skillLines(doc, block, i);
-            entries.append({*fields::read(doc.line(skill)), *fields::read(doc.line(mastery))});
+            entries.append({*linegrammar::value(doc.line(skill)), *linegrammar::value(doc.line(mastery))});
             continue;
         }
         const int line = block.entryLine(i);
@@ -144,8 +145,8 @@ void rewriteSkill(LineDocument& doc, int index, const Entry& entry)
     if (index < 0 || index >= block.count())
         doc.failAt(block.entryLine(index), QStringLiteral("<Item>"));
     const auto [mastery, skill] = skillLines(doc, block, index);
-    const std::optional<QByteArray> masteryLine = fields::rewrite(doc.line(mastery), "Mastery", entry.mastery);
-    const std::optional<QByteArray> skillLine = fields::rewrite(doc.line(skill), "SkillID", entry.id);
+    const std::optional<QByteArray> masteryLine = linegrammar::rewrite(doc.line(mastery), "Mastery", entry.mastery);
+    const std::optional<QByteArray> skillLine = linegrammar::rewrite(doc.line(skill), "SkillID", entry.id);
     if (!masteryLine)
         doc.failAt(mastery, QStringLiteral("<Mastery>…</Mastery>"));
     if (!skillLine)

@@ -1,9 +1,9 @@
 #include "core/editors/Kinds.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/Towns.h"
@@ -34,10 +34,10 @@ EditorKind artifactKind()
     kind.example = QStringLiteral("SwordOfRuin.xdb");
     kind.fields = &ArtifactEditor::table;
     kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
         return entries::listed(state, ArtifactEditor::relativeFolder());
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         dynamic_cast<ArtifactEditor&>(editor).load(
             entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
     };
@@ -56,11 +56,11 @@ EditorKind creatureKind()
     kind.actions = CreatureEditor().actions();
     kind.checkAction = &CreatureEditor::checkAction;
     kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
         const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
         return entries::listedTown(state, towns::Kind::Creatures, row, CreatureEditor::listFolder(row));
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Creatures);
         dynamic_cast<CreatureEditor&>(editor).load(
             entries::document(state, folders::join(CreatureEditor::listFolder(at.row), at.path)), at.row, at.path);
@@ -128,7 +128,7 @@ InTown inTown(const QString& entry, const EditorKind& kind, towns::Kind townKind
     return {found, path};
 }
 
-QStringList listedTown(const AppState& state, towns::Kind townKind, int row, const QString& folderOfRow)
+QStringList listedTown(const Workspace& state, towns::Kind townKind, int row, const QString& folderOfRow)
 {
     const auto source = state.source();
     const bool mayLack = state.workMode == WorkMode::Editor || towns::rows(townKind).at(row).expansion;
@@ -144,7 +144,7 @@ QStringList listedTown(const AppState& state, towns::Kind townKind, int row, con
     return names;
 }
 
-QStringList listed(const AppState& state, const QString& folder)
+QStringList listed(const Workspace& state, const QString& folder)
 {
     const auto source = state.source();
     if (state.workMode == WorkMode::Editor && !source->hasFolder(folder))
@@ -152,7 +152,7 @@ QStringList listed(const AppState& state, const QString& folder)
     return source->list(folder, xdbMask);
 }
 
-LineDocument document(const AppState& state, const QString& relative)
+LineDocument document(const Workspace& state, const QString& relative)
 {
     return state.source()->document(relative);
 }

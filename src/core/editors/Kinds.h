@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-struct AppState;
+struct Workspace;
 
 // A selection a kind's list needs besides the work mode, such as the creature town.
 struct ListOption {
@@ -49,15 +49,15 @@ struct EditorKind {
     // focuses each entry in turn, so their edits add up.
     bool sharedFile = false;
     // The entries the kind's list shows for a choice of every list option.
-    std::function<QStringList(const AppState&, const QMap<QString, QString>& options)> list;
+    std::function<QStringList(const Workspace&, const QMap<QString, QString>& options)> list;
     // Why the list shows nothing in state where it does (a central table in editor mode
     // without the work folder's table), or nothing; kinds whose empty list says enough lack it.
-    std::function<QString(const AppState&)> emptyListNote;
+    std::function<QString(const Workspace&)> emptyListNote;
     // Loads an entry named as nameForm says into an editor of the kind: pages keep one editor
     // and load each chosen entry into it. Throws UsageError for a name not in that form.
-    std::function<void(EditedFile& editor, const AppState&, const QString& entry)> load;
+    std::function<void(EditedFile& editor, const Workspace&, const QString& entry)> load;
     // A new editor of the kind with an entry loaded, as load loads it.
-    std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;
+    std::function<std::unique_ptr<EditedFile>(const Workspace&, const QString& entry)> open;
 };
 
 // The kinds' own factories, each in its editor's file.
@@ -90,20 +90,20 @@ struct InTown {
 InTown inTown(const QString& entry, const EditorKind& kind, towns::Kind townKind);
 // The "*.xdb" files of a list folder (relative to the game) in the state's work mode; a folder
 // the editor-mode work folder does not have yet lists nothing.
-QStringList listed(const AppState& state, const QString& folder);
+QStringList listed(const Workspace& state, const QString& folder);
 // The files a town row of townKind lists: those of its folder (folderOfRow) and of every folder
 // under it, as paths relative to it (see Database::listTree), less those under the folders of
 // other rows inside it. A folder of the second expansion the game lacks lists nothing.
-QStringList listedTown(const AppState& state, towns::Kind townKind, int row, const QString& folderOfRow);
+QStringList listedTown(const Workspace& state, towns::Kind townKind, int row, const QString& folderOfRow);
 // A file (relative to the game) as the state's work mode reads it: from the game's files in
 // creator mode, from the work folder in editor mode.
-LineDocument document(const AppState& state, const QString& relative);
+LineDocument document(const Workspace& state, const QString& relative);
 
 // The open of a kind whose editor is Editor: a new one, loaded by the kind's load.
 template <typename Editor>
 auto opening(const EditorKind& kind)
 {
-    return [load = kind.load](const AppState& state, const QString& entry) -> std::unique_ptr<EditedFile> {
+    return [load = kind.load](const Workspace& state, const QString& entry) -> std::unique_ptr<EditedFile> {
         auto editor = std::make_unique<Editor>();
         load(*editor, state, entry);
         return editor;

@@ -1,9 +1,10 @@
 #include "core/editors/ObjectTexts.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/Database.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
 
@@ -22,7 +23,7 @@ std::optional<std::pair<int, int>> linesToSearch(const LineDocument& doc, const 
     if (within.isEmpty())
         return std::pair{layout.first, last};
     for (int i = layout.first; i <= last; ++i) {
-        if (!fields::holdsTag(doc.lineView(i), within))
+        if (!linegrammar::holdsTag(doc.lineView(i), within))
             continue;
         if (doc.lineView(i).trimmed().endsWith("/>"))
             return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<QString> hrefIn(const LineDocument& doc, std::pair<int, int> lines
 {
     for (const QByteArray& tag : tags) {
         for (int i = lines.first; i <= lines.second; ++i) {
-            if (fields::holdsTag(doc.lineView(i), tag))
+            if (linegrammar::holdsTag(doc.lineView(i), tag))
                 return references::hrefOf(doc.lineView(i)).value_or(QString());
         }
     }
@@ -80,7 +81,7 @@ QStringList keysOf(const EditorKind& kind)
     return keys;
 }
 
-Sources::Sources(const AppState& state) : game(state.game()), editorMode(state.workMode == WorkMode::Editor)
+Sources::Sources(const Workspace& state) : game(state.game()), editorMode(state.workMode == WorkMode::Editor)
 {
     if (editorMode && !state.workFolder.isEmpty())
         work = std::make_shared<FolderDatabase>(state.workFolder);
@@ -160,7 +161,7 @@ Found find(const Sources& sources, const EditorKind& kind, const EditedFile& fil
     return found;
 }
 
-QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QStringList& entries)
+QList<EntryName> namesOf(const Workspace& state, const EditorKind& kind, const QStringList& entries)
 {
     QList<EntryName> names;
     const Sources sources(state);

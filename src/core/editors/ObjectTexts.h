@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-struct AppState;
+struct Workspace;
 struct EditorKind;
 class Database;
 class EditedFile;
@@ -29,7 +29,7 @@ QStringList keysOf(const EditorKind& kind);
 
 // Where names are read from in state's work mode; keeps the databases it lists.
 struct Sources {
-    explicit Sources(const AppState& state);
+    explicit Sources(const Workspace& state);
     std::shared_ptr<const Database> work; // editor mode only
     std::shared_ptr<const Database> game;
     references::Sources list() const;
@@ -57,7 +57,7 @@ struct EntryName {
 };
 // The names of entries of kind as its list shows them, in their order. An entry that cannot be
 // opened, or names no text that is there, gets an empty name and the reason.
-QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QStringList& entries);
+QList<EntryName> namesOf(const Workspace& state, const EditorKind& kind, const QStringList& entries);
 
 // Stages found's text with value in session, under the text's own game path in the work
 // folder (a new text when no source holds it). Throws KeldorianError when the object names no

@@ -1,7 +1,8 @@
 #include "core/editors/RuneEditor.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
+#include "core/base/Folders.h"
+#include "core/database/Workspace.h"
+#include "core/document/LineGrammar.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 
@@ -40,11 +41,11 @@ int RuneEditor::levelLine(const LineDocument& doc)
 {
     const int expected = doc.line(levelBelowShortHeader) == headerEnd ? levelBelowShortHeader + 1
                                                                       : levelBelowShortHeader;
-    if (fields::holdsTag(doc.lineView(expected), "Level"))
+    if (linegrammar::holdsTag(doc.lineView(expected), "Level"))
         return expected;
     int found = -1;
     for (int i = 1; i < doc.count(); ++i) {
-        if (!fields::holdsTag(doc.lineView(i), "Level"))
+        if (!linegrammar::holdsTag(doc.lineView(i), "Level"))
             continue;
         if (found >= 0)
             return expected;
@@ -80,10 +81,10 @@ EditorKind runeKind()
     kind.example = QStringLiteral("RuneOfCharge.(Spell).xdb");
     kind.fields = &RuneEditor::table;
     kind.texts = TextTags{{}, {}, "NameFileRef", {"LongDescriptionFileRef", "DescriptionFileRef"}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>&) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
         return entries::listed(state, RuneEditor::relativeFolder());
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         dynamic_cast<RuneEditor&>(editor).load(
             entries::document(state, folders::join(RuneEditor::relativeFolder(), entries::plain(entry, kind))));
     };

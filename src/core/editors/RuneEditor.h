@@ -2,7 +2,7 @@
 
 #include "core/editors/EditedFile.h"
 
-struct AppState;
+struct Workspace;
 
 // One rune file under GameMechanics/Spell/Combat_Spells/RunicMagic, named NAME.(Spell).xdb.
 // Every field lies at a fixed distance from the rune's level line.

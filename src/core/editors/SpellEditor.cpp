@@ -1,9 +1,9 @@
 #include "core/editors/SpellEditor.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 
@@ -105,10 +105,10 @@ EditorKind spellKind()
     kind.fields = &SpellEditor::table;
     kind.texts = TextTags{{}, {}, "NameFileRef", {"LongDescriptionFileRef", "DescriptionFileRef"}};
     kind.listOptions = {{QStringLiteral("school"), &SpellEditor::listNames}};
-    kind.list = [](const AppState& state, const QMap<QString, QString>& options) {
+    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
         return entries::listed(state, SpellEditor::listFolder(options.value(QStringLiteral("school"))));
     };
-    kind.load = [kind](EditedFile& editor, const AppState& state, const QString& entry) {
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
         const auto [school, name] = entries::split(entry, kind);
         dynamic_cast<SpellEditor&>(editor).load(
             entries::document(state, folders::join(SpellEditor::listFolder(school), name)));

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-struct AppState;
+struct Workspace;
 
 // One spell file, among the adventure-map spells or among the combat spells of one magic
 // school. Its five fields are found by the first line that begins with their tag.

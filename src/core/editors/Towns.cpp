@@ -1,6 +1,6 @@
 #include "core/editors/Towns.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <iterator>
 

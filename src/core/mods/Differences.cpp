@@ -1,10 +1,10 @@
 #include "core/mods/Differences.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
@@ -165,7 +165,7 @@ private:
             }
             for (const KindChoice& choice : std::as_const(choices)) {
                 const auto asked = std::make_shared<AskedFolders>();
-                AppState state;
+                Workspace state;
                 state.database = asked;
                 try {
                     const QStringList names = choice.kind->list(state, choice.options);
@@ -200,7 +200,7 @@ private:
 };
 
 // The entry names a choice lists in state: its prefix, then the listed name.
-QStringList listedEntries(const KindChoice& choice, const AppState& state)
+QStringList listedEntries(const KindChoice& choice, const Workspace& state)
 {
     QStringList entries;
     try {
@@ -435,7 +435,7 @@ DiffSource open(const QString& gameFolder, const QString& argument)
 QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes)
 {
     const auto file = std::make_shared<OneFileDatabase>(path, bytes);
-    AppState state;
+    Workspace state;
     state.database = file;
     QList<EntryValues> out;
     const auto note = [&](const QString& message) {
@@ -491,14 +491,14 @@ EntryValues entryOf(const EditorKind& kind, const QString& entry, const EditedFi
     return out;
 }
 
-std::optional<EntryValues> entryInGame(const AppState& state, const EditorKind& kind, const QString& entry,
+std::optional<EntryValues> entryInGame(const Workspace& state, const EditorKind& kind, const QString& entry,
                                        const EditedFile& loaded)
 {
     // A table's records share the file with the run's edits of other records: the game's own
     // table is read for them.
     if (state.workMode == WorkMode::Creator && !kind.sharedFile)
         return entryOf(kind, entry, loaded);
-    AppState game = state;
+    Workspace game = state;
     game.workMode = WorkMode::Creator;
     // A file or record the game lacks (new in the mod) cannot be opened there.
     try {

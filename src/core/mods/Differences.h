@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-struct AppState;
+struct Workspace;
 class EditedFile;
 struct EditorKind;
 class GameIndex;
@@ -113,7 +113,7 @@ EntryValues entryOf(const EditorKind& kind, const QString& entry, const EditedFi
 // as a page just loaded it in state's work mode: in creator mode a file of one entry is the
 // game's own file, and is not read again. Nothing when the database lacks the file (one new in
 // the mod) or the kind cannot read the entry there: then nothing differs from the game.
-std::optional<EntryValues> entryInGame(const AppState& state, const EditorKind& kind, const QString& entry,
+std::optional<EntryValues> entryInGame(const Workspace& state, const EditorKind& kind, const QString& entry,
                                        const EditedFile& loaded);
 
 // The field keys of two readings of one entry whose values differ, and the list entries

@@ -1,7 +1,7 @@
 #include "core/mods/GameLaunch.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

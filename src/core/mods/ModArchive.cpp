@@ -1,8 +1,8 @@
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModName.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/EntryDate.h"
 #include "core/document/FileCommit.h"
 #include "core/document/LineDocument.h"

@@ -1,10 +1,10 @@
 #include "core/mods/ModCheck.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
-#include "core/database/Conflicts.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/GameIndex.h"
 #include "core/database/References.h"
+#include "core/mods/Conflicts.h"
 #include "core/mods/Differences.h"
 #include "core/mods/ModArchive.h"
 

@@ -1,7 +1,7 @@
 #include "core/mods/ModPacking.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/document/CommitJournal.h"
 #include "core/document/WorkFolderLock.h"
 #include "core/mods/ModArchive.h"

@@ -1,10 +1,10 @@
 #include "core/mods/PackingWarnings.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/GameIndex.h"
+#include "core/database/Workspace.h"
 #include "core/mods/ModArchive.h"
 
 #include <QDateTime>
@@ -82,7 +82,7 @@ QString PackingWarnings::message() const
 
 namespace packing {
 
-QString knownGame(const AppState& state)
+QString knownGame(const Workspace& state)
 {
     if (const auto* game = dynamic_cast<const GameDatabase*>(state.database.get()))
         return game->index().folder();

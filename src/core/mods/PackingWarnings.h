@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-struct AppState;
+struct Workspace;
 class GameIndex;
 
 // What a packed mod will meet in the installed game: the files an installed archive would
@@ -22,7 +22,7 @@ namespace packing {
 
 // The installed game the mod is packed for: the game the database reads, else the mod
 // manager's game folder; empty when neither is known.
-QString knownGame(const AppState& state);
+QString knownGame(const Workspace& state);
 
 // The work folder's files a packing takes against the game as it is played (none
 // when gameFolder is empty: then only the paths in several cases are named). archivePath, the

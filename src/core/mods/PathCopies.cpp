@@ -1,7 +1,7 @@
 #include "core/mods/PathCopies.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/GameIndex.h"
 
 #include <QSet>

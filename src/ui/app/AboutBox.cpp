@@ -1,7 +1,7 @@
 #include "ui/app/AboutBox.h"
 
-#include "core/app/Text.h"
-#include "core/app/Version.h"
+#include "core/base/Text.h"
+#include "core/base/Version.h"
 #include "ui/app/Widgets.h"
 
 #include <QPainter>

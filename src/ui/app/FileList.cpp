@@ -1,8 +1,9 @@
 #include "ui/app/FileList.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
+#include "core/document/FolderListing.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -71,7 +72,7 @@ FileList::FileList(const QStringList& masks, QWidget* parent)
 
 void FileList::setFolder(const QString& folder)
 {
-    setEntries(folder, folder, [folder, masks = masks_] { return folders::listFiles(folder, masks); });
+    setEntries(folder, folder, [folder, masks = masks_] { return folderlisting::files(folder, masks); });
 }
 
 void FileList::setEntries(const QString& folder, const QString& entryFolder, const Lister& lister,

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-struct AppState;
+struct Workspace;
 class QLineEdit;
 
 // A list of the files of one folder that match a mask, sorted by name. Showing
@@ -55,7 +55,7 @@ public:
     // In creator mode, marks the entries that have an edited copy under the same relative
     // path in state's work folder, with a tooltip that says what the mark means. Takes
     // effect when the list next reads its folder or refreshMarks() runs.
-    void markCopies(const AppState* state) { state_ = state; }
+    void markCopies(const Workspace* state) { state_ = state; }
     void refreshMarks();
     bool isMarked(const QString& name) const;
 
@@ -93,7 +93,7 @@ private:
     std::function<QString(const QString&)> describe_;
     Namer namer_;
     QLineEdit* filter_ = nullptr;
-    const AppState* state_ = nullptr;
+    const Workspace* state_ = nullptr;
     bool fileIcons_ = false;
     bool handlingInput_ = false;
     std::optional<QString> keptPath_;

@@ -1,13 +1,14 @@
 #include "ui/app/MainWindow.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/StartUp.h"
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
-#include "core/app/Version.h"
-#include "core/database/DatabaseChoice.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/base/Version.h"
 #include "core/database/GameDatabase.h"
+#include "core/document/WorkFolder.h"
+#include "core/session/DatabaseChoice.h"
+#include "core/session/Settings.h"
+#include "core/session/StartUp.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Keyboard.h"
@@ -22,12 +23,12 @@
 #include "ui/editors/RunePage.h"
 #include "ui/editors/SpellListDialog.h"
 #include "ui/editors/SpellPage.h"
-#include "ui/mods/ModMakerPage.h"
-#include "ui/mods/ModConflictsPanel.h"
-#include "ui/mods/ModManagerPage.h"
 #include "ui/lang/CaptionLoader.h"
 #include "ui/lang/LanguagePage.h"
 #include "ui/lang/QtTranslations.h"
+#include "ui/mods/ModConflictsPanel.h"
+#include "ui/mods/ModMakerPage.h"
+#include "ui/mods/ModManagerPage.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -235,7 +236,7 @@ void MainWindow::startUp(Start start)
 
 void MainWindow::runStartUpSteps(Start start)
 {
-    const AppState fixed = startup::stateFor(QDir::currentPath());
+    const Workspace fixed = startup::stateFor(QDir::currentPath());
     state_.programFolder = fixed.programFolder;
     state_.databaseFolder = fixed.databaseFolder;
     // What goes wrong before the captions are on is said in the language they will have.
@@ -330,7 +331,7 @@ QString MainWindow::useRememberedWorkFolder()
     if (!remembered)
         return {};
     const QString folder = folders::withTrailingSlash(*remembered);
-    if (folders::unwritableWorkFolder(folder).isEmpty() && state_.unsafeWorkFolder(folder).isEmpty()) {
+    if (workfolder::unwritableWorkFolder(folder).isEmpty() && state_.unsafeWorkFolder(folder).isEmpty()) {
         setWorkFolder(folder);
         return {};
     }
@@ -522,7 +523,7 @@ void MainWindow::useDatabase(const DatabaseChoice& choice)
 {
     const bool programFolder = !choice.game && QDir(choice.folder) == QDir(state_.programFolder);
     if (!choice.game) {
-        const QString unsafe = folders::unsafeWorkFolder(state_.workFolder, choice.folder);
+        const QString unsafe = workfolder::unsafeWorkFolder(state_.workFolder, choice.folder);
         if (!unsafe.isEmpty())
             throw KeldorianError(unsafe);
     }
@@ -576,7 +577,7 @@ void MainWindow::Button2Click()
     const QString unsafe = state_.unsafeWorkFolder(*chosen);
     if (!unsafe.isEmpty())
         throw KeldorianError(unsafe);
-    const QString unwritable = folders::unwritableWorkFolder(*chosen);
+    const QString unwritable = workfolder::unwritableWorkFolder(*chosen);
     if (!unwritable.isEmpty())
         throw KeldorianError(unwritable);
     // In editor mode the lists show the work folder: the pages leave their files.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 
 #include <QList>
 #include <QWidget>
@@ -37,7 +37,7 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    AppState& state() { return state_; }
+    Workspace& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
     // The page of tab index (each tab scrolls its page), or null when there is no such tab.
     QWidget* page(int index) const;
@@ -109,7 +109,7 @@ private:
     // Ctrl+F: the shown page's filter, or its list.
     void focusShownList();
 
-    AppState state_;
+    Workspace state_;
     QTabWidget* PageControl1;
     QLineEdit* Edit1;
     QLineEdit* Edit2;

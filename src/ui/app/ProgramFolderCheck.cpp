@@ -1,9 +1,9 @@
 #include "ui/app/ProgramFolderCheck.h"
 
-#include "core/app/ProgramFolder.h"
-#include "core/app/StandardStreams.h"
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
+#include "core/base/StandardStreams.h"
+#include "core/base/Text.h"
+#include "core/database/ProgramFolder.h"
+#include "core/session/Settings.h"
 #include "ui/app/Shell.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/app/Shell.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <QDesktopServices>
 #include <QDir>

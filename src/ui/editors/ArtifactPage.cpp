@@ -1,6 +1,6 @@
 #include "ui/editors/ArtifactPage.h"
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Widgets.h"
@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
+ArtifactPage::ArtifactPage(Workspace& state, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet1"));

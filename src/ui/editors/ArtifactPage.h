@@ -4,7 +4,7 @@
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 
-struct AppState;
+struct Workspace;
 class FileList;
 
 // "Artefakty": one artifact file's class, price, value for the computer player and
@@ -13,7 +13,7 @@ class ArtifactPage : public EditorPage {
     Q_OBJECT
 
 public:
-    ArtifactPage(AppState& state, QWidget* parent = nullptr);
+    ArtifactPage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox1; }
     void showStartFolder() override;
@@ -23,7 +23,7 @@ public:
     void Button3Click() { saveFields(); }
 
 private:
-    AppState& state_;
+    Workspace& state_;
     ArtifactEditor editor_;
     FieldBinder binder_{ArtifactEditor::table()};
     FileList* FileListBox1;

@@ -19,7 +19,7 @@ namespace {
 
 } // namespace
 
-ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
+ArtifactTablePage::ArtifactTablePage(Workspace& state, QWidget* parent)
     : CentralTablePage(state, QStringLiteral("artifact-record"), parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));

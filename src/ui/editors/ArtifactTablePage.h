@@ -13,7 +13,7 @@ class ArtifactTablePage : public CentralTablePage {
     Q_OBJECT
 
 public:
-    explicit ArtifactTablePage(AppState& state, QWidget* parent = nullptr);
+    explicit ArtifactTablePage(Workspace& state, QWidget* parent = nullptr);
 
     const ArtifactTableEditor& editor() const { return editor_; }
 

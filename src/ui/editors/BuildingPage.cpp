@@ -1,6 +1,6 @@
 #include "ui/editors/BuildingPage.h"
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
@@ -29,7 +29,7 @@ QStringList rowCaptions(const QList<BuildingEditor::Row>& rows)
 
 } // namespace
 
-BuildingPage::BuildingPage(AppState& state, QWidget* parent)
+BuildingPage::BuildingPage(Workspace& state, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet5"));

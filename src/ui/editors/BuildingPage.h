@@ -4,7 +4,7 @@
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 
-struct AppState;
+struct Workspace;
 class FileList;
 class QComboBox;
 
@@ -15,7 +15,7 @@ class BuildingPage : public EditorPage {
     Q_OBJECT
 
 public:
-    BuildingPage(AppState& state, QWidget* parent = nullptr);
+    BuildingPage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox5; }
     // Both selectors on their first row and the list on that pair's folder (start-up,
@@ -34,7 +34,7 @@ private:
     // Not every town has every kind of building: a pair without a folder lists nothing.
     void showPairFolder();
 
-    AppState& state_;
+    Workspace& state_;
     BuildingEditor editor_;
     FieldBinder binder_{BuildingEditor::table()};
     QComboBox* ComboBox13;

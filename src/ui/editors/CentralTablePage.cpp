@@ -1,13 +1,13 @@
 #include "ui/editors/CentralTablePage.h"
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 
-CentralTablePage::CentralTablePage(AppState& state, const QString& kind, QWidget* parent)
+CentralTablePage::CentralTablePage(Workspace& state, const QString& kind, QWidget* parent)
     : EditorPage(parent), state_(state), kind_(editorKind(kind))
 {
 }

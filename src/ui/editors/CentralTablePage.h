@@ -3,7 +3,7 @@
 #include "core/editors/CentralTable.h"
 #include "ui/editors/EditorPage.h"
 
-struct AppState;
+struct Workspace;
 struct EditorKind;
 class QComboBox;
 
@@ -22,7 +22,7 @@ public:
 
 protected:
     // kind names the table's kind in the registry, which opens its records.
-    CentralTablePage(AppState& state, const QString& kind, QWidget* parent);
+    CentralTablePage(Workspace& state, const QString& kind, QWidget* parent);
 
     virtual CentralTable& table() = 0;
     virtual QComboBox* recordSelector() const = 0;
@@ -46,7 +46,7 @@ protected:
     // The work table may have come or gone since the page was last shown.
     void showEvent(QShowEvent* event) override;
 
-    AppState& state_;
+    Workspace& state_;
 
 private:
     const EditorKind& kind_;

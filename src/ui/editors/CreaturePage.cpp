@@ -1,7 +1,7 @@
 #include "ui/editors/CreaturePage.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
@@ -36,7 +36,7 @@ void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* fiel
 
 } // namespace
 
-CreaturePage::CreaturePage(AppState& state, QWidget* parent)
+CreaturePage::CreaturePage(Workspace& state, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet2"));

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-struct AppState;
+struct Workspace;
 class FileList;
 class QComboBox;
 class QLabel;
@@ -21,7 +21,7 @@ class CreaturePage : public EditorPage {
     Q_OBJECT
 
 public:
-    CreaturePage(AppState& state, QWidget* parent = nullptr);
+    CreaturePage(Workspace& state, QWidget* parent = nullptr);
     ~CreaturePage() override;
 
     FileList* fileList() const { return FileListBox2; }
@@ -49,7 +49,7 @@ private:
     // Points the list at a town row's creatures, those of the folders under it included.
     void showTown(int row);
 
-    AppState& state_;
+    Workspace& state_;
     CreatureEditor editor_;
     FieldBinder binder_{CreatureEditor::table()};
     // A window of its own, like the About box, so its controls never mix

@@ -1,8 +1,8 @@
 #include "ui/editors/EditorPage.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/database/Database.h"
 #include "core/editors/EditedFile.h"
 #include "core/editors/Kinds.h"
@@ -33,7 +33,7 @@ constexpr const char* currentRow = "currentRow";
 
 } // namespace
 
-void WindowPage::pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing)
+void WindowPage::pointList(FileList* list, const Workspace& state, const QString& folder, bool mayBeMissing)
 {
     const auto source = state.source();
     showListed(list, state, folder, [state, folder, mayBeMissing, source] {
@@ -43,13 +43,13 @@ void WindowPage::pointList(FileList* list, const AppState& state, const QString&
     });
 }
 
-void WindowPage::pointTownList(FileList* list, const AppState& state, const EditorKind& kind, const QString& folder,
+void WindowPage::pointTownList(FileList* list, const Workspace& state, const EditorKind& kind, const QString& folder,
                                const QString& town)
 {
     showListed(list, state, folder, [state, &kind, town] { return kind.list(state, {{QStringLiteral("town"), town}}); });
 }
 
-void WindowPage::showListed(FileList* list, const AppState& state, const QString& folder, const FileList::Lister& lister)
+void WindowPage::showListed(FileList* list, const Workspace& state, const QString& folder, const FileList::Lister& lister)
 {
     const auto source = state.source();
     const QString shown = source->location(folder);
@@ -78,7 +78,7 @@ void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* 
     }
 }
 
-void EditorPage::compareWithGame(const AppState& state, const EditorKind& kind, const QString& entry)
+void EditorPage::compareWithGame(const Workspace& state, const EditorKind& kind, const QString& entry)
 {
     game_ = differences::entryInGame(state, kind, entry, *file_);
 }
@@ -202,7 +202,7 @@ QVBoxLayout* EditorPage::makeFieldColumn(QWidget* group, QPushButton* save)
     return column;
 }
 
-void EditorPage::setEditing(const AppState& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
+void EditorPage::setEditing(const Workspace& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
                             const FileControls& controls, const std::function<void()>& listClick,
                             std::function<void()> saveClick)
 {

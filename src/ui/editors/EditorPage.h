@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 #include "core/mods/Differences.h"
 #include "ui/app/FileList.h"
 
@@ -53,15 +53,15 @@ protected:
     // folder not made yet shows an empty list; in creator mode a missing folder of the game
     // shows one too, and the error says so, unless the folder may be missing. In creator mode
     // the entries with an edited copy in the work folder are marked.
-    static void pointList(FileList* list, const AppState& state, const QString& folder, bool mayBeMissing = false);
+    static void pointList(FileList* list, const Workspace& state, const QString& folder, bool mayBeMissing = false);
     // The same for the entries a kind lists under a town (its folder and the folders under it,
     // "3rd/CombatMage.xdb"), named by their path there.
-    static void pointTownList(FileList* list, const AppState& state, const EditorKind& kind, const QString& folder,
+    static void pointTownList(FileList* list, const Workspace& state, const EditorKind& kind, const QString& folder,
                               const QString& town);
 
 private:
     // Shows what lister gives as the files of folder (relative to the game).
-    static void showListed(FileList* list, const AppState& state, const QString& folder, const FileList::Lister& lister);
+    static void showListed(FileList* list, const Workspace& state, const QString& folder, const FileList::Lister& lister);
 };
 
 // A page that edits one file at a time: a list to load from, a save button and a status
@@ -111,7 +111,7 @@ protected:
     // A page of one file at a time edits entries of kind with file and binder: a choice in the
     // list runs listClick and the save button saveClick, the page's own handlers, which call
     // loadChosen and saveFields.
-    void setEditing(const AppState& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
+    void setEditing(const Workspace& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
                     const FileControls& controls, const std::function<void()>& listClick,
                     std::function<void()> saveClick);
     // Loads the list's chosen file through the kind, named folderPart/ENTRY as the kind names
@@ -156,7 +156,7 @@ protected:
     // After a load of entry (named as kind names it) into the page's editor: reads the game's
     // own file of it once, so that the fields and lists that differ from it are marked as the
     // form changes. A file the game lacks marks nothing.
-    void compareWithGame(const AppState& state, const EditorKind& kind, const QString& entry);
+    void compareWithGame(const Workspace& state, const EditorKind& kind, const QString& entry);
     // The lists the file holds (a creature's spells, a hero's skills...) against the game's:
     // changes holds every list entry added or removed since the game's file, none when nothing
     // is compared.
@@ -185,7 +185,7 @@ private:
     EntryValues valuesShown(const QList<ShownValue>& more) const;
 
     QLabel* status_ = nullptr;
-    const AppState* appState_ = nullptr;
+    const Workspace* appState_ = nullptr;
     const EditorKind* kind_ = nullptr;
     FileControls controls_;
     FileList* list_ = nullptr; // the list the file was loaded from

@@ -1,7 +1,7 @@
 #include "ui/editors/FieldBinder.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/editors/EditedFile.h"
 #include "ui/app/Keyboard.h"
 

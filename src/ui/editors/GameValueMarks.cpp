@@ -1,6 +1,6 @@
 #include "ui/editors/GameValueMarks.h"
 
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/editors/FieldTable.h"
 #include "core/mods/Differences.h"
 #include "ui/app/Shell.h"

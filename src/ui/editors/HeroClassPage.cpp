@@ -1,6 +1,6 @@
 #include "ui/editors/HeroClassPage.h"
 
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -79,7 +79,7 @@ QColor HeroClassPage::sumColour(qint64 sum)
     return sum == 100 ? QColor(0, 128, 0) : sum < 100 ? QColor(128, 128, 0) : QColor(255, 0, 0);
 }
 
-HeroClassPage::HeroClassPage(AppState& state, QWidget* parent)
+HeroClassPage::HeroClassPage(Workspace& state, QWidget* parent)
     : CentralTablePage(state, QStringLiteral("hero-class"), parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));

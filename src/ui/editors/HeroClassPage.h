@@ -18,7 +18,7 @@ class HeroClassPage : public CentralTablePage {
     Q_OBJECT
 
 public:
-    explicit HeroClassPage(AppState& state, QWidget* parent = nullptr);
+    explicit HeroClassPage(Workspace& state, QWidget* parent = nullptr);
 
     const HeroClassEditor& editor() const { return editor_; }
 

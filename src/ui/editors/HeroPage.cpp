@@ -1,9 +1,9 @@
 #include "ui/editors/HeroPage.h"
 
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 #include "core/editors/HeroTables.h"
-#include "core/editors/SpellTables.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/SpellTables.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -43,7 +43,7 @@ QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
 
 } // namespace
 
-HeroPage::HeroPage(AppState& state, QWidget* parent) : EditorPage(parent), state_(state)
+HeroPage::HeroPage(Workspace& state, QWidget* parent) : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet11"));
 

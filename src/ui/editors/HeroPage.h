@@ -7,7 +7,7 @@
 
 #include <optional>
 
-struct AppState;
+struct Workspace;
 class FileList;
 class HeroListBox;
 class ListMarks;
@@ -23,7 +23,7 @@ class HeroPage : public EditorPage {
     Q_OBJECT
 
 public:
-    HeroPage(AppState& state, QWidget* parent = nullptr);
+    HeroPage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox6; }
     const HeroEditor& editor() const { return editor_; }
@@ -65,7 +65,7 @@ private:
     // The look, stand and trail.
     QList<ShownValue> moreShownValues() override;
 
-    AppState& state_;
+    Workspace& state_;
     HeroEditor editor_;
     FieldBinder binder_{HeroEditor::table()};
     QComboBox* ComboBox25;

@@ -1,8 +1,8 @@
 #include "ui/editors/RunePage.h"
 
-#include "core/app/AppState.h"
-#include "core/editors/MagicTables.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-RunePage::RunePage(AppState& state, QWidget* parent)
+RunePage::RunePage(Workspace& state, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet4"));

@@ -4,7 +4,7 @@
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 
-struct AppState;
+struct Workspace;
 class FileList;
 class QComboBox;
 
@@ -14,7 +14,7 @@ class RunePage : public EditorPage {
     Q_OBJECT
 
 public:
-    RunePage(AppState& state, QWidget* parent = nullptr);
+    RunePage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox4; }
     void showStartFolder() override;
@@ -24,7 +24,7 @@ public:
     void Button7Click() { saveFields(); }
 
 private:
-    AppState& state_;
+    Workspace& state_;
     RuneEditor editor_;
     FieldBinder binder_{RuneEditor::table()};
     FileList* FileListBox4;

@@ -1,8 +1,8 @@
 #include "ui/editors/SpellPage.h"
 
-#include "core/app/AppState.h"
-#include "core/editors/MagicTables.h"
+#include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -22,7 +22,7 @@ constexpr int combatRow = 1;
 
 } // namespace
 
-SpellPage::SpellPage(AppState& state, QWidget* parent)
+SpellPage::SpellPage(Workspace& state, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet3"));

@@ -4,7 +4,7 @@
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 
-struct AppState;
+struct Workspace;
 class FileList;
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ class SpellPage : public EditorPage {
     Q_OBJECT
 
 public:
-    SpellPage(AppState& state, QWidget* parent = nullptr);
+    SpellPage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox3; }
     // Adventure-map spells, the school selector off and empty (start-up, work-mode switch).
@@ -34,7 +34,7 @@ private:
     // kind gives it.
     void showList(const QString& listName);
 
-    AppState& state_;
+    Workspace& state_;
     SpellEditor editor_;
     FieldBinder binder_{SpellEditor::table()};
     QComboBox* ComboBox5;

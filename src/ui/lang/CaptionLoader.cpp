@@ -1,8 +1,8 @@
 #include "ui/lang/CaptionLoader.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/document/LineDocument.h"
 
 #include <QAbstractButton>

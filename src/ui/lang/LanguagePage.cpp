@@ -1,8 +1,8 @@
 #include "ui/lang/LanguagePage.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
+#include "core/session/Settings.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
@@ -17,7 +17,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-LanguagePage::LanguagePage(const AppState& state, QWidget* parent)
+LanguagePage::LanguagePage(const Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet15"));

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-struct AppState;
+struct Workspace;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
@@ -14,7 +14,7 @@ class LanguagePage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LanguagePage(const AppState& state, QWidget* parent = nullptr);
+    explicit LanguagePage(const Workspace& state, QWidget* parent = nullptr);
 
     // Start-up shows the stored language without applying it again.
     void showEnglish(bool english);
@@ -32,7 +32,7 @@ public:
     void Button23Click();
 
 private:
-    const AppState& state_;
+    const Workspace& state_;
     QComboBox* ComboBox41;
     QPushButton* Button23;
     QProgressBar* ProgressBar18;

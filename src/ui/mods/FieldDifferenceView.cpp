@@ -1,6 +1,6 @@
 #include "ui/mods/FieldDifferenceView.h"
 
-#include "core/app/Text.h"
+#include "core/base/Text.h"
 #include "core/database/GameIndex.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/PathCopies.h"

@@ -1,8 +1,8 @@
 #include "ui/mods/ModConflictsPanel.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
-#include "core/database/Conflicts.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/mods/Conflicts.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"

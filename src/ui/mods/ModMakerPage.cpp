@@ -1,7 +1,7 @@
 #include "ui/mods/ModMakerPage.h"
 
-#include "core/app/AppState.h"
-#include "core/app/Text.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
+ModMakerPage::ModMakerPage(Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet6"));

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-struct AppState;
+struct Workspace;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -18,7 +18,7 @@ class ModMakerPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ModMakerPage(AppState& state, QWidget* parent = nullptr);
+    explicit ModMakerPage(Workspace& state, QWidget* parent = nullptr);
 
     // The own target folder, ending with "/"; set at start-up and whenever the
     // mod manager accepts a game folder.
@@ -42,7 +42,7 @@ private:
     // Tells how packing ended, with what the archive will meet in the known game.
     void packingEnded(ModPacking::Result result);
 
-    AppState& state_;
+    Workspace& state_;
     QLineEdit* Edit50;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;

@@ -1,12 +1,12 @@
 #include "ui/mods/ModManagerPage.h"
 
-#include "core/Error.h"
-#include "core/app/AppState.h"
-#include "core/app/Folders.h"
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
+#include "core/database/Workspace.h"
 #include "core/mods/GameLaunch.h"
 #include "core/mods/MapsFolder.h"
+#include "core/session/Settings.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Focus.h"
 #include "ui/app/Shell.h"
@@ -53,7 +53,7 @@ std::optional<KeldorianError> attempt(const std::function<void()>& operation)
 
 } // namespace
 
-ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
+ModManagerPage::ModManagerPage(Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
     setObjectName(QStringLiteral("TabSheet13"));

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-struct AppState;
+struct Workspace;
 class FileList;
 class ModConflictsPanel;
 class QLabel;
@@ -23,7 +23,7 @@ class ModManagerPage : public QWidget {
 public:
     // Where the last mod was packed: "Instaluj nowy MOD" opens there.
     void setLastPackedFolder(const QString& folder) { lastPackedFolder_ = folder; }
-    explicit ModManagerPage(AppState& state, QWidget* parent = nullptr);
+    explicit ModManagerPage(Workspace& state, QWidget* parent = nullptr);
 
     FileList* activeList() const { return FileListBox7; }
     FileList* disabledList() const { return FileListBox8; }
@@ -80,7 +80,7 @@ private:
     void renameMod(FileList* list);
     QMenu* makeMenu(const char* objectName, FileList* list);
 
-    AppState& state_;
+    Workspace& state_;
     QLineEdit* Edit81;
     QPushButton* Button17;
     QPushButton* Button18;

@@ -1,4 +1,4 @@
-#include "core/app/StandardStreams.h"
+#include "core/base/StandardStreams.h"
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "core/app/ProgramFolder.h"
+#include "core/database/ProgramFolder.h"
 
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

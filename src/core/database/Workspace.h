@@ -8,10 +8,11 @@ class Database;
 
 enum class WorkMode { Creator, Editor };
 
-// The program-wide values that live for one run; nothing here is saved on exit. What one
-// editor alone needs lives in that editor.
+// What a run edits: the game's files it reads and the work folder its saves write, in the work
+// mode the lists follow. Nothing here is saved on exit; what one editor alone needs lives in that
+// editor.
 // Folders use "/" and the work and game folders end with one.
-struct AppState {
+struct Workspace {
     QString programFolder;  // no trailing separator
     QString databaseFolder; // programFolder + "/GameMechanics"
     QString workFolder;     // ends with "/", or empty when none usable was chosen

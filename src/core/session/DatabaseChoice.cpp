@@ -1,10 +1,10 @@
-#include "core/database/DatabaseChoice.h"
+#include "core/session/DatabaseChoice.h"
 
-#include "core/Error.h"
-#include "core/app/ProgramFolder.h"
-#include "core/app/Settings.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/ProgramFolder.h"
+#include "core/session/Settings.h"
 
 #include <QDir>
 

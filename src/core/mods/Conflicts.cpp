@@ -1,7 +1,7 @@
-#include "core/database/Conflicts.h"
+#include "core/mods/Conflicts.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/mods/ModArchive.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
-#include "core/app/Settings.h"
+#include "core/session/Settings.h"
 
-#include "core/Error.h"
-#include "core/app/Folders.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/ProgramName.h"
+#include "core/base/Text.h"
 #include "core/document/LineDocument.h"
 
 #include <QCoreApplication>
@@ -69,14 +70,14 @@ void writeGameFolder(const QString& programFolder, const QString& gameFolder)
 
 void nameApplication()
 {
-    QCoreApplication::setOrganizationName(QString::fromLatin1(organisationName));
-    QCoreApplication::setApplicationName(QString::fromLatin1(applicationName));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(programname::organisation));
+    QCoreApplication::setApplicationName(QString::fromLatin1(programname::application));
 }
 
 QSettings userSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(organisationName),
-                     QString::fromLatin1(applicationName));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(programname::organisation),
+                     QString::fromLatin1(programname::application));
 }
 
 QSettings legacySettings()

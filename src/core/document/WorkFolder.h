@@ -6,27 +6,9 @@
 
 class LineDocument;
 
-namespace folders {
-
-// Joins a folder and a relative path with exactly one "/".
-QString join(const QString& folder, const QString& relative);
-// The folder with one trailing "/" (an empty text stays empty).
-QString withTrailingSlash(const QString& folder);
-
-// The user's Documents folder, without a trailing separator.
-QString documents();
-// Documents + "/KELDOR/".
-QString defaultWorkFolder();
-
-// The files of folder that match one of masks, sorted by name, case ignored.
-// Throws KeldorianError when the folder does not exist.
-QStringList listFiles(const QString& folder, const QStringList& masks);
-
-// Creates workFolder/relativeFolder with its parents and writes doc there as
-// fileName, replacing a file of that name. Refuses an empty work folder.
-// Returns the written path.
-QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
-                         const QString& fileName, const LineDocument& doc);
+// The work folder: where a game path's edited copy lies in it, writes into it, and whether a
+// folder can be one.
+namespace workfolder {
 
 // Where the work folder keeps its copy of the game path relative ("GameMechanics/Artifact/X.xdb").
 // The game compares paths without case, so one game path has one copy: a file the work folder
@@ -103,4 +85,4 @@ QString unsafeWorkFolder(const QString& workFolder, const QString& programFolder
 // and removing a file, as a save would.
 QString unwritableWorkFolder(const QString& folder);
 
-} // namespace folders
+} // namespace workfolder

@@ -24,10 +24,7 @@ std::optional<QString> readGameFolder(const QString& programFolder);
 // Writes the game folder with no line break. Throws KeldorianError.
 void writeGameFolder(const QString& programFolder, const QString& gameFolder);
 
-// The names the user's settings are filed under, set on the application at its start so that
-// Qt's own settings use the same file.
-inline constexpr char organisationName[] = "Keldorian";
-inline constexpr char applicationName[] = "keldorian";
+// Names the application as programname says.
 void nameApplication();
 // The user's own settings: one file (Keldorian/keldorian.ini in the user's configuration
 // folder) for everything the editor remembers.

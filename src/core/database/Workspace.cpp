@@ -1,22 +1,23 @@
-#include "core/app/AppState.h"
+#include "core/database/Workspace.h"
 
-#include "core/app/Folders.h"
+#include "core/base/Folders.h"
 #include "core/database/Database.h"
+#include "core/document/WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QString AppState::inProgram(const QString& relative) const
+QString Workspace::inProgram(const QString& relative) const
 {
     return folders::join(programFolder, relative);
 }
 
-QString AppState::inWork(const QString& relative) const
+QString Workspace::inWork(const QString& relative) const
 {
     return folders::join(workFolder, relative);
 }
 
-QString AppState::editedCopy(const QString& relative) const
+QString Workspace::editedCopy(const QString& relative) const
 {
     if (workMode != WorkMode::Creator || workFolder.isEmpty() || !QDir::isRelativePath(relative))
         return {};
@@ -24,20 +25,20 @@ QString AppState::editedCopy(const QString& relative) const
     return QFileInfo(copy).isFile() ? copy : QString();
 }
 
-QString AppState::unsafeWorkFolder(const QString& folder) const
+QString Workspace::unsafeWorkFolder(const QString& folder) const
 {
-    const QString unsafe = folders::unsafeWorkFolder(folder, programFolder);
+    const QString unsafe = workfolder::unsafeWorkFolder(folder, programFolder);
     if (!unsafe.isEmpty() || !database || database->extractedFolder().isEmpty())
         return unsafe;
-    return folders::unsafeWorkFolder(folder, database->extractedFolder());
+    return workfolder::unsafeWorkFolder(folder, database->extractedFolder());
 }
 
-std::shared_ptr<const Database> AppState::game() const
+std::shared_ptr<const Database> Workspace::game() const
 {
     return database ? database : std::make_shared<FolderDatabase>(programFolder);
 }
 
-std::shared_ptr<const Database> AppState::source() const
+std::shared_ptr<const Database> Workspace::source() const
 {
     return workMode == WorkMode::Creator ? game() : std::make_shared<FolderDatabase>(workFolder);
 }

@@ -1,76 +1,22 @@
-#include "core/app/Folders.h"
+#include "core/document/WorkFolder.h"
 
-#include "core/Error.h"
-#include "core/app/Text.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/Text.h"
 #include "core/document/FileCommit.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
 
-namespace folders {
+namespace workfolder {
 
-QString join(const QString& folder, const QString& relative)
-{
-    QString left = folder;
-    while (left.endsWith('/') && left.size() > 1)
-        left.chop(1);
-    QString right = relative;
-    while (right.startsWith('/'))
-        right.remove(0, 1);
-    if (right.isEmpty())
-        return left;
-    if (left.isEmpty())
-        return right;
-    return left.endsWith('/') ? left + right : left + '/' + right;
-}
-
-QString withTrailingSlash(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith('/'))
-        return folder;
-    return folder + '/';
-}
-
-QString documents()
-{
-    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
-QString defaultWorkFolder()
-{
-    return join(documents(), QStringLiteral("KELDOR")) + '/';
-}
-
-QStringList listFiles(const QString& folder, const QStringList& masks)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) {
-        throw KeldorianError(text::pick(QStringLiteral("Folder \"%1\" nie istnieje."),
-                                        QStringLiteral("Folder \"%1\" does not exist."))
-                                 .arg(QDir::toNativeSeparators(folder)));
-    }
-    QStringList names = dir.entryList(masks, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    // A save's unfinished temporary is never a file to edit.
-    names.removeIf([](const QString& name) { return FileCommit::isTemporary(name); });
-    return names;
-}
-
-QString saveToWorkFolder(const QString& workFolder, const QString& relativeFolder,
-                         const QString& fileName, const LineDocument& doc)
-{
-    const QString path = workPath(workFolder, join(relativeFolder, fileName));
-    writeDocument(workFolder, path, doc);
-    return path;
-}
+using folders::join;
+using folders::withTrailingSlash;
 
 QString WorkCopy::note() const
 {
@@ -288,4 +234,4 @@ QString unwritableWorkFolder(const QString& folder)
         .arg(QDir::toNativeSeparators(folder), reason);
 }
 
-} // namespace folders
+} // namespace workfolder
