@@ -16,7 +16,7 @@ QString packMod(const Workspace& state, const QString& modName, const QString& t
 {
     const QString target = targetFolder.isEmpty() ? state.workFolder
                                                   : folders::withTrailingSlash(QDir(targetFolder).absolutePath());
-    const PackPlan plan = modarchive::planPacking(target, modName, state.workFolder);
+    const PackPlan plan = modpacking::planPacking(target, modName, state.workFolder);
     if (plan.replaces && !replace) {
         throw KeldorianError(QStringLiteral("The archive \"%1\" already exists; give --replace to replace it.")
                                  .arg(QDir::toNativeSeparators(plan.archivePath)));

@@ -82,7 +82,7 @@ private slots:
         h.choose(creatures, "Peasant.xdb");
         QCOMPARE(h.find<QLineEdit>("Edit9", "TabSheet2")->text(), QString("1"));
 
-        const auto remembered = databases::remembered();
+        const auto remembered = databasechoice::remembered();
         QVERIFY(remembered && remembered->game && remembered->view == GameView::Played);
         QCOMPARE(QDir(remembered->folder), QDir(game.path()));
         QVERIFY(!QDir(game.file("GameMechanics")).exists());
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(h.desktop.errors.first().contains("H5_Game.exe"));
         QCOMPARE(h.find<QLineEdit>("Edit1")->text(), before);
         QVERIFY(!h.find<QComboBox>("DatabaseView")->isEnabled());
-        QVERIFY(!databases::remembered());
+        QVERIFY(!databasechoice::remembered());
         shoot(h.window.get(), "folder");
     }
 

@@ -120,7 +120,7 @@ private slots:
         TempFolder other;
         other.copySample();
         other.write("GameMechanics/Artifact/OnlyInTheOther.xdb", sampleFile(amulet));
-        databases::remember(databases::choiceFor(other.path(), GameView::Base));
+        databasechoice::remember(databasechoice::choiceFor(other.path(), GameView::Base));
 
         MainWindow named;
         named.startUp(MainWindow::Start::NamedProgramFolder);
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!artifactsListed(named).contains("OnlyInTheOther.xdb"));
 
         // The choice stays for the runs that name no folder.
-        const auto remembered = databases::remembered();
+        const auto remembered = databasechoice::remembered();
         QVERIFY(remembered && QDir(remembered->folder) == QDir(other.path()));
         MainWindow unnamed;
         unnamed.startUp();
@@ -169,7 +169,7 @@ private slots:
         legacy.setValue("database/folder", other.path());
         legacy.setValue("database/game", false);
         legacy.sync();
-        const auto remembered = databases::remembered();
+        const auto remembered = databasechoice::remembered();
         legacy.clear();
         QVERIFY(remembered && QDir(remembered->folder) == QDir(other.path()));
         QCOMPARE(QDir(settings::userSettings().value("database/folder").toString()), QDir(other.path()));
@@ -203,7 +203,7 @@ private slots:
             database.write("bin/H5_Game.exe", "MZ");
             writeZip(database.file("data/data.pak"), {{"Text/Readme.txt", "nothing the editors read"}});
         }
-        databases::remember({folder, remembered == "game", GameView::Base});
+        databasechoice::remember({folder, remembered == "game", GameView::Base});
 
         MainWindow w;
         w.startUp();
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
         QCOMPARE(program.read("Lang/lang.ini"), lang);
         // A game on a drive not there today may be there tomorrow: the choice stays.
-        QVERIFY(databases::remembered());
+        QVERIFY(databasechoice::remembered());
     }
 };
 

@@ -30,11 +30,11 @@ TEST(GameLaunch, WineIsFoundOnThePathOnly)
 {
     SKIP_WHERE_WINDOWS_LACKS(wine);
     TempFolder empty, tools;
-    EXPECT_EQ(launching::findWine({empty.path()}), QString());
+    EXPECT_EQ(gamelaunch::findWine({empty.path()}), QString());
     tools.write("wine", "not a program");
-    EXPECT_EQ(launching::findWine({tools.path()}), QString());
+    EXPECT_EQ(gamelaunch::findWine({tools.path()}), QString());
     writeStandIn(tools, "wine", "");
-    EXPECT_EQ(launching::findWine({empty.path(), tools.path()}), tools.file("wine"));
+    EXPECT_EQ(gamelaunch::findWine({empty.path(), tools.path()}), tools.file("wine"));
 }
 
 TEST(GameLaunch, TheGameStartsWithWineFromItsOwnFolderKeepingThePrefix)
@@ -45,7 +45,7 @@ TEST(GameLaunch, TheGameStartsWithWineFromItsOwnFolderKeepingThePrefix)
     const QString wine = writeRecordingWine(tools, records.file("run.txt"));
     const ScopedVariable prefix("WINEPREFIX", "/home/player/.wine-heroes");
 
-    launching::startWithWine(wine, game.file("bin a1/H5_Game.exe"));
+    gamelaunch::startWithWine(wine, game.file("bin a1/H5_Game.exe"));
 
     const QStringList lines = QString::fromLocal8Bit(waitForFile(records, "run.txt")).split('\n');
     ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
@@ -59,13 +59,13 @@ TEST(GameLaunch, AWineThatCannotStartIsReported)
     TempFolder game;
     game.write("bin/H5_Game.exe", "MZ");
     try {
-        launching::startWithWine(game.file("no-wine-here"), game.file("bin/H5_Game.exe"));
+        gamelaunch::startWithWine(game.file("no-wine-here"), game.file("bin/H5_Game.exe"));
         FAIL() << "a missing wine passed";
     } catch (const KeldorianError& failure) {
         EXPECT_TRUE(failure.message().contains("no-wine-here")) << failure.message().toStdString();
         EXPECT_TRUE(failure.message().contains("H5_Game.exe")) << failure.message().toStdString();
     }
-    const QString nothing = launching::nothingCanStart(game.file("bin/H5_Game.exe"));
+    const QString nothing = gamelaunch::nothingCanStart(game.file("bin/H5_Game.exe"));
     EXPECT_TRUE(nothing.contains(QDir::toNativeSeparators(game.file("bin/H5_Game.exe")))) << nothing.toStdString();
 #ifndef Q_OS_WIN
     EXPECT_TRUE(nothing.contains("wine")) << nothing.toStdString();
@@ -100,9 +100,9 @@ TEST(GameLaunch, AnErrorExitWhileWatchedIsReportedWithTheEndOfWhatWineSaid)
     };
     for (const Case& c : cases) {
         const QString wine = writeStandIn(tools, QStringLiteral("wine-%1").arg(&c - cases.data()), c.script);
-        QPointer<launching::WineStart> start = launching::startWithWine(wine, game.file("bin/H5_Game.exe"), 400);
+        QPointer<gamelaunch::WineStart> start = gamelaunch::startWithWine(wine, game.file("bin/H5_Game.exe"), 400);
         QStringList failures;
-        QObject::connect(start, &launching::WineStart::failed, [&failures](const QString& message) { failures << message; });
+        QObject::connect(start, &gamelaunch::WineStart::failed, [&failures](const QString& message) { failures << message; });
         QElapsedTimer clock;
         clock.start();
         // It deletes itself once the program has ended.
@@ -114,7 +114,7 @@ TEST(GameLaunch, AnErrorExitWhileWatchedIsReportedWithTheEndOfWhatWineSaid)
             continue;
         EXPECT_TRUE(failures.first().contains("H5_Game.exe")) << c.what;
         EXPECT_TRUE(failures.first().contains(c.says)) << c.what << ": " << failures.first().toStdString();
-        EXPECT_LT(failures.first().size(), launching::WineStart::shownBytes + 300) << c.what;
+        EXPECT_LT(failures.first().size(), gamelaunch::WineStart::shownBytes + 300) << c.what;
         EXPECT_FALSE(failures.first().contains("fixme: line 0\n")) << c.what;
     }
 }

@@ -39,8 +39,8 @@ TEST(SizeText, FollowsTheRangesAndTheLocaleSeparator)
         {tb * 3000, "3000.00 TB", "3000,00 TB"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mods::sizeText(c.bytes, english), QString::fromUtf8(c.english)) << c.bytes;
-        EXPECT_EQ(mods::sizeText(c.bytes, polish), QString::fromUtf8(c.polish)) << c.bytes;
+        EXPECT_EQ(mapsfolder::sizeText(c.bytes, english), QString::fromUtf8(c.english)) << c.bytes;
+        EXPECT_EQ(mapsfolder::sizeText(c.bytes, polish), QString::fromUtf8(c.polish)) << c.bytes;
     }
 }
 
@@ -48,16 +48,16 @@ TEST(MapsFolder, KnowsTheGameByItsExecutable)
 {
     TempFolder game;
     const QString folder = game.path() + '/';
-    EXPECT_FALSE(mods::isGameFolder(folder));
-    EXPECT_FALSE(mods::isGameFolder(QString()));
+    EXPECT_FALSE(mapsfolder::isGameFolder(folder));
+    EXPECT_FALSE(mapsfolder::isGameFolder(QString()));
     game.write("bin/H5_Game.exe", "MZ");
     game.write("bina1/H5_MapEditor.exe", "MZ");
-    EXPECT_TRUE(mods::isGameFolder(folder));
-    EXPECT_FALSE(mods::canLaunch(folder, mods::Launch::MapEditor));
-    EXPECT_FALSE(mods::canLaunch(folder, mods::Launch::ExpansionGame));
-    EXPECT_TRUE(mods::canLaunch(folder, mods::Launch::ExpansionMapEditor));
-    EXPECT_EQ(mods::launchPath(folder, mods::Launch::ExpansionGame), folder + "bina1/H5_Game.exe");
-    EXPECT_EQ(mods::mapsFolder(folder), folder + "Maps");
+    EXPECT_TRUE(mapsfolder::isGameFolder(folder));
+    EXPECT_FALSE(mapsfolder::canLaunch(folder, mapsfolder::Launch::MapEditor));
+    EXPECT_FALSE(mapsfolder::canLaunch(folder, mapsfolder::Launch::ExpansionGame));
+    EXPECT_TRUE(mapsfolder::canLaunch(folder, mapsfolder::Launch::ExpansionMapEditor));
+    EXPECT_EQ(mapsfolder::launchPath(folder, mapsfolder::Launch::ExpansionGame), folder + "bina1/H5_Game.exe");
+    EXPECT_EQ(mapsfolder::mapsFolder(folder), folder + "Maps");
 }
 
 TEST(MapsFolder, EnablesAndDisablesByTheLastThreeCharacters)
@@ -66,8 +66,8 @@ TEST(MapsFolder, EnablesAndDisablesByTheLastThreeCharacters)
     game.write("Maps/Alpha.bak", "alpha");
     game.write("Maps/Beta.h5m", "beta");
 
-    EXPECT_EQ(mods::enableMod(game.file("Maps/Alpha.bak")), game.file("Maps/Alpha.h5m"));
-    EXPECT_EQ(mods::disableMod(game.file("Maps/Beta.h5m")), game.file("Maps/Beta.bak"));
+    EXPECT_EQ(mapsfolder::enableMod(game.file("Maps/Alpha.bak")), game.file("Maps/Alpha.h5m"));
+    EXPECT_EQ(mapsfolder::disableMod(game.file("Maps/Beta.h5m")), game.file("Maps/Beta.bak"));
     EXPECT_EQ(filesIn(game, "Maps"), (QStringList{"Alpha.h5m", "Beta.bak"}));
     EXPECT_EQ(game.read("Maps/Alpha.h5m"), "alpha");
 }
@@ -78,12 +78,12 @@ TEST(MapsFolder, NeverOverwritesAModOfTheOtherState)
     game.write("Maps/Mod.bak", "old");
     game.write("Maps/Mod.h5m", "new");
 
-    EXPECT_THROW(mods::enableMod(game.file("Maps/Mod.bak")), KeldorianError);
-    EXPECT_THROW(mods::disableMod(game.file("Maps/Mod.h5m")), KeldorianError);
+    EXPECT_THROW(mapsfolder::enableMod(game.file("Maps/Mod.bak")), KeldorianError);
+    EXPECT_THROW(mapsfolder::disableMod(game.file("Maps/Mod.h5m")), KeldorianError);
     EXPECT_EQ(game.read("Maps/Mod.bak"), "old");
     EXPECT_EQ(game.read("Maps/Mod.h5m"), "new");
     try {
-        mods::enableMod(game.file("Maps/Mod.bak"));
+        mapsfolder::enableMod(game.file("Maps/Mod.bak"));
     } catch (const KeldorianError& failure) {
         EXPECT_TRUE(failure.message().contains("Mod.h5m")) << failure.message().toStdString();
     }
@@ -97,17 +97,17 @@ TEST(MapsFolder, RenamesWithinMapsOnly)
     const QString maps = game.file("Maps");
 
     // A name without a mod list's extension keeps the mod's own, so the mod stays listed.
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Alpha.h5m"), maps, "Gamma"), game.file("Maps/Gamma.h5m"));
+    EXPECT_EQ(mapsfolder::renameMod(game.file("Maps/Alpha.h5m"), maps, "Gamma"), game.file("Maps/Gamma.h5m"));
     EXPECT_EQ(game.read("Maps/Gamma.h5m"), "alpha");
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma.h5m"), game.file("Maps/Gamma.h5m"));
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma v1.2"), game.file("Maps/Gamma v1.2.h5m"));
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma v1.2.h5m"), maps, "Gamma.bak"), game.file("Maps/Gamma.bak"));
-    EXPECT_EQ(mods::renameMod(game.file("Maps/Gamma.bak"), maps, "Gamma"), game.file("Maps/Gamma.bak"));
+    EXPECT_EQ(mapsfolder::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma.h5m"), game.file("Maps/Gamma.h5m"));
+    EXPECT_EQ(mapsfolder::renameMod(game.file("Maps/Gamma.h5m"), maps, "Gamma v1.2"), game.file("Maps/Gamma v1.2.h5m"));
+    EXPECT_EQ(mapsfolder::renameMod(game.file("Maps/Gamma v1.2.h5m"), maps, "Gamma.bak"), game.file("Maps/Gamma.bak"));
+    EXPECT_EQ(mapsfolder::renameMod(game.file("Maps/Gamma.bak"), maps, "Gamma"), game.file("Maps/Gamma.bak"));
 
     for (const char* refused : {"", " ", ".", "..", "../Escaped.h5m", "sub/Moved.h5m", "a\\b.h5m", "Taken.bak", "Taken",
                                 "a:b", "a<b", "a>b", "say \"hi\"", "a|b", "what?", "star*", "nul", "COM1.h5m",
                                 "lpt9.bak"}) {
-        EXPECT_THROW(mods::renameMod(game.file("Maps/Gamma.bak"), maps, QString::fromUtf8(refused)), KeldorianError)
+        EXPECT_THROW(mapsfolder::renameMod(game.file("Maps/Gamma.bak"), maps, QString::fromUtf8(refused)), KeldorianError)
             << refused;
     }
     EXPECT_EQ(filesIn(game, "Maps"), (QStringList{"Gamma.bak", "Taken.bak"}));
@@ -119,17 +119,17 @@ TEST(MapsFolder, DeletesAndSaysWhenItCannot)
 {
     TempFolder game;
     game.write("Maps/Alpha.h5m", "alpha");
-    mods::deleteMod(game.file("Maps/Alpha.h5m"));
+    mapsfolder::deleteMod(game.file("Maps/Alpha.h5m"));
     EXPECT_FALSE(game.exists("Maps/Alpha.h5m"));
-    EXPECT_THROW(mods::deleteMod(game.file("Maps/Alpha.h5m")), KeldorianError);
+    EXPECT_THROW(mapsfolder::deleteMod(game.file("Maps/Alpha.h5m")), KeldorianError);
 }
 
 TEST(MapsFolder, SizeIsReadFromTheFile)
 {
     TempFolder game;
     game.write("Maps/Alpha.h5m", QByteArray(1500, 'x'));
-    EXPECT_EQ(mods::fileSize(game.file("Maps/Alpha.h5m")), 1500);
-    EXPECT_THROW(mods::fileSize(game.file("Maps/Gone.h5m")), KeldorianError);
+    EXPECT_EQ(mapsfolder::fileSize(game.file("Maps/Alpha.h5m")), 1500);
+    EXPECT_THROW(mapsfolder::fileSize(game.file("Maps/Gone.h5m")), KeldorianError);
 }
 
 TEST(Install, TargetTurnsOnlyALowerCasePakIntoH5m)
@@ -143,9 +143,9 @@ TEST(Install, TargetTurnsOnlyALowerCasePakIntoH5m)
         {"/d/New.Mod.h5m", "/g/Maps/New.Mod.h5m"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mods::installTarget(c.source, "/g/Maps"), QString::fromUtf8(c.target)) << c.source;
-    EXPECT_TRUE(mods::isOldPak("/d/OldMod.pak"));
-    EXPECT_FALSE(mods::isOldPak("/d/OldMod.Pak"));
+        EXPECT_EQ(mapsfolder::installTarget(c.source, "/g/Maps"), QString::fromUtf8(c.target)) << c.source;
+    EXPECT_TRUE(mapsfolder::isOldPak("/d/OldMod.pak"));
+    EXPECT_FALSE(mapsfolder::isOldPak("/d/OldMod.Pak"));
 }
 
 TEST(Install, NumberedNamesGoBeforeTheExtension)
@@ -162,7 +162,7 @@ TEST(Install, NumberedNamesGoBeforeTheExtension)
         {"/g/Ma.ps/Mod", 2, "/g/Ma.ps/Mod (2)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mods::numberedName(c.path, c.n), QString::fromUtf8(c.numbered)) << c.path << ' ' << c.n;
+        EXPECT_EQ(mapsfolder::numberedName(c.path, c.n), QString::fromUtf8(c.numbered)) << c.path << ' ' << c.n;
 }
 
 TEST(Install, CopiesUnderTheFirstFreeNameAndNeverOverwrites)
@@ -172,15 +172,15 @@ TEST(Install, CopiesUnderTheFirstFreeNameAndNeverOverwrites)
     downloads.write("Mod.pak", content);
     game.write("Maps/Mod.h5m", "installed before");
     const QString source = downloads.file("Mod.pak");
-    const QString target = mods::installTarget(source, game.file("Maps"));
+    const QString target = mapsfolder::installTarget(source, game.file("Maps"));
 
     qint64 lastDone = -1, lastTotal = -1;
-    const QString first = mods::copyMod(source, target, [&](qint64 done, qint64 total) {
+    const QString first = mapsfolder::copyMod(source, target, [&](qint64 done, qint64 total) {
         lastDone = done;
         lastTotal = total;
         return true;
     });
-    const QString second = mods::copyMod(source, target);
+    const QString second = mapsfolder::copyMod(source, target);
 
     EXPECT_EQ(first, game.file("Maps/Mod (2).h5m"));
     EXPECT_EQ(second, game.file("Maps/Mod (3).h5m"));
@@ -197,12 +197,12 @@ TEST(Install, CancelledOrFailedCopyLeavesNoFile)
     downloads.write("Mod.h5m", QByteArray(3 << 20, 'm'));
     game.write("Maps/.keep", "");
 
-    const QString cancelled = mods::copyMod(downloads.file("Mod.h5m"), game.file("Maps/Mod.h5m"),
+    const QString cancelled = mapsfolder::copyMod(downloads.file("Mod.h5m"), game.file("Maps/Mod.h5m"),
                                             [](qint64 done, qint64) { return done == 0; });
     EXPECT_TRUE(cancelled.isEmpty());
     EXPECT_FALSE(game.exists("Maps/Mod.h5m"));
 
-    EXPECT_THROW(mods::copyMod(downloads.file("Gone.h5m"), game.file("Maps/Gone.h5m")), KeldorianError);
-    EXPECT_THROW(mods::copyMod(downloads.file("Mod.h5m"), game.file("NoMaps/Mod.h5m")), KeldorianError);
+    EXPECT_THROW(mapsfolder::copyMod(downloads.file("Gone.h5m"), game.file("Maps/Gone.h5m")), KeldorianError);
+    EXPECT_THROW(mapsfolder::copyMod(downloads.file("Mod.h5m"), game.file("NoMaps/Mod.h5m")), KeldorianError);
     EXPECT_EQ(filesIn(game, "Maps"), QStringList{});
 }

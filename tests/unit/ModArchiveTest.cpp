@@ -96,7 +96,7 @@ TEST(ModArchive, PackedFilesAreReadOnlyWhenRegularAndAsLongAsAGameFile)
     ASSERT_EQ(::mkfifo(QFile::encodeName(work.file("MapObjects/Pipe.xdb")).constData(), 0600), 0);
     EXPECT_EQ(modarchive::unpackableFiles(modarchive::packedFiles(work.path() + '/')),
               QStringList{"MapObjects/Pipe.xdb"});
-    EXPECT_THROW(modarchive::planPacking(work.path() + '/', "MyMOD", work.path() + '/'), KeldorianError);
+    EXPECT_THROW(modpacking::planPacking(work.path() + '/', "MyMOD", work.path() + '/'), KeldorianError);
 #endif
 }
 

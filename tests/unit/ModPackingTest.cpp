@@ -68,7 +68,7 @@ protected:
     QString targetFolder() const { return target_.path() + '/'; }
     PackPlan plan(const QString& name = "Mod") const
     {
-        return modarchive::planPacking(targetFolder(), name, workFolder());
+        return modpacking::planPacking(targetFolder(), name, workFolder());
     }
     // An archiver that writes what it is told into the archive it is given
     // (its third argument), prints report and ends with exitCode.
@@ -200,7 +200,7 @@ TEST_F(ModPackingTest, FailuresCarryTheArchiversReport)
 
     // A target folder that cannot be written: a file stands in its way.
     target_.write("NotAFolder", "x");
-    const PackPlan blocked = modarchive::planPacking(target_.file("NotAFolder") + '/', "Mod", workFolder());
+    const PackPlan blocked = modpacking::planPacking(target_.file("NotAFolder") + '/', "Mod", workFolder());
     const ModPacking::Result unwritable = ModPacking(archiver_, blocked).run();
     EXPECT_EQ(unwritable.outcome, ModPacking::Outcome::Failed);
     EXPECT_TRUE(unwritable.message.contains("NotAFolder")) << unwritable.message.toStdString();

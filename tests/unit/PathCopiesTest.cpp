@@ -37,7 +37,7 @@ struct GameOfCopies {
     PathCopies compared(const QString& path) const
     {
         const GameIndex index(folder.path(), GameView::Played);
-        return differences::comparePath(index, *index.find(path));
+        return pathcopies::comparePath(index, *index.find(path));
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
-namespace launching {
+namespace gamelaunch {
 
 QString findWine(const QStringList& searchPaths)
 {
@@ -117,4 +117,4 @@ QString nothingCanStart(const QString& exe)
 #endif
 }
 
-} // namespace launching
+} // namespace gamelaunch

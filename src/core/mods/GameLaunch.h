@@ -9,7 +9,7 @@ class QTemporaryFile;
 
 // Starting the game's Windows programs on this system: with Wine when it is on
 // the PATH; otherwise the caller hands the file to the desktop.
-namespace launching {
+namespace gamelaunch {
 
 // wine on searchPaths (the PATH when empty); empty when there is none, and on Windows.
 QString findWine(const QStringList& searchPaths = {});
@@ -60,4 +60,4 @@ WineStart* startWithWine(const QString& wine, const QString& exe, int watchMs = 
 // desktop cannot).
 QString nothingCanStart(const QString& exe);
 
-} // namespace launching
+} // namespace gamelaunch

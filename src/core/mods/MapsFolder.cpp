@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <iterator>
 
-namespace mods {
+namespace mapsfolder {
 namespace {
 
 QString shown(const QString& path)
@@ -244,4 +244,4 @@ QString copyMod(const QString& source, const QString& target,
     return out.fileName();
 }
 
-} // namespace mods
+} // namespace mapsfolder

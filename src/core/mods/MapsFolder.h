@@ -8,7 +8,7 @@
 // "/"), its executables, and the mods of its Maps folder. An active mod ends in
 // "h5m", a disabled one in "bak". Every operation here refuses to overwrite a
 // file and throws KeldorianError saying what did not happen and why.
-namespace mods {
+namespace mapsfolder {
 
 enum class Launch { Game, MapEditor, ExpansionGame, ExpansionMapEditor };
 
@@ -47,4 +47,4 @@ QString numberedName(const QString& path, int n);
 QString copyMod(const QString& source, const QString& target,
                 const std::function<bool(qint64 done, qint64 total)>& progress = {});
 
-} // namespace mods
+} // namespace mapsfolder

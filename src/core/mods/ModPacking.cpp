@@ -78,14 +78,14 @@ void clearLeftTemporaries(const QString& folder, const QString& own)
 
 } // namespace
 
-namespace modarchive {
+namespace modpacking {
 
 PackPlan planPacking(const QString& targetFolder, const QString& modName, const QString& workFolder)
 {
-    checkRequest(targetFolder, modName, workFolder);
+    modarchive::checkRequest(targetFolder, modName, workFolder);
     PackPlan plan;
-    plan.archivePath = archivePath(targetFolder, modName);
-    plan.trees = treesToPack(workFolder);
+    plan.archivePath = modarchive::archivePath(targetFolder, modName);
+    plan.trees = modarchive::treesToPack(workFolder);
     if (plan.trees.isEmpty()) {
         throw KeldorianError(
             text::pick(QStringLiteral("W folderze roboczym \"%1\" nie ma folderów do spakowania (GameMechanics, "
@@ -99,7 +99,7 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
     if (QFileInfo::exists(QDir(workFolder).filePath(commitjournal::fileName()))) {
         const WorkFolderLock recovered(workFolder);
     }
-    const QStringList unpackable = unpackableFiles(packedFiles(workFolder));
+    const QStringList unpackable = modarchive::unpackableFiles(modarchive::packedFiles(workFolder));
     if (!unpackable.isEmpty()) {
         constexpr int named = 8;
         QString list = unpackable.mid(0, named).join('\n');
@@ -119,7 +119,7 @@ PackPlan planPacking(const QString& targetFolder, const QString& modName, const 
     return plan;
 }
 
-} // namespace modarchive
+} // namespace modpacking
 
 ModPacking::ModPacking(const QString& archiver, const PackPlan& plan, QObject* parent)
     : QObject(parent), archiver_(archiver), plan_(plan)

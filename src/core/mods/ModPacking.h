@@ -16,7 +16,7 @@ struct PackPlan {
     bool replaces = false; // an archive of that name exists already
 };
 
-namespace modarchive {
+namespace modpacking {
 
 // Checks the request and finds what there is to pack. Throws KeldorianError
 // when no work folder or target folder is set, when the name is not one the
@@ -24,7 +24,7 @@ namespace modarchive {
 // or when they hold a pipe, a device or a socket; nothing is written then.
 PackPlan planPacking(const QString& targetFolder, const QString& modName, const QString& workFolder);
 
-} // namespace modarchive
+} // namespace modpacking
 
 // One packing: 7-Zip writes the archive under a temporary name beside the
 // target, which then takes the target's name (replacing an older archive) only

@@ -38,32 +38,32 @@ bool PathCopies::comparesLines() const
     return (!holdsEntries || rows.isEmpty()) && !sameBytes && !binary && copies.size() > 1 && copies.first().bytes;
 }
 
-namespace differences {
+namespace pathcopies {
 
 PathCopies comparePath(const GameIndex& index, const GamePath& path)
 {
     PathCopies out;
     const bool anyTooLarge = std::any_of(path.members.cbegin(), path.members.cend(),
-                                         [](const GameMember& member) { return member.size > maxComparedBytes; });
+                                         [](const GameMember& member) { return member.size > differences::maxComparedBytes; });
     for (const GameMember& member : path.members) {
         PathCopies::Copy copy;
         // Too large to read whole: its size and checksum say whether it is the others' copy.
-        if (member.size > maxComparedBytes) {
+        if (member.size > differences::maxComparedBytes) {
             out.problems << text::pick(QStringLiteral("%1: \"%2\" ma %3 bajtów, ponad %4 MiB: porównano tylko "
                                                       "rozmiar i sumę kontrolną."),
                                        QStringLiteral("%1: \"%2\" holds %3 bytes, over %4 MiB: only its size and "
                                                       "checksum are compared."))
                                 .arg(index.archives().at(member.archive).name, text::escaped(member.entryName))
                                 .arg(member.size)
-                                .arg(maxComparedBytes / (1024 * 1024));
+                                .arg(differences::maxComparedBytes / (1024 * 1024));
             out.copies << copy;
             continue;
         }
         try {
             copy.bytes = index.read(member);
-            copy.binary = isBinary(*copy.bytes);
+            copy.binary = differences::isBinary(*copy.bytes);
             if (!copy.binary)
-                copy.entries = entriesOf(member.entryName, *copy.bytes, &out.problems);
+                copy.entries = differences::entriesOf(member.entryName, *copy.bytes, &out.problems);
         } catch (const KeldorianError& failure) {
             out.problems << failure.message();
         }
@@ -117,4 +117,4 @@ PathCopies comparePath(const GameIndex& index, const GamePath& path)
     return out;
 }
 
-} // namespace differences
+} // namespace pathcopies

@@ -47,8 +47,8 @@ struct PathCopies {
     bool comparesLines() const;
 };
 
-namespace differences {
+namespace pathcopies {
 
 PathCopies comparePath(const GameIndex& index, const GamePath& path);
 
-} // namespace differences
+} // namespace pathcopies

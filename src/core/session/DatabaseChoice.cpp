@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-namespace databases {
+namespace databasechoice {
 
 namespace {
 
@@ -75,4 +75,4 @@ void remember(const DatabaseChoice& choice)
     settings.setValue(viewKey, choice.view == GameView::Played ? QStringLiteral("played") : QStringLiteral("base"));
 }
 
-} // namespace databases
+} // namespace databasechoice

@@ -19,7 +19,7 @@ struct DatabaseChoice {
     bool operator==(const DatabaseChoice&) const = default;
 };
 
-namespace databases {
+namespace databasechoice {
 
 // What folder holds: an installed game (bin/H5_Game.exe) in view, or an extracted program
 // folder (GameMechanics). Throws KeldorianError saying what a database must hold otherwise.
@@ -31,4 +31,4 @@ std::shared_ptr<const Database> open(const DatabaseChoice& choice);
 std::optional<DatabaseChoice> remembered();
 void remember(const DatabaseChoice& choice);
 
-} // namespace databases
+} // namespace databasechoice

@@ -297,11 +297,11 @@ void MainWindow::runStartUpSteps(Start start)
 
 QString MainWindow::useRememberedDatabase()
 {
-    const std::optional<DatabaseChoice> choice = databases::remembered();
+    const std::optional<DatabaseChoice> choice = databasechoice::remembered();
     if (!choice)
         return {};
     try {
-        state_.database = databases::open(*choice);
+        state_.database = databasechoice::open(*choice);
         showDatabase();
         showStartFolders();
         return {};
@@ -531,8 +531,8 @@ void MainWindow::useDatabase(const DatabaseChoice& choice)
     if (!settleUnsavedEdits(false))
         return showDatabase();
     const QStringList toldBefore = state_.database ? state_.database->problems() : QStringList();
-    state_.database = programFolder ? nullptr : databases::open(choice);
-    databases::remember(choice);
+    state_.database = programFolder ? nullptr : databasechoice::open(choice);
+    databasechoice::remember(choice);
     showDatabase();
     reshowPages(true);
     // What was skipped is told once; the strip's tooltip keeps every note.
@@ -550,7 +550,7 @@ void MainWindow::DatabaseButtonClick()
                          QStringLiteral("Browse for an installed game or a folder of extracted game files")));
     if (!chosen)
         return;
-    useDatabase(databases::choiceFor(*chosen, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base));
+    useDatabase(databasechoice::choiceFor(*chosen, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base));
 }
 
 void MainWindow::DatabaseViewChange()

@@ -124,7 +124,7 @@ void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
         return;
     }
 
-    const PathCopies compared = differences::comparePath(index, *found);
+    const PathCopies compared = pathcopies::comparePath(index, *found);
     QStringList headers;
     for (int member = 0; member < found->members.size(); ++member)
         headers << headerOf(index, *found, member);

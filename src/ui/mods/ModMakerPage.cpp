@@ -144,7 +144,7 @@ void ModMakerPage::Button10Click()
         return;
     const QString work = state_.workFolder;
     const QString target = RadioButton1->isChecked() ? work : ownTargetFolder();
-    const PackPlan plan = modarchive::planPacking(target, Edit50->text(), work);
+    const PackPlan plan = modpacking::planPacking(target, Edit50->text(), work);
     // The older archive goes only once the new one is made.
     if (plan.replaces) {
         const bool replace = shell::confirm(

@@ -259,7 +259,7 @@ void ModManagerPage::refuseGameFolder(const QString& refused, const QString& rea
 
 void ModManagerPage::adoptGameFolder(const QString& gameFolder, bool remember)
 {
-    const QString maps = mods::mapsFolder(gameFolder);
+    const QString maps = mapsfolder::mapsFolder(gameFolder);
     // A game folder without Maps stops here, before anything is remembered.
     if (!QFileInfo(maps).isDir()) {
         refuseGameFolder(gameFolder, text::pick(QStringLiteral("nie ma w nim folderu \"Maps\"."),
@@ -277,16 +277,16 @@ void ModManagerPage::adoptGameFolder(const QString& gameFolder, bool remember)
     RadioButton9->setEnabled(true);
     RadioButton9->setChecked(true);
     Button21->setEnabled(true);
-    RadioButton10->setEnabled(mods::canLaunch(gameFolder, mods::Launch::ExpansionGame));
-    RadioButton11->setEnabled(mods::canLaunch(gameFolder, mods::Launch::MapEditor));
-    RadioButton12->setEnabled(mods::canLaunch(gameFolder, mods::Launch::ExpansionMapEditor));
+    RadioButton10->setEnabled(mapsfolder::canLaunch(gameFolder, mapsfolder::Launch::ExpansionGame));
+    RadioButton11->setEnabled(mapsfolder::canLaunch(gameFolder, mapsfolder::Launch::MapEditor));
+    RadioButton12->setEnabled(mapsfolder::canLaunch(gameFolder, mapsfolder::Launch::ExpansionMapEditor));
     showSelections();
 }
 
 void ModManagerPage::applyGameFolderField()
 {
     const QString game = gameFolderText();
-    if (!mods::isGameFolder(game)) {
+    if (!mapsfolder::isGameFolder(game)) {
         // An empty field with no game known yet has nothing to refuse.
         if (game.isEmpty() && state_.gameFolder.isEmpty())
             return;
@@ -317,7 +317,7 @@ void ModManagerPage::showSelectionOf(FileList* list, QPushButton* moveOut, QLabe
     // Cleared first, so that a file that cannot be read leaves no stale size.
     sizeLabel->clear();
     if (!path.isEmpty())
-        sizeLabel->setText(mods::sizeText(mods::fileSize(path)));
+        sizeLabel->setText(mapsfolder::sizeText(mapsfolder::fileSize(path)));
 }
 
 void ModManagerPage::showSelections()
@@ -384,7 +384,7 @@ void ModManagerPage::moveMod(FileList* from, bool enable)
         return;
     }
     QString moved;
-    const auto failure = attempt([&] { moved = enable ? mods::enableMod(path) : mods::disableMod(path); });
+    const auto failure = attempt([&] { moved = enable ? mapsfolder::enableMod(path) : mapsfolder::disableMod(path); });
     // The mod stays chosen in the list it moved to.
     reread({FileListBox7, FileListBox8}, moved);
     if (failure)
@@ -411,8 +411,8 @@ void ModManagerPage::Button21Click()
         lastPackedFolder_);
     if (source.isEmpty())
         return;
-    const QString target = mods::installTarget(source, FileListBox7->folder());
-    if (mods::isOldPak(source) && !text::english()) {
+    const QString target = mapsfolder::installTarget(source, FileListBox7->folder());
+    if (mapsfolder::isOldPak(source) && !text::english()) {
         shell::message(this,
                        QStringLiteral("MOD, który chcesz dodać, posiada stary format PAK i zostanie automatycznie "
                                       "skonwertowany do nowego formatu H5M"),
@@ -430,7 +430,7 @@ void ModManagerPage::Button21Click()
     progress.setRange(0, 1000);
     QString installed;
     const auto failure = attempt([&] {
-        installed = mods::copyMod(source, target, [&progress](qint64 done, qint64 total) {
+        installed = mapsfolder::copyMod(source, target, [&progress](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
             return !progress.wasCanceled();
         });
@@ -487,7 +487,7 @@ void ModManagerPage::deleteMod(FileList* list)
     if (!yes)
         return;
     const QString path = list->selectedPath();
-    const auto failure = attempt([&] { mods::deleteMod(path); });
+    const auto failure = attempt([&] { mapsfolder::deleteMod(path); });
     reread({list});
     if (failure)
         throw *failure;
@@ -521,7 +521,7 @@ void ModManagerPage::renameMod(FileList* list)
         return;
     const QString path = list->selectedPath();
     QString renamed;
-    const auto failure = attempt([&] { renamed = mods::renameMod(path, FileListBox7->folder(), *answer); });
+    const auto failure = attempt([&] { renamed = mapsfolder::renameMod(path, FileListBox7->folder(), *answer); });
     // A new extension can move the mod into the other list.
     reread({FileListBox7, FileListBox8}, renamed.isEmpty() ? path : renamed);
     if (failure)
@@ -542,12 +542,12 @@ void ModManagerPage::Button20Click()
 {
     const struct {
         QRadioButton* choice;
-        mods::Launch target;
+        mapsfolder::Launch target;
     } launches[] = {
-        {RadioButton9, mods::Launch::Game},
-        {RadioButton10, mods::Launch::ExpansionGame},
-        {RadioButton11, mods::Launch::MapEditor},
-        {RadioButton12, mods::Launch::ExpansionMapEditor},
+        {RadioButton9, mapsfolder::Launch::Game},
+        {RadioButton10, mapsfolder::Launch::ExpansionGame},
+        {RadioButton11, mapsfolder::Launch::MapEditor},
+        {RadioButton12, mapsfolder::Launch::ExpansionMapEditor},
     };
     // A folder typed into the field is taken or refused first, so that what
     // starts is the game the lists show.
@@ -556,20 +556,20 @@ void ModManagerPage::Button20Click()
     for (const auto& launch : launches) {
         if (!launch.choice->isChecked())
             continue;
-        const QString path = mods::launchPath(state_.gameFolder, launch.target);
+        const QString path = mapsfolder::launchPath(state_.gameFolder, launch.target);
         if (!QFileInfo::exists(path)) {
             throw KeldorianError(text::pick(QStringLiteral("Nie uruchomiono gry: nie ma pliku \"%1\"."),
                                             QStringLiteral("Nothing was started: there is no file \"%1\"."))
                                      .arg(QDir::toNativeSeparators(path)));
         }
         // The game is a Windows program: Wine starts it where there is one.
-        if (const QString wine = launching::findWine(); !wine.isEmpty()) {
+        if (const QString wine = gamelaunch::findWine(); !wine.isEmpty()) {
             // Wine that cannot start the game says why on its own output, after the click: the
             // window says it too.
-            connect(launching::startWithWine(wine, path), &launching::WineStart::failed, this,
+            connect(gamelaunch::startWithWine(wine, path), &gamelaunch::WineStart::failed, this,
                     [this](const QString& message) { shell::error(this, message); });
         } else if (!shell::open(path))
-            throw KeldorianError(launching::nothingCanStart(path));
+            throw KeldorianError(gamelaunch::nothingCanStart(path));
         return;
     }
 }
