@@ -121,6 +121,16 @@ QString reasonOf(const KeldorianError& failure)
 // Why batch cannot set a field change, or nothing when it can: the checks batch makes itself.
 QString refusal(const EditorKind& kind, const FieldChange& change)
 {
+    if (change.text) {
+        // set writes any text, a new one too; batch reads a text back unescaped, so only one
+        // that needs no escape is carried live.
+        if (!change.after)
+            return QStringLiteral("the source has no such text");
+        const QString value = QString::fromUtf8(*change.after);
+        if (!carriedSafely(*change.after) || text::escaped(value) != value)
+            return QStringLiteral("it cannot be written safely on a batch line");
+        return {};
+    }
     if (!change.after || !change.before)
         return QStringLiteral("the field is in only one of the two files");
     const Field* field = fields::named(kind.fields(), change.key);
@@ -185,9 +195,15 @@ QJsonValue jsonSize(qint64 size)
     return size >= 0 ? QJsonValue(size) : QJsonValue();
 }
 
+// With names, an object's line ends in a tab and its in-game name, as list --names prints it.
+QByteArray nameColumn(const FileDifference& file, bool names)
+{
+    return names ? '\t' + text::escaped(file.name).toUtf8() : QByteArray();
+}
+
 } // namespace
 
-QByteArray text(const Differences& differences)
+QByteArray text(const Differences& differences, bool names)
 {
     QByteArray out;
     for (const FileDifference& file : differences.files) {
@@ -195,6 +211,8 @@ QByteArray text(const Differences& differences)
             out += changeName(file.change) + QByteArray(" ") + pathOf(file);
             if (file.change == Change::Replaced)
                 out += " (" + QByteArray::number(file.oldSize) + " -> " + QByteArray::number(file.newSize) + " bytes)";
+            if (!file.name.isEmpty())
+                out += nameColumn(file, names);
             out += '\n';
             for (const LineChange& line : file.lines) {
                 out += line.after > 0 ? "  + " + QByteArray::number(line.after)
@@ -206,9 +224,9 @@ QByteArray text(const Differences& differences)
             continue;
         }
         for (const FieldChange& change : file.fields)
-            out += fieldLine(file, change) + '\n';
+            out += fieldLine(file, change) + nameColumn(file, names) + '\n';
         for (const ListChange& change : file.lists)
-            out += listLine(file, change) + '\n';
+            out += listLine(file, change) + nameColumn(file, names) + '\n';
     }
     return out;
 }
@@ -218,6 +236,10 @@ QByteArray json(const Differences& differences)
     QJsonArray files;
     for (const FileDifference& file : differences.files) {
         QJsonObject object{{"path", file.path}, {"change", QString::fromLatin1(changeName(file.change))}};
+        if (!file.name.isEmpty()) {
+            object.insert("inGameName", file.name);
+            object.insert("inGameNameFrom", file.ownName ? "source" : "against");
+        }
         if (file.change == Change::Fields) {
             object.insert("kind", file.kind->name);
             object.insert("name", file.entry);

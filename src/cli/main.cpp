@@ -51,7 +51,7 @@ QByteArray usageText()
         "       keldorian-cli [OPTIONS] batch [FILE] [--replace]\n"
         "       keldorian-cli [OPTIONS] pack [--name NAME] [--target DIR] [--replace]\n"
         "       keldorian-cli --game DIR [--work-folder DIR] conflicts [--json]\n"
-        "       keldorian-cli --game DIR diff SOURCE [--against SOURCE] [--json | --batch]\n"
+        "       keldorian-cli --game DIR diff SOURCE [--against SOURCE] [--names] [--json | --batch]\n"
         "       keldorian-cli --game DIR [--work-folder DIR] check [SOURCE] [--json]\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
@@ -87,6 +87,9 @@ QByteArray usageText()
         "`binary`, `added` and `missing` PATH (missing only against a source other than the game), and\n"
         "`replaced PATH` for a file over " + QByteArray::number(differences::maxComparedBytes / (1024 * 1024))
         + " MiB that differs (compared by size and CRC-32, never read whole).\n"
+        "A changed name or description (in the object's file or the text file it refers to) is\n"
+        "`KIND NAME name: OLD -> NEW` (`description:`); --names ends each object's line in a tab and\n"
+        "its in-game name: the source's own text where it has one, else the game's.\n"
         "--json prints the same as data; --batch prints edit lines for batch, so that\n"
         "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
         "what batch would not take stays a comment saying why.\n"
@@ -426,6 +429,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const auto against = takeOption(args, QStringLiteral("--against"));
         const bool json = takeFlag(args, QStringLiteral("--json"));
         const bool batch = takeFlag(args, QStringLiteral("--batch"));
+        const bool names = takeFlag(args, QStringLiteral("--names"));
         if (json && batch)
             throw UsageError(QStringLiteral("Give either --json or --batch, not both."));
         const QString sourceName = takeWord(args, "source");
@@ -441,7 +445,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
                 continue;
             standardstreams::printLine(stderr, "keldorian-cli: note: " + note);
         }
-        out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found));
+        out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found, names));
         return 0;
     }
     if (command == "pack") {

@@ -1,4 +1,5 @@
 #include "cli/CliRun.h"
+#include "support/SampleFiles.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
 #include "support/ZipWriter.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -385,6 +387,71 @@ TEST_F(DiffCli, JsonGivesTheSameAsData)
     EXPECT_EQ(notes["change"].toString(), "changed");
     EXPECT_EQ(notes["lines"].toArray().first().toObject(),
               (QJsonObject{{"old", 2}, {"new", QJsonValue()}, {"text", "second"}}));
+}
+
+// A mod renames objects by their texts: in the object's file's company or alone. diff reports
+// each changed text in its own words, names the objects with --names, and --batch carries a
+// text that needs no escape over, in the encoding the base reads it in.
+TEST_F(DiffCli, NamesTheObjectsAndCarriesAChangedNameOver)
+{
+    QByteArray ring = sampleFile("GameMechanics/Artifact/AmuletOfTheFox.xdb");
+    ring.replace("/Text/Game/Artifacts/AmuletOfTheFox/", "/Text/Game/Artifacts/NewRing/");
+    makeMod(modPath(),
+            "artifact SwordOfRuin.xdb price=1234 \"name=Miecz Ruiny\"\n"
+            "creature Haven/Peasant.xdb name=Chłop\n" // the text alone: the creature's file stays the game's
+            "artifact AmuletOfTheFox.xdb \"description=Raz\\nDwa\"\n"
+            "rune RuneOfCharge.(Spell).xdb mana=2\n",
+            {{"GameMechanics/Artifact/NewRing.xdb", ring}, {"Text/Game/Artifacts/NewRing/Name.txt", "Nowy pierścień"}});
+    ASSERT_FALSE(work.exists("GameMechanics/Creature/Creatures/Haven/Peasant.xdb"));
+
+    const CliResult text = cli({"diff", modPath()}, again);
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    for (const char* line : {"artifact SwordOfRuin.xdb price: 9500 -> 1234\n",
+                             "artifact SwordOfRuin.xdb name: \"Sword of Ruin\" -> \"Miecz Ruiny\"\n",
+                             "creature Haven/Peasant.xdb name: Peasant -> Chłop\n",
+                             "artifact AmuletOfTheFox.xdb description: \"<color=yellow>Amulet of the Fox</color>: a "
+                             "made-up description.<br>Worth <value=cost> gold.\" -> \"Raz\\nDwa\"\n",
+                             "rune RuneOfCharge.(Spell).xdb mana: 0 -> 2\n",
+                             "added GameMechanics/Artifact/NewRing.xdb\n"})
+        EXPECT_TRUE(text.out.contains(QString::fromUtf8(line))) << line << "\nin:\n" << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains('\t'));
+
+    // --names: a tab and the name after each object's line, the mod's own text where it has one.
+    const CliResult named = cli({"diff", modPath(), "--names"}, again);
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    for (const char* line : {"artifact SwordOfRuin.xdb price: 9500 -> 1234\tMiecz Ruiny\n",
+                             "creature Haven/Peasant.xdb name: Peasant -> Chłop\tChłop\n",
+                             "rune RuneOfCharge.(Spell).xdb mana: 0 -> 2\tRune of Charge\n",
+                             "added GameMechanics/Artifact/NewRing.xdb\tNowy pierścień\n",
+                             "\nchanged Text/Game/Artifacts/SwordOfRuin/Name.txt\n"})
+        EXPECT_TRUE(named.out.contains(QString::fromUtf8(line))) << line << "\nin:\n" << named.out.toStdString();
+    QJsonParseError error;
+    const CliResult json = cli({"diff", modPath(), "--json"}, again);
+    const QJsonArray files = QJsonDocument::fromJson(json.out.toUtf8(), &error).object()["files"].toArray();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    QMap<QString, QString> from;
+    for (const QJsonValue file : files) {
+        if (file["inGameName"].isString())
+            from[file["inGameName"].toString()] = file["inGameNameFrom"].toString();
+    }
+    EXPECT_EQ(from, (QMap<QString, QString>{{"Amulet of the Fox", "against"}, {"Miecz Ruiny", "source"},
+                                            {"Chłop", "source"}, {"Rune of Charge", "against"},
+                                            {"Nowy pierścień", "source"}}));
+
+    // A name is a live edit of batch; a text that needs an escape stays a comment.
+    const CliResult batch = cli({"diff", modPath(), "--batch"}, again);
+    ASSERT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+    EXPECT_TRUE(batch.out.contains("\nartifact SwordOfRuin.xdb price=1234 \"name=Miecz Ruiny\"\n")) << batch.out.toStdString();
+    EXPECT_TRUE(batch.out.contains("\ncreature Haven/Peasant.xdb name=Chłop\n")) << batch.out.toStdString();
+    EXPECT_TRUE(batch.out.contains("-> \"Raz\\nDwa\" (it cannot be written safely on a batch line)\n")) << batch.out.toStdString();
+    const TempFolder carried;
+    const CliResult run = carryOver({modPath()}, carried);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* path : {"Text/Game/Artifacts/SwordOfRuin/Name.txt", "Text/Game/Creatures/Haven/Peasant.txt",
+                             "GameMechanics/Artifact/SwordOfRuin.xdb"})
+        EXPECT_EQ(carried.read(path), work.read(path)) << path;
+    EXPECT_FALSE(carried.exists("Text/Game/Artifacts/AmuletOfTheFox/Description.txt"));
+    EXPECT_FALSE(carried.exists("GameMechanics/Creature/Creatures/Haven/Peasant.xdb"));
 }
 
 TEST_F(DiffCli, APatchOfTheBaseGameIsComparedWithTheGameBeneathIt)

@@ -2,6 +2,7 @@
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"
+#include "support/SampleFiles.h"
 #include "support/SampleProgram.h"
 #include "support/WidgetTests.h"
 #include "support/ZipWriter.h"
@@ -167,6 +168,38 @@ private slots:
         active()->clearSelection();
         QVERIFY(find<QLabel>("conflictStatus")->text().startsWith("Wybierz aktywny MOD"));
         QCOMPARE(paths()->topLevelItemCount(), 0);
+    }
+
+    // A path of an object is named as the game names it, in the list and over its differences;
+    // any other path shows alone.
+    void aPathOfAnObjectShowsItsName()
+    {
+        const QByteArray amulet = sampleFile("GameMechanics/Artifact/AmuletOfTheFox.xdb");
+        writeZip(game->file("data/names.pak"),
+                 {datedMember("GameMechanics/Artifact/AmuletOfTheFox.xdb", amulet, 2006),
+                  datedMember("Text/Game/Artifacts/AmuletOfTheFox/Name.txt",
+                              sampleFile("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), 2006)});
+        QByteArray dearer = amulet;
+        dearer.replace("<CostOfGold>1200<", "<CostOfGold>1300<");
+        writeZip(game->file("Maps/Named.h5m"), {datedMember("GameMechanics/Artifact/AmuletOfTheFox.xdb", dearer, 2008),
+                                                datedMember("GameMechanics/A.xdb", "named a", 2009)});
+        find<QPushButton>("Button22")->click();
+        for (const bool english : {false, true}) {
+            text::setEnglish(english);
+            selectMod("Middle.h5m");
+            selectMod("Named.h5m");
+            const QTreeWidgetItem* contested = paths()->topLevelItem(0);
+            const QString named = QStringLiteral("Amulet of the Fox — GameMechanics/Artifact/AmuletOfTheFox.xdb");
+            QTRY_COMPARE(texts(contested, 0), (QStringList{"GameMechanics/A.xdb", named}));
+            QVERIFY(contested->child(1)->toolTip(0).startsWith("GameMechanics/Artifact/AmuletOfTheFox.xdb"));
+            paths()->setCurrentItem(contested->child(1));
+            const auto* title = find<QLabel>("FieldDifferenceTitle");
+            QCOMPARE(title->text(), named);
+            QCOMPARE(title->toolTip(), QStringLiteral("GameMechanics/Artifact/AmuletOfTheFox.xdb"));
+            screenshot(english ? "conflicts-names-en" : "conflicts-names-pl");
+            paths()->setCurrentItem(contested->child(0));
+            QCOMPARE(find<QLabel>("FieldDifferenceTitle")->text(), QStringLiteral("GameMechanics/A.xdb"));
+        }
     }
 
     // Choosing a path, another and none moves no splitter: the difference view is always there.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <zlib.h>
 
@@ -130,6 +131,9 @@ public:
         static const KindPlaces places;
         return places;
     }
+
+    // Every choice of every kind.
+    const QList<KindChoice>& all() const { return choices_; }
 
     // The choices whose lists may hold the file at the key.
     QList<KindChoice> of(const QString& pathKey) const
@@ -363,7 +367,149 @@ std::optional<quint32> crcIn(const DiffSource& source, const QString& path)
     return found && found->winning() ? std::optional<quint32>(found->winning()->crc) : std::nullopt;
 }
 
+
+// The entry's name and description as texts read them, from the object's file open in file.
+void readTexts(EntryValues& entry, const EditedFile& file, const objecttexts::Sources& texts)
+{
+    for (const QString& key : objecttexts::keysOf(*entry.kind)) {
+        const objecttexts::Found found = objecttexts::find(texts, *entry.kind, file, *objecttexts::partNamed(key));
+        entry.texts.append({key, found.text ? std::optional<QString>(found.text->text()) : std::nullopt});
+        if (key == objecttexts::keyOf(objecttexts::Part::Name))
+            entry.ownName = found.text && found.fromWork;
+    }
+}
+
+std::optional<QString> textOf(const EntryValues& entry, const QString& key)
+{
+    for (const auto& [name, text] : entry.texts) {
+        if (name == key)
+            return text;
+    }
+    return std::nullopt;
+}
+
+// The name as one line.
+QString nameOf(const EntryValues& entry)
+{
+    return textOf(entry, objecttexts::keyOf(objecttexts::Part::Name)).value_or(QString()).simplified();
+}
+
+// The texts whose words differ between two readings of one entry, as field changes.
+QList<FieldChange> textChanges(const EntryValues& before, const EntryValues& after)
+{
+    QList<FieldChange> out;
+    const auto bytes = [](const std::optional<QString>& text) {
+        return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+    };
+    for (const auto& [key, text] : after.texts) {
+        const std::optional<QString> was = textOf(before, key);
+        if (was != text)
+            out.append({key, bytes(was), bytes(text), true});
+    }
+    return out;
+}
+
+// The objects of against whose files source leaves alone but whose name or description it
+// changes in the text files changedTexts names (by their keys): each a difference of its text
+// keys alone. Only the kinds with names are opened, and only when some text changed.
+QList<FileDifference> renamedObjects(const DiffSource& against, const DiffSource& source, const QSet<QString>& changedTexts,
+                                     const QSet<QString>& compared)
+{
+    QList<FileDifference> out;
+    if (changedTexts.isEmpty())
+        return out;
+    const objecttexts::Sources was = textsIn(against.database);
+    const objecttexts::Sources now = textsIn(against.database, source.database);
+    Workspace state;
+    state.database = against.database;
+    for (const KindChoice& choice : KindPlaces::get().all()) {
+        const EditorKind& kind = *choice.kind;
+        if (!kind.texts)
+            continue;
+        std::unique_ptr<EditedFile> shared;
+        for (const QString& entry : listedEntries(choice, state)) {
+            try {
+                std::unique_ptr<EditedFile> own;
+                if (kind.sharedFile) {
+                    if (!shared)
+                        shared = kind.open(state, entry);
+                    shared->focus(entry);
+                } else {
+                    own = kind.open(state, entry);
+                }
+                const EditedFile& file = kind.sharedFile ? *shared : *own;
+                if (compared.contains(GameIndex::key(file.gamePath())))
+                    continue;
+                FileDifference renamed;
+                renamed.change = FileDifference::Change::Fields;
+                renamed.path = file.gamePath();
+                renamed.kind = &kind;
+                renamed.entry = entry;
+                for (const QString& key : objecttexts::keysOf(kind)) {
+                    const objecttexts::Part part = *objecttexts::partNamed(key);
+                    const objecttexts::Found before = objecttexts::find(was, kind, file, part);
+                    if (before.path.isEmpty() || !changedTexts.contains(GameIndex::key(before.path)))
+                        continue;
+                    const objecttexts::Found after = objecttexts::find(now, kind, file, part);
+                    const auto bytes = [](const objecttexts::Found& found) {
+                        return found.text ? std::optional<QByteArray>(found.text->text().toUtf8()) : std::nullopt;
+                    };
+                    if (bytes(before) != bytes(after))
+                        renamed.fields.append({key, bytes(before), bytes(after), true});
+                }
+                if (renamed.fields.isEmpty())
+                    continue;
+                EntryValues named{&kind, entry, {}, {}, {}, false};
+                readTexts(named, file, now);
+                renamed.name = nameOf(named);
+                renamed.ownName = named.ownName;
+                out << renamed;
+            } catch (const KeldorianError&) {
+                // An object the game's own reading cannot open names nothing; diff says the
+                // rest.
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+objecttexts::Sources textsIn(std::shared_ptr<const Database> database, std::shared_ptr<const Database> own)
+{
+    Workspace state;
+    state.database = std::move(database);
+    objecttexts::Sources texts(state);
+    texts.work = std::move(own);
+    return texts;
+}
+
+QString objectName(const objecttexts::Sources& texts, const QString& path, bool* own)
+{
+    // Only a file some kind lists is read at all.
+    if (KindPlaces::get().of(GameIndex::key(path)).isEmpty())
+        return {};
+    try {
+        const auto held = references::read(texts.list(), path);
+        if (!held)
+            return {};
+        QStringList ignored;
+        QString name;
+        for (const EntryValues& entry : entriesOf(path, held->bytes, &ignored, &texts)) {
+            const QString mine = nameOf(entry);
+            if (mine.isEmpty())
+                continue;
+            if (!name.isEmpty() && name != mine)
+                return {}; // records of many names: no one name
+            name = mine;
+            if (own)
+                *own = entry.ownName;
+        }
+        return name;
+    } catch (const KeldorianError&) {
+        return {};
+    }
+}
 
 DiffSource gameBeneath(std::shared_ptr<const GameIndex> index, const QString& except)
 {
@@ -432,7 +578,8 @@ DiffSource open(const QString& gameFolder, const QString& argument)
     return source;
 }
 
-QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes)
+QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes,
+                             const objecttexts::Sources* texts)
 {
     const auto file = std::make_shared<OneFileDatabase>(path, bytes);
     Workspace state;
@@ -462,6 +609,8 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
                 try {
                     table->focus(name);
                     out << entryOf(kind, name, *table);
+                    if (texts)
+                        readTexts(out.last(), *table, *texts);
                 } catch (const KeldorianError& failure) {
                     note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
                 }
@@ -470,7 +619,10 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
         }
         for (const QString& name : names) {
             try {
-                out << entryOf(kind, name, *kind.open(state, name));
+                const std::unique_ptr<EditedFile> opened = kind.open(state, name);
+                out << entryOf(kind, name, *opened);
+                if (texts)
+                    readTexts(out.last(), *opened, *texts);
             } catch (const KeldorianError& failure) {
                 note(QStringLiteral("%1 %2: %3").arg(kind.name, text::escaped(name), failure.message()));
             }
@@ -481,7 +633,7 @@ QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStri
 
 EntryValues entryOf(const EditorKind& kind, const QString& entry, const EditedFile& file)
 {
-    EntryValues out{&kind, entry, file.values(), file.lists()};
+    EntryValues out{&kind, entry, file.values(), file.lists(), {}, false};
     for (const auto& [key, value] : file.readOnlyValues()) {
         const bool aList = std::any_of(out.lists.cbegin(), out.lists.cend(),
                                        [&key](const auto& list) { return list.first == key; });
@@ -528,7 +680,7 @@ FileDifference compareEntry(const EntryValues& before, const EntryValues& after)
         const auto was = valueOf(before.values, key);
         const auto now = valueOf(after.values, key);
         if (was != now)
-            out.fields.append({key, was, now});
+            out.fields.append({key, was, now, false});
     }
     QStringList lists;
     for (const auto& list : after.lists + before.lists) {
@@ -651,11 +803,22 @@ Differences compare(const DiffSource& against, const DiffSource& source)
     out.notes << source.database->notes();
     if (!against.whole)
         out.notes << against.database->notes();
+    // A name is the source's own text where it has one, else the one it is compared against.
+    const objecttexts::Sources textsBefore = textsIn(against.database);
+    const objecttexts::Sources textsAfter = textsIn(against.database, source.database);
+    QSet<QString> changedTexts; // keys of the text files the source adds or changes
+    QSet<QString> compared;     // keys of the object files compared field by field
+    const auto isText = [](const QString& path) { return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive); };
     for (const QString& path : source.files) {
         FileDifference file;
         file.path = path;
         if (!against.database->hasFile(path)) {
             file.change = FileDifference::Change::Added;
+            if (isText(path))
+                changedTexts.insert(GameIndex::key(path));
+            else {
+                file.name = objectName(textsAfter, path, &file.ownName);
+            }
             out.files << file;
             continue;
         }
@@ -685,13 +848,17 @@ Differences compare(const DiffSource& against, const DiffSource& source)
         const auto now = readOf(source, path, out.notes);
         if (!was || !now || *was == *now)
             continue;
+        if (isText(path))
+            changedTexts.insert(GameIndex::key(path));
         if (isBinary(*was) || isBinary(*now)) {
             file.change = FileDifference::Change::Binary;
             out.files << file;
             continue;
         }
-        const QList<EntryValues> before = entriesOf(path, *was, &out.notes);
-        const QList<EntryValues> after = entriesOf(path, *now, &out.notes);
+        const QList<EntryValues> before = entriesOf(path, *was, &out.notes, &textsBefore);
+        const QList<EntryValues> after = entriesOf(path, *now, &out.notes, &textsAfter);
+        if (!after.isEmpty())
+            compared.insert(GameIndex::key(path));
         bool fieldsDiffer = false;
         for (const EntryValues& entry : after) {
             const auto same = std::find_if(before.cbegin(), before.cend(), [&entry](const EntryValues& other) {
@@ -700,11 +867,20 @@ Differences compare(const DiffSource& against, const DiffSource& source)
             if (same == before.cend())
                 continue;
             FileDifference fields = compareEntry(*same, entry);
+            // A value the kind shows by a text's key (a hero's name from its face) gives way to
+            // the text, where there is one.
+            fields.fields.removeIf([&](const FieldChange& change) {
+                return textOf(*same, change.key) || textOf(entry, change.key);
+            });
+            // A changed name alone leaves the file's other lines to say what else changed.
+            fieldsDiffer = fieldsDiffer || !fields.fields.isEmpty() || !fields.lists.isEmpty();
+            fields.fields += textChanges(*same, entry);
             if (fields.fields.isEmpty() && fields.lists.isEmpty())
                 continue;
             fields.path = path;
+            fields.name = nameOf(entry);
+            fields.ownName = entry.ownName;
             out.files << fields;
-            fieldsDiffer = true;
         }
         // A file whose fields are all alike changed elsewhere: its lines say where.
         if (!fieldsDiffer) {
@@ -713,10 +889,15 @@ Differences compare(const DiffSource& against, const DiffSource& source)
             out.files << file;
         }
     }
+    out.files += renamedObjects(against, source, changedTexts, compared);
     if (!against.whole) {
         for (const QString& path : against.files) {
-            if (!source.database->hasFile(path))
-                out.files.append({FileDifference::Change::Missing, path, nullptr, {}, {}, {}, {}});
+            if (!source.database->hasFile(path)) {
+                FileDifference missing;
+                missing.change = FileDifference::Change::Missing;
+                missing.path = path;
+                out.files << missing;
+            }
         }
     }
     // Each path's key is made once, not at every comparison.

@@ -2,6 +2,7 @@
 
 #include "core/database/Database.h"
 #include "core/editors/FieldTable.h"
+#include "core/editors/ObjectTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,12 +47,17 @@ struct EntryValues {
     // Its lists (a creature's spells, a hero's skills, perks and spells): each entry as the
     // list's add action takes it ("SPELL:MASTERY").
     FieldLists lists;
+    // Its name and description as the texts read it, when they were asked for: each text key
+    // of its kind ("name", "description") with the text, nothing where there is none.
+    QList<std::pair<QString, std::optional<QString>>> texts = {};
+    bool ownName = false; // the name is the first source's text (a mod's own), not the game's
 };
 
 struct FieldChange {
     QString key;
-    std::optional<QByteArray> before; // nothing: that file lacks the field
+    std::optional<QByteArray> before; // nothing: that file lacks the field (the text is not there)
     std::optional<QByteArray> after;
+    bool text = false; // the object's name or description: its text file's words
 };
 
 struct ListChange {
@@ -75,6 +81,12 @@ struct FileDifference {
     // Fields: the entry whose values differ.
     const EditorKind* kind = nullptr;
     QString entry;
+    // Fields and Added: the object's in-game name, one line, as the source reads it (its own
+    // text where it has one, else the text of what it is compared against); empty when none.
+    QString name;
+    bool ownName = false; // the name is the source's own text
+    // A changed text key ("name", "description") is a field change of its own, in the
+    // texts' own words.
     QList<FieldChange> fields;
     QList<ListChange> lists;
     QList<LineChange> lines; // Lines
@@ -102,8 +114,19 @@ DiffSource open(const QString& gameFolder, const QString& argument);
 
 // The entries of the editors' kinds that the file at path holds, read from bytes as the
 // editors read them; empty for a file of no kind. A file of a kind that the kind cannot read
-// adds a note.
-QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes = nullptr);
+// adds a note. With texts, each entry's name and description are read through them.
+QList<EntryValues> entriesOf(const QString& path, const QByteArray& bytes, QStringList* notes = nullptr,
+                             const objecttexts::Sources* texts = nullptr);
+
+// The texts read through database alone, or through own first (a mod's, a folder's) and then
+// database.
+objecttexts::Sources textsIn(std::shared_ptr<const Database> database, std::shared_ptr<const Database> own = {});
+
+// The in-game name of the object the file at path holds in texts' sources (the first holding
+// it), one line: the name its entries share (a table of many records has none). Empty for a
+// file of no kind with names, one that cannot be read, or an object whose text is not there.
+// Never throws. own, when given, is set to whether the name is the text of texts' own source.
+QString objectName(const objecttexts::Sources& texts, const QString& path, bool* own = nullptr);
 
 // One entry as an open file of its kind holds it now: its fields, what the kind shows besides
 // them, and its lists.
@@ -129,7 +152,9 @@ bool isBinary(const QByteArray& bytes);
 
 // What source changes against against: per field for the editors' kinds, per line for other
 // text files, by size and checksum for a file larger than maxComparedBytes; the files it adds,
-// and those it lacks unless against is the whole game.
+// and those it lacks unless against is the whole game. Each object it changes or adds is
+// named, and a name or description it changes (in the object's file or in the text file the
+// object refers to) is a field change "name" or "description".
 Differences compare(const DiffSource& against, const DiffSource& source);
 
 } // namespace differences

@@ -101,6 +101,7 @@ FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* win
 void FieldDifferenceView::clear()
 {
     title_->clear();
+    title_->setToolTip(QString());
     note_->clear();
     note_->hide();
     table_->clear();
@@ -111,13 +112,13 @@ void FieldDifferenceView::clear()
     lines_->hide();
 }
 
-void FieldDifferenceView::showPath(const GameIndex& index, const QString& path)
+void FieldDifferenceView::showPath(const GameIndex& index, const QString& path, const QString& name)
 {
     clear();
-    title_->setText(path);
     const std::optional<GamePath> found = index.find(path);
-    if (found)
-        title_->setText(found->members.first().entryName); // as the archives spell it
+    const QString spelt = found ? found->members.first().entryName : path; // as the archives spell it
+    title_->setText(name.isEmpty() ? spelt : QStringLiteral("%1 — %2").arg(name, spelt));
+    title_->setToolTip(spelt);
     if (!found) {
         note_->setText(text::pick(QStringLiteral("Żadne archiwum nie ma tego pliku."),
                                   QStringLiteral("No archive holds this file.")));

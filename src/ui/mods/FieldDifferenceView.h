@@ -28,8 +28,9 @@ public:
     // The captions of the editor pages under window, as they read now.
     static Captions captionsOf(const QWidget* window);
 
-    // Shows the copies of path (relative to the game) that the index's archives hold.
-    void showPath(const GameIndex& index, const QString& path);
+    // Shows the copies of path (relative to the game) that the index's archives hold, titled
+    // with the in-game name of the object it holds where name gives one.
+    void showPath(const GameIndex& index, const QString& path, const QString& name = QString());
     // Shows nothing: no path is chosen.
     void clear();
 

@@ -2,7 +2,9 @@
 
 #include "core/base/Error.h"
 #include "core/base/Text.h"
+#include "core/database/GameDatabase.h"
 #include "core/mods/Conflicts.h"
+#include "core/mods/Differences.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -11,11 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +28,7 @@ namespace {
 // Item data: which list a path row belongs to and its place there.
 constexpr int listRole = Qt::UserRole;
 constexpr int placeRole = Qt::UserRole + 1;
+constexpr int pathRole = Qt::UserRole + 2;
 enum Listed { Contested = 1, Identical = 2 };
 
 QString countsText(const Conflicts& conflicts, const QList<SourceCount>& counts)
@@ -139,12 +144,15 @@ void ModConflictsPanel::forget()
 {
     conflicts_.reset();
     index_.reset();
+    texts_.reset();
+    names_.clear();
 }
 
 void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPath)
 {
     english_ = text::english();
     caption(english_);
+    unnamed_.clear();
     paths_->clear();
     copies_->clear();
     differences_->clear();
@@ -169,6 +177,7 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
             // The window's own index when its database is this game as it is played.
             index_ = GameIndex::shared(gameFolder, GameView::Played);
             conflicts_ = std::make_unique<Conflicts>(*index_);
+            texts_ = differences::textsIn(std::make_shared<GameDatabase>(index_));
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -215,6 +224,8 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
             row->setToolTip(0, conflicts.line(conflict).replace('\t', '\n'));
             row->setData(0, listRole, listed);
             row->setData(0, placeRole, place);
+            row->setData(0, pathRole, conflict.path);
+            unnamed_ << row;
         }
         group->setText(0, caption.arg(shown));
         QFont bold = group->font(0);
@@ -233,6 +244,33 @@ void ModConflictsPanel::showMod(const QString& gameFolder, const QString& modPat
     copy_->setEnabled(true);
     if (contested > 0)
         paths_->setCurrentItem(paths_->topLevelItem(0)->child(0));
+    QTimer::singleShot(0, this, [this] { nameRows(); });
+}
+
+QString ModConflictsPanel::nameOf(const QString& path)
+{
+    if (!texts_)
+        return {};
+    const auto known = names_.constFind(path);
+    if (known != names_.cend())
+        return *known;
+    return *names_.insert(path, differences::objectName(*texts_, path));
+}
+
+void ModConflictsPanel::nameRows()
+{
+    // A slice of time at a go: the list stays usable while a large mod's paths are named.
+    QElapsedTimer spent;
+    spent.start();
+    while (!unnamed_.isEmpty() && spent.elapsed() < 15) {
+        QTreeWidgetItem* row = unnamed_.takeFirst();
+        const QString path = row->data(0, pathRole).toString();
+        const QString name = nameOf(path);
+        if (!name.isEmpty())
+            row->setText(0, QStringLiteral("%1 — %2").arg(name, path));
+    }
+    if (!unnamed_.isEmpty())
+        QTimer::singleShot(0, this, [this] { nameRows(); });
 }
 
 const Conflict* ModConflictsPanel::conflictOf(const QTreeWidgetItem* item) const
@@ -278,7 +316,7 @@ void ModConflictsPanel::showPathDifferences(const Conflict& conflict)
     }
     // Captioned as the editor pages caption their fields at this moment, in either language.
     differences_->setCaptions(FieldDifferenceView::captionsOf(window()));
-    differences_->showPath(*index_, conflict.path);
+    differences_->showPath(*index_, conflict.path, nameOf(conflict.path));
 }
 
 QString ModConflictsPanel::listText() const

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/editors/ObjectTexts.h"
+
 #include <QGroupBox>
+#include <QHash>
+#include <QList>
 
 #include <memory>
+#include <optional>
 
 class Conflicts;
 class FieldDifferenceView;
@@ -44,6 +49,10 @@ private:
     // winner marked, and what differs between their copies, field by field.
     void showPathDifferences(const Conflict& conflict);
     const Conflict* conflictOf(const QTreeWidgetItem* item) const;
+    // The in-game name of the object the file at path holds, read once per file until forget().
+    QString nameOf(const QString& path);
+    // Names the listed paths a few at a time, so that a long list shows at once.
+    void nameRows();
 
     QLabel* status_;
     QLabel* overrides_;
@@ -58,4 +67,7 @@ private:
     bool english_ = false; // the language the panel was last filled in
     std::shared_ptr<const GameIndex> index_;
     std::unique_ptr<Conflicts> conflicts_;
+    std::optional<objecttexts::Sources> texts_; // the game as it is played
+    QHash<QString, QString> names_;             // by path
+    QList<QTreeWidgetItem*> unnamed_;           // path rows still to be named
 };
