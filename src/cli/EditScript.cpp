@@ -5,7 +5,6 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
 #include "core/document/FileCommit.h"
-#include "core/document/SystemFiles.h"
 #include "core/document/WorkFolderLock.h"
 #include "core/editors/CentralTable.h"
 #include "core/editors/EditSession.h"
@@ -13,6 +12,7 @@
 #include "core/editors/ObjectTexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -117,19 +117,25 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
 
 QByteArray readBatch(std::FILE* input, const QString& name)
 {
+    QFile file;
+    if (!file.open(input, QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, file.errorString()));
+    return readBatch(file, name);
+}
+
+QByteArray readBatch(QIODevice& input, const QString& name)
+{
     constexpr qsizetype chunkBytes = 64 * 1024;
     QByteArray text;
     qsizetype lineStart = 0;
     int lineNumber = 1;
     for (;;) {
         const qsizetype start = text.size();
-        text.resize(start + chunkBytes);
-        // Short only at the input's end or on an error.
-        const qsizetype got = qsizetype(std::fread(text.data() + start, 1, chunkBytes, input));
-        text.resize(start + got);
-        if (got < chunkBytes && std::ferror(input)) {
-            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, systemfile::errorText(errno)));
-        }
+        const QByteArray chunk = input.read(chunkBytes);
+        if (chunk.isEmpty() && !input.atEnd())
+            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, input.errorString()));
+        text += chunk;
+        const qsizetype got = chunk.size();
         for (qsizetype i = start; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 lineStart = i + 1;
@@ -145,7 +151,7 @@ QByteArray readBatch(std::FILE* input, const QString& name)
                                             "was written.")
                                  .arg(maxBatchBytes / (1024 * 1024)));
         }
-        if (got < chunkBytes)
+        if (got == 0)
             return text;
     }
 }
