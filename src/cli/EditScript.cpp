@@ -131,11 +131,12 @@ QByteArray readBatch(QIODevice& input, const QString& name)
     int lineNumber = 1;
     for (;;) {
         const qsizetype start = text.size();
-        const QByteArray chunk = input.read(chunkBytes);
-        if (chunk.isEmpty() && !input.atEnd())
+        text.resize(start + chunkBytes);
+        // 0 only at the input's end, -1 on an error.
+        const qint64 got = input.read(text.data() + start, chunkBytes);
+        if (got < 0)
             throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, input.errorString()));
-        text += chunk;
-        const qsizetype got = chunk.size();
+        text.resize(start + got);
         for (qsizetype i = start; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 lineStart = i + 1;
