@@ -4,7 +4,6 @@
 #include "core/base/Text.h"
 #include "core/database/Workspace.h"
 #include "core/document/FileCommit.h"
-#include "core/document/SystemFiles.h"
 #include "core/document/WorkFolderLock.h"
 #include "core/editors/CentralTable.h"
 #include "core/editors/EditSession.h"
@@ -12,6 +11,7 @@
 #include "core/editors/ObjectTexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -116,6 +116,14 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
 
 QByteArray readBatch(std::FILE* input, const QString& name)
 {
+    QFile file;
+    if (!file.open(input, QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, file.errorString()));
+    return readBatch(file, name);
+}
+
+QByteArray readBatch(QIODevice& input, const QString& name)
+{
     constexpr qsizetype chunkBytes = 64 * 1024;
     QByteArray text;
     qsizetype lineStart = 0;
@@ -123,12 +131,11 @@ QByteArray readBatch(std::FILE* input, const QString& name)
     for (;;) {
         const qsizetype start = text.size();
         text.resize(start + chunkBytes);
-        // Short only at the input's end or on an error.
-        const qsizetype got = qsizetype(std::fread(text.data() + start, 1, chunkBytes, input));
+        // 0 only at the input's end, -1 on an error.
+        const qint64 got = input.read(text.data() + start, chunkBytes);
+        if (got < 0)
+            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, input.errorString()));
         text.resize(start + got);
-        if (got < chunkBytes && std::ferror(input)) {
-            throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, systemfile::errorText(errno)));
-        }
         for (qsizetype i = start; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 lineStart = i + 1;
@@ -144,7 +151,7 @@ QByteArray readBatch(std::FILE* input, const QString& name)
                                             "was written.")
                                  .arg(maxBatchBytes / (1024 * 1024)));
         }
-        if (got < chunkBytes)
+        if (got == 0)
             return text;
     }
 }

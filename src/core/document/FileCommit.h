@@ -12,6 +12,7 @@
 #include <memory>
 
 class LineDocument;
+class QFile;
 class WorkFolderLock;
 
 // Writes several files as one. add() writes each document to a hidden
@@ -65,14 +66,14 @@ public:
     static void failRenameForTesting(int nth);
 
 private:
-    void stage(const QString& path, const std::function<void(int fd)>& write);
+    void stage(const QString& path, const std::function<void(QFile& file)>& write);
     struct Staged {
         QString path;      // as given
         QString target;    // the file the rename replaces
         QString temporary;
         QString kept;      // the replaced file's second name while the commit runs
         bool existed = false;
-        int fd = -1; // the temporary, open until synced
+        std::shared_ptr<QFile> file; // the temporary, open until synced
     };
     // The file a rename must replace, and what it is now (status, not followed through links).
     QString checkedTarget(const QString& path, std::filesystem::file_status& status);

@@ -3,14 +3,12 @@
 #include "core/base/Error.h"
 #include "core/base/Text.h"
 #include "core/document/FileCommit.h"
-#include "core/document/SystemFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +65,7 @@ KeldorianError tooLarge(const QString& path)
 // (it may have grown since it was looked at).
 // size is what the file said it holds: one byte more is asked for, so that a file that grew
 // since is read to its end, within the limit.
-QByteArray readLimited(int fd, const QString& path, qint64 size)
+QByteArray readLimited(QFile& file, const QString& path, qint64 size)
 {
     QByteArray bytes(qMin(size, LineDocument::maxFileSize) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
@@ -77,9 +75,9 @@ QByteArray readLimited(int fd, const QString& path, qint64 size)
                 throw tooLarge(path);
             bytes.resize(qMin(filled + 65536, LineDocument::maxFileSize + 1));
         }
-        const qint64 got = systemfile::readSome(fd, bytes.data() + filled, bytes.size() - filled);
+        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
         if (got < 0)
-            throw cannotOpen(path, systemfile::errorText(errno));
+            throw cannotOpen(path, file.errorString());
         const bool shortRead = got < bytes.size() - filled; // a regular file's read is short only at its end
         filled += got;
         if (shortRead)
@@ -155,13 +153,11 @@ QByteArray LineDocument::readFile(const QString& path)
     const qint64 size = info.size(); // what it held when looked at; readLimited reads to its end
     if (size > maxFileSize)
         throw tooLarge(path);
-    // Read straight into the document's bytes, through the system's own calls: QFile would look
-    // at the file again on opening, and a buffer in between only costs reads.
-    const int fd = systemfile::openForReading(path);
-    if (fd < 0)
-        throw cannotOpen(path, systemfile::errorText(errno));
-    const auto closeFile = qScopeGuard([fd] { systemfile::close(fd); });
-    return readLimited(fd, path, size);
+    // Unbuffered: the bytes go straight into the document's, with no copy in between.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw cannotOpen(path, file.errorString());
+    return readLimited(file, path, size);
 }
 
 void LineDocument::writeTo(const std::function<void(QByteArrayView)>& out) const

@@ -72,30 +72,9 @@ QString systemPath(const QString& path)
     return QLatin1String("\\\\?\\") + native;
 }
 
-int openWide(const QString& path, int flags, int mode)
-{
-    int fd = -1;
-    ::_wsopen_s(&fd, wide(systemPath(path)), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, mode);
-    return fd;
-}
-
 } // namespace
 
-int openNew(const QString& path) { return openWide(path, _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE); }
-int openForReading(const QString& path) { return openWide(path, _O_RDONLY, 0); }
-
-qint64 readSome(int fd, char* to, qint64 room)
-{
-    return ::_read(fd, to, unsigned(qMin<qint64>(room, 1 << 30)));
-}
-
-qint64 writeSome(int fd, QByteArrayView bytes)
-{
-    return ::_write(fd, bytes.data(), unsigned(qMin<qsizetype>(bytes.size(), 1 << 30)));
-}
-
 bool syncData(int fd) { return ::_commit(fd) == 0; }
-int close(int fd) { return ::_close(fd); }
 bool remove(const QString& path) { return ::DeleteFileW(wide(systemPath(path))); }
 
 QString replace(const QString& from, const QString& to)
@@ -116,39 +95,6 @@ void syncFolder(const QString&) {}
 
 #else
 
-int openNew(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int openForReading(const QString& path)
-{
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-}
-
-qint64 readSome(int fd, char* to, qint64 room)
-{
-    qint64 got;
-    do
-        got = ::read(fd, to, size_t(room));
-    while (got < 0 && errno == EINTR);
-    return got;
-}
-
-qint64 writeSome(int fd, QByteArrayView bytes)
-{
-    qint64 written;
-    do
-        written = ::write(fd, bytes.data(), size_t(bytes.size()));
-    while (written < 0 && errno == EINTR);
-    return written;
-}
-
 bool syncData(int fd)
 {
 #ifdef Q_OS_LINUX
@@ -158,7 +104,6 @@ bool syncData(int fd)
 #endif
 }
 
-int close(int fd) { return ::close(fd); }
 bool remove(const QString& path) { return ::unlink(QFile::encodeName(path).constData()) == 0; }
 
 QString replace(const QString& from, const QString& to)

@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 
-// The system's own calls on files, named alike on every system. A save or a batch goes through
-// these rather than QFile: a QFile costs a kilobyte, looks at its file again on opening, and is
-// a Qt object, which makes a Qt thread object in every thread of ours that touches one. Each
-// fails as the system does: -1 or false, with errno set.
+// The system's own calls on files where Qt has none: a sync of written bytes, a rename over
+// an existing file, a hard link, a sync of a folder. remove() is here too, because the commit
+// removes files on several threads of its own, where a QFile would make a Qt thread object in
+// each. Each fails as the system does: false, with errno set, or the system's reason.
 namespace systemfile {
 
-// Opens a new file for writing; fails when anything is there already.
-int openNew(const QString& path);
-// Opens a file for reading.
-int openForReading(const QString& path);
-// Reads up to room bytes; 0 at the end.
-qint64 readSome(int fd, char* to, qint64 room);
-// Writes some of bytes and says how many.
-qint64 writeSome(int fd, QByteArrayView bytes);
 // Waits until the file's bytes are on the disk, not only in the system's cache.
 bool syncData(int fd);
-int close(int fd);
 bool remove(const QString& path);
 
 // Puts from in the place of to in one step; on failure returns why, else nothing.

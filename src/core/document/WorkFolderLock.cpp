@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -49,7 +50,7 @@ public:
             // Removed while still held: a run that opened it meanwhile finds it gone and
             // opens the next one.
             systemfile::remove(path_);
-            systemfile::close(fd_);
+            ::close(fd_);
         }
 #endif
     }
@@ -77,7 +78,7 @@ public:
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
-            systemfile::close(fd);
+            ::close(fd);
             return busy ? Outcome::Busy : Outcome::Failed;
         }
         // The run that held it may have removed it between the opening and the locking.
@@ -85,7 +86,7 @@ public:
         struct stat named {};
         if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 || opened.st_ino != named.st_ino
             || opened.st_dev != named.st_dev) {
-            systemfile::close(fd);
+            ::close(fd);
             return Outcome::Busy;
         }
         fd_ = fd;
