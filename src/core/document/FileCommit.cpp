@@ -1,6 +1,7 @@
 #include "core/document/FileCommit.h"
 
 #include "core/Error.h"
+#include "core/app/Parallel.h"
 #include "core/app/Text.h"
 #include "core/document/CommitJournal.h"
 #include "core/document/LineDocument.h"
@@ -254,29 +255,6 @@ bool keepFile(const QString& target, const QString& kept)
     return systemfile::link(target, kept) || QFile::copy(target, kept);
 }
 
-// Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
-// syncs or removals together rather than one after the other. Four threads keep a disk as busy
-// as eight did, and each thread costs as much to start as a removal.
-void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
-{
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++)
-            task(i);
-    };
-    std::vector<std::thread> workers;
-    for (qsizetype w = 1; w < qMin<qsizetype>(count, 4); ++w) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the threads there are do the rest
-        }
-    }
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
-}
-
 bool inside(const QString& path, const QString& folder)
 {
     return path.compare(folder, pathCase()) == 0 || path.startsWith(folder + '/', pathCase());
@@ -520,7 +498,9 @@ void FileCommit::syncOpenTemporaries()
     } else
 #endif
     {
-        inParallel(qsizetype(open.size()), [&](qsizetype i) {
+        // A disk takes many files' syncs together rather than one after the other; four threads
+        // keep it as busy as eight did.
+        parallel::run(qsizetype(open.size()), [&](qsizetype i) {
             const OpenTemporary& file = open[size_t(i)];
             failures[size_t(i)] = closeSynced(file, syncFile(file.fd));
         });
@@ -568,7 +548,7 @@ QStringList FileCommit::commit()
         systemfile::remove(staged_[removed].kept);
         waitsForDisk = timer.nsecsElapsed() > slowRemovalNs;
     }
-    inParallel(staged_.size() - removed, [this, removed](qsizetype i) {
+    parallel::run(staged_.size() - removed, [this, removed](qsizetype i) {
         if (!staged_[removed + i].kept.isEmpty())
             systemfile::remove(staged_[removed + i].kept);
     });
