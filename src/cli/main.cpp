@@ -5,6 +5,7 @@
 #include "cli/DiffCommand.h"
 #include "cli/EditScript.h"
 #include "cli/PackCommand.h"
+#include "cli/RefsCommand.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/base/StandardStreams.h"
@@ -53,6 +54,7 @@ QByteArray usageText()
         "       keldorian-cli --game DIR [--work-folder DIR] conflicts [--json]\n"
         "       keldorian-cli --game DIR diff SOURCE [--against SOURCE] [--names] [--json | --batch]\n"
         "       keldorian-cli --game DIR [--work-folder DIR] check [SOURCE] [--json]\n"
+        "       keldorian-cli [OPTIONS] refs PATH [--json]   (the files that refer to PATH; a game as played)\n"
         "       keldorian-cli --help | --version\n"
         "OPTIONS: --program-folder DIR (an extracted program folder; default: the current directory)\n"
         "         --game DIR           (an installed game, the folder holding bin/H5_Game.exe, read in\n"
@@ -332,7 +334,7 @@ int run(QStringList args, const std::function<void()>& makeApplication)
             throw KeldorianError(QStringLiteral("\"%1\" is not an installed game: it has no bin/H5_Game.exe.")
                                      .arg(QDir::toNativeSeparators(state.programFolder)));
         }
-        const GameView view = withMods || conflicts || check ? GameView::Played : GameView::Base;
+        const GameView view = withMods || conflicts || check || command == "refs" ? GameView::Played : GameView::Base;
         state.database = std::make_shared<GameDatabase>(state.programFolder, view);
         // Freeing a large game's index path by path would cost a tenth of the run; the
         // process's end frees it at once.
@@ -361,6 +363,10 @@ int run(QStringList args, const std::function<void()>& makeApplication)
         const QList<CheckFinding> findings = modcheck::check(gameIndex(state), source);
         out(json ? checkreport::json(findings) : checkreport::text(findings));
         return modcheck::count(findings, CheckFinding::Severity::Error) > 0 ? 1 : 0;
+    }
+    if (command == "refs") {
+        out(refscommand::run(*state.game(), args));
+        return 0;
     }
     if (command == "list") {
         const EditorKind& kind = editorKind(takeWord(args, "kind"));

@@ -1,6 +1,7 @@
 #include "core/database/Database.h"
 
 #include "core/base/Folders.h"
+#include "core/database/ReferenceIndex.h"
 #include "core/document/FolderListing.h"
 
 #include <QDir>
@@ -12,6 +13,12 @@
 LineDocument Database::document(const QString& relative) const
 {
     return LineDocument::fromBytes(read(relative), location(relative), shownName(relative));
+}
+
+const ReferenceIndex& Database::referenceIndex() const
+{
+    std::call_once(referencesBuilt_, [this] { references_ = std::make_shared<const ReferenceIndex>(*this); });
+    return *references_;
 }
 
 void Database::sortAsTree(QStringList& paths)

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
+class ReferenceIndex;
+
 // Where the editors' game files come from: an extracted program folder or an installed game
 // read in place. Paths are relative to the game's root ("GameMechanics/...", "MapObjects/..."),
 // with "/" between folders.
@@ -48,10 +53,18 @@ public:
     // a game read from its archives.
     virtual QString extractedFolder() const { return {}; }
 
+    // Which of the database's files refer to which: built on the first ask (the caller waits,
+    // on any thread), then kept while the database lasts.
+    const ReferenceIndex& referenceIndex() const;
+
 protected:
     // Sorts relative paths as a tree reads: by their folders, name by name, a folder's own
     // files before those of the folders under it, then by file name; case ignored.
     static void sortAsTree(QStringList& paths);
+
+private:
+    mutable std::once_flag referencesBuilt_;
+    mutable std::shared_ptr<const ReferenceIndex> references_;
 };
 
 // An extracted program folder, or the work folder: the files as they lie on disk.

@@ -37,13 +37,18 @@ QString resolve(const QString& from, const QString& href)
     return parts.join('/');
 }
 
+namespace {
+
+constexpr QByteArrayView hrefAttribute("href=\"");
+
+} // namespace
+
 std::optional<QString> hrefOf(QByteArrayView line)
 {
-    static constexpr QByteArrayView attribute("href=\"");
-    const qsizetype start = line.indexOf(attribute);
+    const qsizetype start = line.indexOf(hrefAttribute);
     if (start < 0)
         return std::nullopt;
-    const qsizetype valueStart = start + attribute.size();
+    const qsizetype valueStart = start + hrefAttribute.size();
     const qsizetype end = line.indexOf('"', valueStart);
     if (end < 0)
         return std::nullopt;
@@ -55,6 +60,14 @@ std::optional<QString> hrefOf(QByteArrayView line)
         .replace(QLatin1String("&apos;"), QLatin1String("'"))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
     return value;
+}
+
+void forEachHref(QByteArrayView bytes, const std::function<void(qsizetype at, const QString& href)>& visit)
+{
+    for (qsizetype at = bytes.indexOf(hrefAttribute); at >= 0; at = bytes.indexOf(hrefAttribute, at + hrefAttribute.size())) {
+        if (const std::optional<QString> href = hrefOf(bytes.sliced(at)))
+            visit(at, *href);
+    }
 }
 
 std::optional<Found> read(const Sources& sources, const QString& relative)

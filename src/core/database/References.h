@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -22,6 +23,10 @@ QString resolve(const QString& from, const QString& href);
 // The href attribute of line, with the XML entities it may hold decoded; nothing when the line
 // has none.
 std::optional<QString> hrefOf(QByteArrayView line);
+
+// Every href of a file's bytes, in order: visit gets the offset of its attribute and its value as
+// hrefOf gives it.
+void forEachHref(QByteArrayView bytes, const std::function<void(qsizetype at, const QString& href)>& visit);
 
 // The files a name is read from, first match wins: the work folder before the game's files in
 // editor mode, the game's files alone in creator mode.

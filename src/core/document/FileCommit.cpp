@@ -1,6 +1,7 @@
 #include "core/document/FileCommit.h"
 
 #include "core/base/Error.h"
+#include "core/base/Parallel.h"
 #include "core/base/Text.h"
 #include "core/document/CommitJournal.h"
 #include "core/document/LineDocument.h"
@@ -260,31 +261,6 @@ bool keepFile(const QString& target, const QString& kept)
     return systemfile::link(target, kept) || QFile::copy(target, kept);
 }
 
-// Runs task(0) to task(count - 1) on several threads at once: a disk then takes many files'
-// syncs or removals together rather than one after the other. Four threads keep a disk as busy
-// as eight did, and each thread costs as much to start as a removal. Measured on a batch of 100
-// edits: syncing each file this way is 29% faster than one after the other (where the file
-// system is not synced whole), and removing the replaced files 14% faster.
-void inParallel(qsizetype count, const std::function<void(qsizetype)>& task)
-{
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++)
-            task(i);
-    };
-    std::vector<std::thread> workers;
-    for (qsizetype w = 1; w < qMin<qsizetype>(count, 4); ++w) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the threads there are do the rest
-        }
-    }
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
-}
-
 bool inside(const QString& path, const QString& folder)
 {
     return path.compare(folder, pathCase()) == 0 || path.startsWith(folder + '/', pathCase());
@@ -523,7 +499,9 @@ void FileCommit::syncOpenTemporaries()
     } else
 #endif
     {
-        inParallel(qsizetype(open.size()), [&](qsizetype i) { errors[size_t(i)] = syncFile(open[size_t(i)].fd); });
+        // A disk takes many files' syncs together: on a batch of 100 edits synced file by file,
+        // 29% faster than one after the other.
+        parallel::run(qsizetype(open.size()), [&](qsizetype i) { errors[size_t(i)] = syncFile(open[size_t(i)].fd); });
     }
     QString failure;
     for (size_t i = 0; i < open.size(); ++i) {
@@ -564,7 +542,7 @@ QStringList FileCommit::commit()
     }
     // The replaced files go now. Where freeing a file's space waits for the disk (one that
     // discards freed blocks at once), the others go on several threads; elsewhere removing a
-    // file takes less time than starting a thread.
+    // file takes less time than starting a thread. Measured on a batch of 100 edits: 14% faster.
     QElapsedTimer timer;
     qsizetype removed = 0;
     for (bool waitsForDisk = false; removed < staged_.size() && !waitsForDisk; ++removed) {
@@ -574,7 +552,7 @@ QStringList FileCommit::commit()
         systemfile::remove(staged_[removed].kept);
         waitsForDisk = timer.nsecsElapsed() > slowRemovalNs;
     }
-    inParallel(staged_.size() - removed, [this, removed](qsizetype i) {
+    parallel::run(staged_.size() - removed, [this, removed](qsizetype i) {
         if (!staged_[removed + i].kept.isEmpty())
             systemfile::remove(staged_[removed + i].kept);
     });

@@ -305,29 +305,25 @@ private:
     // Every href of the file, line by line.
     void checkReferences(const QString& path, const QByteArray& bytes)
     {
-        static constexpr QByteArrayView attribute("href=\"");
         int line = 1;
         qsizetype counted = 0;
         qsizetype broken = 0;
-        for (qsizetype at = bytes.indexOf(attribute); at >= 0; at = bytes.indexOf(attribute, at + attribute.size())) {
+        references::forEachHref(bytes, [&](qsizetype at, const QString& href) {
             line += int(QByteArrayView(bytes).sliced(counted, at - counted).count('\n'));
             counted = at;
-            const std::optional<QString> href = references::hrefOf(QByteArrayView(bytes).sliced(at));
-            if (!href)
-                continue;
-            const QString target = references::resolve(path, *href);
+            const QString target = references::resolve(path, href);
             if (target.isEmpty() || held_.contains(GameIndex::key(target)))
-                continue;
+                return;
             const std::optional<GamePath> found = game_.index->find(target);
             if (found && found->winning())
-                continue;
+                return;
             if (++broken > maxBrokenReferences)
-                continue;
+                return;
             add(Severity::Error, path, line,
                 text::pick(QStringLiteral("odwołanie \"%1\" do pliku, którego nie ma ani gra, ani mod"),
                            QStringLiteral("reference \"%1\" to a file neither the game nor the mod holds"))
-                    .arg(text::escaped(*href)));
-        }
+                    .arg(text::escaped(href)));
+        });
         if (broken > maxBrokenReferences) {
             add(Severity::Error, path, 0,
                 text::pick(QStringLiteral("i %1 innych odwołań do plików, których nie ma"),

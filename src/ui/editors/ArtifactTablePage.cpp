@@ -100,7 +100,7 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, QWidget* parent)
     page->addWidget(makeStatusLine());
     page->addStretch();
 
-    setEditing(editor_, binder_, Button11, [this] { Button11Click(); });
+    setEditing(state_, editor_, binder_, Button11, [this] { Button11Click(); });
     watchSelector(ComboBox10);
     connect(ComboBox10, &QComboBox::activated, this, shell::guarded(this, &ArtifactTablePage::ComboBox10Change));
     connect(Button11, &QPushButton::clicked, this, shell::guarded(this, &ArtifactTablePage::Button11Click));

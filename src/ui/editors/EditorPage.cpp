@@ -12,10 +12,12 @@
 #include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
 #include "ui/editors/GameValueMarks.h"
+#include "ui/editors/WhereUsedDialog.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -65,8 +67,10 @@ void WindowPage::showListed(FileList* list, const Workspace& state, const QStrin
     }
 }
 
-void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* save, std::function<void()> saveClick)
+void EditorPage::setEditing(const Workspace& state, EditedFile& file, FieldBinder& binder, QPushButton* save,
+                            std::function<void()> saveClick)
 {
+    appState_ = &state;
     file_ = &file;
     binder_ = &binder;
     save_ = save;
@@ -76,6 +80,51 @@ void EditorPage::setEditing(EditedFile& file, FieldBinder& binder, QPushButton* 
         marks_ = new FieldMarks(this);
         connect(this, &EditorPage::unsavedEditsChanged, this, &EditorPage::markGameDifferences);
     }
+}
+
+void EditorPage::showEvent(QShowEvent* event)
+{
+    WindowPage::showEvent(event);
+    placeWhereUsed();
+    // The interface language may have changed while the page was hidden.
+    if (whereUsed_)
+        whereUsed_->setText(text::pick(QStringLiteral("Gdzie użyty"), QStringLiteral("Where used")));
+}
+
+void EditorPage::placeWhereUsed()
+{
+    if (whereUsed_ || !save_ || !save_->parentWidget() || !save_->parentWidget()->layout())
+        return;
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    whereUsed_ = new QPushButton;
+    whereUsed_->setObjectName(objectName() + QStringLiteral("WhereUsed"));
+    whereUsed_->setToolTip(text::pick(QStringLiteral("Pliki gry, które odwołują się do pokazanego pliku"),
+                                      QStringLiteral("The files of the game that refer to the file shown")));
+    connect(whereUsed_, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { showWhereUsed(); }); });
+    const bool hadFocus = save_->hasFocus();
+    delete save_->parentWidget()->layout()->replaceWidget(save_, strip);
+    row->addWidget(whereUsed_);
+    row->addWidget(save_);
+    // Made while the page is being shown: a new child stays hidden until told.
+    strip->show();
+    if (hadFocus)
+        save_->setFocus();
+    setTabOrder(whereUsed_, save_);
+}
+
+void EditorPage::showWhereUsed()
+{
+    if (!file_ || !file_->isLoaded() || !appState_) {
+        shell::message(this,
+                       text::pick(QStringLiteral("Najpierw wybierz plik z listy."), QStringLiteral("Choose a file from the list first.")),
+                       text::pick(QStringLiteral("Gdzie użyty"), QStringLiteral("Where used")));
+        return;
+    }
+    auto* dialog = new WhereUsedDialog(*appState_, file_->gamePath(), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void EditorPage::compareWithGame(const Workspace& state, const EditorKind& kind, const QString& entry)
@@ -206,10 +255,9 @@ void EditorPage::setEditing(const Workspace& state, const EditorKind& kind, Edit
                             const FileControls& controls, const std::function<void()>& listClick,
                             std::function<void()> saveClick)
 {
-    appState_ = &state;
     kind_ = &kind;
     controls_ = controls;
-    setEditing(file, binder, controls.save, saveClick);
+    setEditing(state, file, binder, controls.save, saveClick);
     connect(controls.list, &FileList::entryChosen, this, [this, listClick] { shell::guard(this, listClick); });
     connect(controls.save, &QPushButton::clicked, this, [this, saveClick] { shell::guard(this, saveClick); });
 }

@@ -94,8 +94,11 @@ public:
 
 protected:
     // What the page edits: its editor, the binder of its fields, its save button and the
-    // handler that button runs (also run by a "Save" answer).
-    void setEditing(EditedFile& file, FieldBinder& binder, QPushButton* save, std::function<void()> saveClick);
+    // handler that button runs (also run by a "Save" answer). A "Where used" button comes
+    // beside the save button, for the file shown.
+    void setEditing(const Workspace& state, EditedFile& file, FieldBinder& binder, QPushButton* save,
+                    std::function<void()> saveClick);
+    void showEvent(QShowEvent* event) override;
 
     // The controls of a page that edits one file of a list at a time, made under their
     // objectNames: the list, the label that names the file shown, and the save button.
@@ -178,6 +181,9 @@ protected:
 
 private:
     bool askToLeave(const std::function<void()>& keep);
+    // Puts the "Where used" button left of the save button, in the save button's place.
+    void placeWhereUsed();
+    void showWhereUsed();
     // Marks the bound fields whose values differ from the game's, and shows the lists' changes.
     void markGameDifferences();
     // The entry's values as the page would save them now, read from its editor, its bound
@@ -192,6 +198,7 @@ private:
     EditedFile* file_ = nullptr;
     FieldBinder* binder_ = nullptr;
     QPushButton* save_ = nullptr;
+    QPushButton* whereUsed_ = nullptr; // beside save_ once the page is first shown
     std::function<void()> saveClick_;
     // The entry shown, as the game's own file holds it, when that file holds it.
     std::optional<EntryValues> game_;

@@ -132,7 +132,7 @@ HeroClassPage::HeroClassPage(Workspace& state, QWidget* parent)
     page->addLayout(strip, 0);
     page->addWidget(PageControl2, 1);
 
-    setEditing(editor_, binder_, Button12, [this] { Button12Click(); });
+    setEditing(state_, editor_, binder_, Button12, [this] { Button12Click(); });
     watchSelector(ComboBox24);
     connect(ComboBox24, &QComboBox::activated, this, shell::guarded(this, &HeroClassPage::ComboBox24Change));
     connect(Button12, &QPushButton::clicked, this, shell::guarded(this, &HeroClassPage::Button12Click));
