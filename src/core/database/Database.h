@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class GameIndex;
+
 // Where the editors' game files come from: an extracted program folder or an installed game
 // read in place. Paths are relative to the game's root ("GameMechanics/...", "MapObjects/..."),
 // with "/" between folders.
@@ -47,6 +51,8 @@ public:
     // The folder whose files are the database's, when they lie on disk as they are; empty for
     // a game read from its archives.
     virtual QString extractedFolder() const { return {}; }
+    // The index of the installed game read in place; none for files that lie on disk.
+    virtual std::shared_ptr<const GameIndex> gameIndex() const { return {}; }
 
 protected:
     // Sorts relative paths as a tree reads: by their folders, name by name, a folder's own
