@@ -43,7 +43,7 @@ private:
 // What a command runs on: the run's state from the session's start-up, and its own words.
 struct CommandRun {
     AppState state;
-    CommandArguments& args;
+    CommandArguments args;        // what is left after the run's own options and the command's name
     bool verbose = false;         // every note about the game, not only what was skipped
     bool workFolderGiven = false; // --work-folder was given, not the default taken
 };

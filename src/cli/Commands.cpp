@@ -197,7 +197,7 @@ int runCommand(const QStringList& words)
     if (!game && !command.needsGame.isEmpty())
         throw UsageError(command.needsGame);
     choice.view = withMods || command.played ? GameView::Played : GameView::Base;
-    CommandRun run{startup::open(choice), args, verbose, work.has_value()};
+    CommandRun run{startup::open(choice), std::move(args), verbose, work.has_value()};
     if (run.state.database)
         cli::sayGameNotes(*run.state.database, verbose);
     return command.run(run);

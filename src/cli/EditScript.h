@@ -31,8 +31,7 @@ QString keysOf(const EditorKind& kind);
 EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& pairs, const QString& origin = {});
 // Reads a batch from input (named name in messages) up to its end, or throws UsageError as
 // soon as a line is longer than maxLineBytes or the whole larger than maxBatchBytes (an endless
-// input stops there), or when input cannot be read. C's stream, not a QIODevice: the command
-// line then makes no Qt object at all for an edit.
+// input stops there), or when input cannot be read.
 QByteArray readBatch(std::FILE* input, const QString& name);
 inline constexpr qsizetype maxLineBytes = 64 * 1024;
 inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
