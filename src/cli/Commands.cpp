@@ -103,53 +103,56 @@ const QList<Command>& commands()
 {
     // In the order the help lists them.
     static const QList<Command> table{
-        {"list", "[OPTIONS] list KIND [--OPTION VALUE] [--names]", {}, {}, false, kindListOptions(), listCommand},
-        {"show", "[OPTIONS] show KIND NAME [--json]", {}, {}, false, {}, showCommand},
-        {"set", "[OPTIONS] set  KIND NAME KEY=VALUE... [--replace]", {}, {}, false, {}, setCommand},
-        {"batch", "[OPTIONS] batch [FILE] [--replace]",
-         "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
-         "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
-         "checks them all, then writes every edited file once, all or nothing.\n"
-         "Creator mode (the default) edits the game's file; a work-folder copy that an earlier run\n"
-         "edited is never replaced silently: set and batch refuse it (exit 1, nothing written) unless\n"
-         "--editor-mode continues the edited copy or --replace starts again from the game's file.\n"
-         "For a central table (artifact-record, hero-class) only edits the write would undo count.\n",
-         {}, false, {}, batchCommand},
-        {"pack", "[OPTIONS] pack [--name NAME] [--target DIR] [--replace]", {}, {}, false,
-         {"--name", "--target"}, packCommand},
+        {.name = "list", .usage = "[OPTIONS] list KIND [--OPTION VALUE] [--names]", .valueOptions = kindListOptions(),
+         .run = listCommand},
+        {.name = "show", .usage = "[OPTIONS] show KIND NAME [--json]", .run = showCommand},
+        {.name = "set", .usage = "[OPTIONS] set  KIND NAME KEY=VALUE... [--replace]", .run = setCommand},
+        {.name = "batch", .usage = "[OPTIONS] batch [FILE] [--replace]",
+         .help = "batch reads `KIND NAME KEY=VALUE...` lines from FILE or standard input (blank lines and\n"
+                "lines starting with # are skipped; a value with blanks in double quotes, \\\" and \\\\ inside),\n"
+                "checks them all, then writes every edited file once, all or nothing.\n"
+                "Creator mode (the default) edits the game's file; a work-folder copy that an earlier run\n"
+                "edited is never replaced silently: set and batch refuse it (exit 1, nothing written) unless\n"
+                "--editor-mode continues the edited copy or --replace starts again from the game's file.\n"
+                "For a central table (artifact-record, hero-class) only edits the write would undo count.\n",
+         .run = batchCommand},
+        {.name = "pack", .usage = "[OPTIONS] pack [--name NAME] [--target DIR] [--replace]",
+         .valueOptions = {"--name", "--target"}, .run = packCommand},
         // Conflicts are those of the game as it is played, mods included.
-        {"conflicts", "--game DIR [--work-folder DIR] conflicts [--json]",
-         "conflicts lists every path that more than one archive of the game as it is played holds\n"
-         "(data/*.pak, Maps/*.h5m, UserMODs/*.h5u; with --work-folder also the work folder, as the mod\n"
-         "about to be packed): the path, then each source with its entry date, the winner first, then\n"
-         "the reason (newer date; same date, where the game's pick is not reliable; a copy dated\n"
-         "1980-01-01, which the game ignores). Paths whose copies hold identical bytes come last.\n"
-         "--json adds each source's counts of paths it overrides and is overridden in.\n",
-         "conflicts needs --game DIR.", true, {}, conflictsCommand},
-        {"diff", "--game DIR diff SOURCE [--against SOURCE] [--json | --batch]",
-         "diff compares a SOURCE (a mod archive .h5m, .h5u or .pak, or a folder such as a work folder;\n"
-         "a path of its own or one under the game folder) with the base game (less SOURCE when it is a\n"
-         ".pak of the game's data folder), or with --against SOURCE:\n"
-         "`KIND NAME KEY: OLD -> NEW` for every field that differs, `KIND NAME LIST: + ENTRY` and\n"
-         "`- ENTRY` for list entries, `changed PATH` with the changed lines of other files, and\n"
-         "`binary`, `added` and `missing` PATH (missing only against a source other than the game), and\n"
-         "`replaced PATH` for a file over " + QByteArray::number(differences::maxComparedBytes / (1024 * 1024))
-         + " MiB that differs (compared by size and CRC-32, never read whole).\n"
-         "--json prints the same as data; --batch prints edit lines for batch, so that\n"
-         "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
-         "what batch would not take stays a comment saying why.\n",
-         "diff needs --game DIR: it compares with the game's archives.", false, {"--against"}, diffCommand},
+        {.name = "conflicts", .usage = "--game DIR [--work-folder DIR] conflicts [--json]",
+         .help = "conflicts lists every path that more than one archive of the game as it is played holds\n"
+                "(data/*.pak, Maps/*.h5m, UserMODs/*.h5u; with --work-folder also the work folder, as the mod\n"
+                "about to be packed): the path, then each source with its entry date, the winner first, then\n"
+                "the reason (newer date; same date, where the game's pick is not reliable; a copy dated\n"
+                "1980-01-01, which the game ignores). Paths whose copies hold identical bytes come last.\n"
+                "--json adds each source's counts of paths it overrides and is overridden in.\n",
+         .needsGame = "conflicts needs --game DIR.", .played = true, .run = conflictsCommand},
+        {.name = "diff", .usage = "--game DIR diff SOURCE [--against SOURCE] [--json | --batch]",
+         .help = "diff compares a SOURCE (a mod archive .h5m, .h5u or .pak, or a folder such as a work folder;\n"
+                "a path of its own or one under the game folder) with the base game (less SOURCE when it is a\n"
+                ".pak of the game's data folder), or with --against SOURCE:\n"
+                "`KIND NAME KEY: OLD -> NEW` for every field that differs, `KIND NAME LIST: + ENTRY` and\n"
+                "`- ENTRY` for list entries, `changed PATH` with the changed lines of other files, and\n"
+                "`binary`, `added` and `missing` PATH (missing only against a source other than the game), and\n"
+                "`replaced PATH` for a file over " + QByteArray::number(differences::maxComparedBytes / (1024 * 1024))
+                + " MiB that differs (compared by size and CRC-32, never read whole).\n"
+                "--json prints the same as data; --batch prints edit lines for batch, so that\n"
+                "`diff --batch MOD | keldorian-cli batch` carries the mod's values over onto another base;\n"
+                "what batch would not take stays a comment saying why.\n",
+         .needsGame = "diff needs --game DIR: it compares with the game's archives.", .valueOptions = {"--against"},
+         .run = diffCommand},
         // A mod is checked against the game it will be played with.
-        {"check", "--game DIR [--work-folder DIR] check [SOURCE] [--json]",
-         "check checks a mod before it ships: SOURCE (a mod archive or a folder; default: the work\n"
-         "folder) against the game as it is played, less SOURCE itself. One finding a line,\n"
-         "`SEVERITY PATH[:LINE]: MESSAGE`, then the counts; exit 0 when no error was found, 1 when some\n"
-         "were. Errors: an href in an .xdb to a file neither the game nor the mod holds; a .txt without\n"
-         "the UTF-16 mark FF FE that is not UTF-8 either (the game shows it empty); a file of a KIND its\n"
-         "editor cannot read back; two objects of one root element and ObjectRecordID, one of them\n"
-         "SOURCE's. Warnings: a copy another archive's beats (a newer or the same entry\n"
-         "date, or its own dated 1980-01-01). Notes: a copy identical to the game's beneath it.\n",
-         "check needs --game DIR: it checks against the game's archives.", true, {}, checkCommand},
+        {.name = "check", .usage = "--game DIR [--work-folder DIR] check [SOURCE] [--json]",
+         .help = "check checks a mod before it ships: SOURCE (a mod archive or a folder; default: the work\n"
+                "folder) against the game as it is played, less SOURCE itself. One finding a line,\n"
+                "`SEVERITY PATH[:LINE]: MESSAGE`, then the counts; exit 0 when no error was found, 1 when some\n"
+                "were. Errors: an href in an .xdb to a file neither the game nor the mod holds; a .txt without\n"
+                "the UTF-16 mark FF FE that is not UTF-8 either (the game shows it empty); a file of a KIND its\n"
+                "editor cannot read back; two objects of one root element and ObjectRecordID, one of them\n"
+                "SOURCE's. Warnings: a copy another archive's beats (a newer or the same entry\n"
+                "date, or its own dated 1980-01-01). Notes: a copy identical to the game's beneath it.\n",
+         .needsGame = "check needs --game DIR: it checks against the game's archives.", .played = true,
+         .run = checkCommand},
     };
     return table;
 }

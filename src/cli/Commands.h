@@ -10,12 +10,12 @@ struct CommandRun;
 // One command of keldorian-cli: what the help says of it and what runs it. A new command is
 // one row of commands().
 struct Command {
-    QString name;
-    QByteArray usage;         // its usage line after the program's name
-    QByteArray help;          // its paragraph of the help after the options, or empty
-    QString needsGame;        // the usage error it gives without --game DIR; empty when it needs none
+    QString name{};
+    QByteArray usage{};       // its usage line after the program's name
+    QByteArray help{};        // its paragraph of the help after the options, or empty
+    QString needsGame{};      // the usage error it gives without --game DIR; empty when it needs none
     bool played = false;      // it opens the game as it is played, mods included, without --with-mods
-    QStringList valueOptions; // its options that are followed by a value
+    QStringList valueOptions{}; // its options that are followed by a value
     int (*run)(CommandRun& run) = nullptr; // the exit status, once the command is done
 };
 
