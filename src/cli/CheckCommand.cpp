@@ -1,6 +1,10 @@
 #include "cli/CheckCommand.h"
 
+#include "cli/CommandRun.h"
+#include "core/base/Error.h"
 #include "core/base/Text.h"
+#include "core/database/Database.h"
+#include "core/mods/Differences.h"
 #include "core/mods/ModCheck.h"
 
 #include <QJsonArray>
@@ -56,3 +60,20 @@ QByteArray json(const QList<CheckFinding>& findings)
 }
 
 } // namespace checkreport
+
+int checkCommand(CommandRun& run)
+{
+    const bool json = run.args.flag(QStringLiteral("--json"));
+    const QString sourceName = run.args.left().isEmpty() ? run.state.workFolder : run.args.word("source");
+    run.args.noneLeft();
+    // A path that looks like an option is given as ./-NAME.
+    if (sourceName.startsWith('-'))
+        throw UsageError(QStringLiteral("Unknown option \"%1\" of check.").arg(sourceName));
+    const DiffSource source = differences::open(run.state.programFolder, sourceName);
+    // What the source's archive skipped is not checked: said, as the game's notes are.
+    if (source.index)
+        cli::sayGameNotes(*source.database, run.verbose);
+    const QList<CheckFinding> findings = modcheck::check(run.state.database->gameIndex(), source);
+    cli::out(json ? checkreport::json(findings) : checkreport::text(findings));
+    return modcheck::count(findings, CheckFinding::Severity::Error) > 0 ? 1 : 0;
+}

@@ -4,6 +4,11 @@
 #include <QList>
 
 struct CheckFinding;
+struct CommandRun;
+
+// check [SOURCE] [--json]: the findings on SOURCE (default: the work folder) against the game
+// the run opened as it is played; 1 when one of them is an error.
+int checkCommand(CommandRun& run);
 
 namespace checkreport {
 

@@ -1,5 +1,7 @@
 #include "cli/ConflictsCommand.h"
 
+#include "cli/CommandRun.h"
+#include "core/database/Database.h"
 #include "core/mods/Conflicts.h"
 
 #include <QJsonArray>
@@ -75,4 +77,12 @@ QByteArray conflictsReport(const GameIndex& played, const QString& workFolder, b
                              {"conflicts", paths(conflicts, conflicts.contested())},
                              {"identical", paths(conflicts, conflicts.identical())}};
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+int conflictsCommand(CommandRun& run)
+{
+    const bool json = run.args.flag(QStringLiteral("--json"));
+    run.args.noneLeft();
+    cli::out(conflictsReport(*run.state.database->gameIndex(), run.workFolderGiven ? run.state.workFolder : QString(), json));
+    return 0;
 }

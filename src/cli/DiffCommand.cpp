@@ -1,8 +1,10 @@
 #include "cli/DiffCommand.h"
 
+#include "cli/CommandRun.h"
 #include "cli/EditScript.h"
 #include "core/base/Error.h"
 #include "core/base/Text.h"
+#include "core/database/Database.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/Differences.h"
 
@@ -331,3 +333,27 @@ QByteArray batch(const Differences& differences)
 }
 
 } // namespace diffreport
+
+int diffCommand(CommandRun& run)
+{
+    const auto against = run.args.option(QStringLiteral("--against"));
+    const bool json = run.args.flag(QStringLiteral("--json"));
+    const bool batch = run.args.flag(QStringLiteral("--batch"));
+    const bool names = run.args.flag(QStringLiteral("--names"));
+    if (json && batch)
+        throw UsageError(QStringLiteral("Give either --json or --batch, not both."));
+    const QString sourceName = run.args.word("source");
+    run.args.noneLeft();
+    const DiffSource source = differences::open(run.state.programFolder, sourceName);
+    const DiffSource base = against ? differences::open(run.state.programFolder, *against)
+                                    : differences::gameBeneath(run.state.database->gameIndex(), source.path);
+    const Differences found = differences::compare(base, source);
+    // What the run's own game index said is said once, already at the start.
+    const QStringList said = run.state.database->notes();
+    for (const QString& note : found.notes) {
+        if (!said.contains(note))
+            cli::note(note);
+    }
+    cli::out(json ? diffreport::json(found) : batch ? diffreport::batch(found) : diffreport::text(found, names));
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+struct CommandRun;
 struct Differences;
 
 namespace diffreport {
@@ -19,3 +20,7 @@ QByteArray json(const Differences& differences);
 QByteArray batch(const Differences& differences);
 
 } // namespace diffreport
+
+// diff SOURCE [--against SOURCE] [--json | --batch]: SOURCE's differences from the base game
+// the run opened (or from the other source), in one of those forms.
+int diffCommand(CommandRun& run);

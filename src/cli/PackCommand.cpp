@@ -1,16 +1,18 @@
 #include "cli/PackCommand.h"
 
+#include "cli/CommandRun.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/base/StandardStreams.h"
+#include "core/database/Database.h"
 #include "core/database/GameDatabase.h"
+#include "core/database/GameIndex.h"
 #include "core/database/Workspace.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
 
 #include <QDir>
-#include <cstdio>
 
 QString packMod(const Workspace& state, const QString& modName, const QString& targetFolder, bool replace)
 {
@@ -25,13 +27,24 @@ QString packMod(const Workspace& state, const QString& modName, const QString& t
     if (!result.ok())
         throw KeldorianError(result.message);
     if (result.outcome == ModPacking::Outcome::PackedWithWarning)
-        standardstreams::printLine(stderr, "keldorian-cli: warning: " + result.message);
+        cli::say("warning: " + result.message);
     // The game this run opened as it is played is not read again.
-    const auto* game = dynamic_cast<const GameDatabase*>(state.database.get());
-    const PackingWarnings warnings = game && game->index().view() == GameView::Played
-        ? packing::warnings(game->index(), state.workFolder, result.archivePath)
+    const auto game = state.database ? state.database->gameIndex() : nullptr;
+    const PackingWarnings warnings = game && game->view() == GameView::Played
+        ? packing::warnings(*game, state.workFolder, result.archivePath)
         : packing::warnings(packing::knownGame(state), state.workFolder, result.archivePath);
     if (!warnings.isEmpty())
-        standardstreams::printLine(stderr, "keldorian-cli: warning: " + warnings.message());
+        cli::say("warning: " + warnings.message());
     return result.archivePath;
+}
+
+int packCommand(CommandRun& run)
+{
+    const QString name = run.args.option(QStringLiteral("--name")).value_or(QStringLiteral("MyMOD"));
+    const QString target = run.args.option(QStringLiteral("--target")).value_or(QString());
+    const bool replace = run.args.flag(QStringLiteral("--replace"));
+    run.args.noneLeft();
+    cli::checkWorkFolder(run.state);
+    cli::out(QDir::toNativeSeparators(packMod(run.state, name, target, replace)).toUtf8() + '\n');
+    return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/RefsCommand.h"
 
+#include "cli/CommandRun.h"
+
 #include "core/base/Error.h"
 #include "core/base/StandardStreams.h"
 #include "core/base/Text.h"
@@ -10,20 +12,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace refscommand {
-
-QByteArray run(const Database& database, QStringList args)
+int refsCommand(CommandRun& run)
 {
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    const bool json = run.args.flag(QStringLiteral("--json"));
+    const QStringList args = run.args.left();
     if (args.size() != 1 || args.first().trimmed().isEmpty())
         throw UsageError(args.isEmpty() ? QStringLiteral("refs needs a PATH, relative to the game (GameMechanics/...).")
                                         : QStringLiteral("refs takes one PATH, not \"%1\".").arg(args.join(' ')));
-    const QString path = args.first();
+    const QString path = run.args.word("path");
     // A path that looks like an option is given as ./-NAME.
     if (path.startsWith('-'))
         throw UsageError(QStringLiteral("Unknown option \"%1\" of refs.").arg(path));
 
-    const ReferenceIndex& index = database.referenceIndex();
+    const std::shared_ptr<const Database> game = run.state.game();
+    const ReferenceIndex& index = game->referenceIndex();
     const QStringList unreadable = index.unreadable();
     if (!unreadable.isEmpty()) {
         standardstreams::printLine(stderr, QStringLiteral("keldorian-cli: note: %1 file(s) could not be read, their references are "
@@ -34,12 +36,12 @@ QByteArray run(const Database& database, QStringList args)
     const QStringList referring = index.referring(path);
     if (json) {
         const QJsonObject report{{"path", path}, {"referring", QJsonArray::fromStringList(referring)}};
-        return QJsonDocument(report).toJson(QJsonDocument::Compact) + '\n';
+        cli::out(QJsonDocument(report).toJson(QJsonDocument::Compact) + '\n');
+        return 0;
     }
     QByteArray out;
     for (const QString& file : referring)
         out += text::escaped(file).toUtf8() + '\n';
-    return out;
+    cli::out(out);
+    return 0;
 }
-
-} // namespace refscommand

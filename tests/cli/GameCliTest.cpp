@@ -215,4 +215,17 @@ TEST_F(GameCli, TheDatabaseOptionsAreChecked)
     EXPECT_TRUE(help.out.contains("--with-mods"));
 }
 
+// A mistyped command is a usage error, said before any game is opened or indexed.
+TEST_F(GameCli, AnUnknownCommandIsRefusedBeforeTheGameIsOpened)
+{
+    const TempFolder work;
+    const TempFolder notAGame;
+    for (const QString& folder : {game.path(), notAGame.path()}) {
+        const CliResult run = cli({"--game", folder}, work, {"lsit", "artifact"});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Unknown command \"lsit\"")) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("H5_Game.exe")) << run.err.toStdString();
+    }
+}
+
 } // namespace

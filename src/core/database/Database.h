@@ -7,8 +7,8 @@
 
 #include <memory>
 #include <mutex>
-
 class ReferenceIndex;
+class GameIndex;
 
 // Where the editors' game files come from: an extracted program folder or an installed game
 // read in place. Paths are relative to the game's root ("GameMechanics/...", "MapObjects/..."),
@@ -52,6 +52,8 @@ public:
     // The folder whose files are the database's, when they lie on disk as they are; empty for
     // a game read from its archives.
     virtual QString extractedFolder() const { return {}; }
+    // The index of the installed game read in place; none for files that lie on disk.
+    virtual std::shared_ptr<const GameIndex> gameIndex() const { return {}; }
 
     // Which of the database's files refer to which: built on the first ask (the caller waits,
     // on any thread), then kept while the database lasts.

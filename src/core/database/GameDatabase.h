@@ -30,6 +30,7 @@ public:
     QString title() const override;
     QStringList notes() const override { return index_->notes(); }
     QStringList problems() const override { return index_->problems(); }
+    std::shared_ptr<const GameIndex> gameIndex() const override { return index_; }
 
 private:
     GameMember winner(const QString& relative) const;
