@@ -3,31 +3,22 @@
 #include "cli/CommandRun.h"
 #include "cli/EditScript.h"
 #include "core/base/Error.h"
-#include "core/document/SystemFiles.h"
 #include "core/editors/Kinds.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
 // The batch in file, or on standard input when file is empty.
 QByteArray readBatch(const QString& file)
 {
-    if (file.isEmpty())
-        return editscript::readBatch(stdin, QStringLiteral("standard input"));
-#ifdef Q_OS_WIN
-    std::FILE* input = ::_wfopen(reinterpret_cast<const wchar_t*>(file.utf16()), L"rb");
-#else
-    std::FILE* input = std::fopen(QFile::encodeName(file).constData(), "rb");
-#endif
-    if (!input)
-        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(file, systemfile::errorText(errno)));
-    const auto closeInput = qScopeGuard([input] { std::fclose(input); });
-    return editscript::readBatch(input, file);
+    QFile input(file);
+    const bool opened = file.isEmpty() ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
+    const QString name = file.isEmpty() ? QStringLiteral("standard input") : file;
+    if (!opened)
+        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, input.errorString()));
+    return editscript::readBatch(input, name);
 }
 
 int write(CommandRun& run, const QList<EditLine>& edits, bool replace)

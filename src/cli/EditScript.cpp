@@ -114,14 +114,6 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
     return line;
 }
 
-QByteArray readBatch(std::FILE* input, const QString& name)
-{
-    QFile file;
-    if (!file.open(input, QIODevice::ReadOnly))
-        throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, file.errorString()));
-    return readBatch(file, name);
-}
-
 QByteArray readBatch(QIODevice& input, const QString& name)
 {
     constexpr qsizetype chunkBytes = 64 * 1024;

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 
 class EditedFile;
@@ -34,8 +33,6 @@ EditLine parse(const EditorKind& kind, const QString& entry, const QStringList& 
 // soon as a line is longer than maxLineBytes or the whole larger than maxBatchBytes (an endless
 // input stops there), or when input cannot be read.
 QByteArray readBatch(QIODevice& input, const QString& name);
-// The same from a C stream (standard input, or a file the caller opened).
-QByteArray readBatch(std::FILE* input, const QString& name);
 inline constexpr qsizetype maxLineBytes = 64 * 1024;
 inline constexpr qsizetype maxBatchBytes = 16 * 1024 * 1024;
 // Reads batch lines: blank lines and lines starting with "#" are skipped; a value with blanks

@@ -2,7 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/Parallel.h"
-#include "core/database/GameDatabase.h"
+#include "core/database/GameIndex.h"
 #include "core/database/References.h"
 
 #include <QSet>
@@ -49,16 +49,16 @@ ReferenceIndex::ReferenceIndex(const Database& database)
     std::function<QByteArray(qsizetype)> read;
     // A game's winning members are read where they lie, without a lookup by path each.
     std::vector<GameMember> members;
-    const auto* game = dynamic_cast<const GameDatabase*>(&database);
+    const std::shared_ptr<const GameIndex> game = database.gameIndex();
     if (game) {
-        game->index().forEachPath([&](const GamePath& path) {
+        game->forEachPath([&](const GamePath& path) {
             const GameMember* member = path.winning();
             if (member && isXdb(member->entryName)) {
                 files_ << member->entryName;
                 members.push_back(*member);
             }
         });
-        read = [&](qsizetype i) { return game->index().read(members[size_t(i)]); };
+        read = [&](qsizetype i) { return game->read(members[size_t(i)]); };
     } else {
         files_ = database.listTree(QString(), {QStringLiteral("*.xdb")});
         read = [&](qsizetype i) { return database.read(files_[i]); };

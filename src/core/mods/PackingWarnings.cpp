@@ -2,7 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/Text.h"
-#include "core/database/GameDatabase.h"
+#include "core/database/Database.h"
 #include "core/database/GameIndex.h"
 #include "core/database/Workspace.h"
 #include "core/mods/ModArchive.h"
@@ -84,8 +84,8 @@ namespace packing {
 
 QString knownGame(const Workspace& state)
 {
-    if (const auto* game = dynamic_cast<const GameDatabase*>(state.database.get()))
-        return game->index().folder();
+    if (const auto index = state.database ? state.database->gameIndex() : nullptr)
+        return index->folder();
     return GameIndex::isGame(state.gameFolder) ? state.gameFolder : QString();
 }
 

@@ -76,13 +76,13 @@ std::shared_ptr<const Database> WhereUsedDialog::playedDatabase(const Workspace&
     static bool hadDatabase = false;
     static QString programFolder;
     static std::shared_ptr<const Database> played;
-    const auto* game = dynamic_cast<const GameDatabase*>(state.database.get());
-    if (state.database && (!game || game->index().view() == GameView::Played))
+    const auto game = state.database ? state.database->gameIndex() : nullptr;
+    if (state.database && (!game || game->view() == GameView::Played))
         return state.database;
     const bool same = played && (state.database ? standsFor.lock() == state.database
                                                 : !hadDatabase && programFolder == state.programFolder);
     if (!same) {
-        played = game ? std::make_shared<GameDatabase>(game->index().folder(), GameView::Played) : state.game();
+        played = game ? std::make_shared<GameDatabase>(game->folder(), GameView::Played) : state.game();
         standsFor = state.database;
         hadDatabase = bool(state.database);
         programFolder = state.programFolder;
