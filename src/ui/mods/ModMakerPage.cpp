@@ -27,8 +27,11 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -203,9 +206,14 @@ void ModMakerPage::caption(bool english)
     removeCopiesButton_->setToolTip(pick("Usuwa z folderu roboczego pliki identyczne z plikami gry",
                                          "Removes from the work folder the files identical to the game's"));
     findings_->setHeaderLabels({pick("Plik", "File"), pick("Komunikat", "Message")});
-    // The findings speak the language of the check that found them.
-    if (changed && !shownFindings_.isEmpty() && !isChecking())
-        startCheck({});
+    // The findings speak the language of the check that found them: they are found again once
+    // the interface has switched (its flag follows the captions).
+    if (changed && !shownFindings_.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isChecking() && !isPacking())
+                shell::guard(this, [this] { startCheck({}); });
+        });
+    }
 }
 
 void ModMakerPage::setOwnTargetFolder(const QString& folder)
@@ -414,6 +422,9 @@ void ModMakerPage::showFindings(const QList<CheckFinding>& findings)
         rows << row;
     }
     findings_->addTopLevelItems(rows);
+    // The paths whole where they fit, leaving the messages half the list.
+    findings_->resizeColumnToContents(0);
+    findings_->setColumnWidth(0, std::clamp(findings_->columnWidth(0), 200, std::max(200, findings_->viewport()->width() / 2)));
     checkLabel_->setText(countsText(findings));
     checkButton_->setEnabled(!isPacking());
     removeCopiesButton_->setEnabled(!modcheck::identicalCopies(findings).isEmpty());
