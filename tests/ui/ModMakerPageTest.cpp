@@ -442,6 +442,18 @@ private slots:
         QVERIFY(checked.wait(30000));
         QVERIFY(!remove->isEnabled());
         QVERIFY(!listedFiles().contains("GameMechanics/Base.xdb"));
+
+        // Findings of another work folder are not kept: nothing is removed from the new one.
+        work->write("GameMechanics/Base.xdb", "<Base/>\n");
+        check();
+        QVERIFY(remove->isEnabled());
+        TempFolder next;
+        next.write("GameMechanics/Base.xdb", "<Base/>\n");
+        desktop.folders = {next.path() + '/'};
+        find<QPushButton>("Button2")->click();
+        QCOMPARE(window->state().workFolder, next.path() + '/');
+        QCOMPARE(findings()->topLevelItemCount(), 0);
+        QVERIFY(!remove->isEnabled());
     }
 
     void screenshotsOfTheFindings()

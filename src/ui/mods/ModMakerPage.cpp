@@ -42,6 +42,8 @@ constexpr int pathRole = Qt::UserRole;
 
 // What a check in the background hands back.
 struct CheckRun {
+    QString workFolder;
+    std::shared_ptr<const GameIndex> played;
     QList<CheckFinding> findings;
     QString failure;
 };
@@ -127,7 +129,7 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     options->addLayout(create, 3, 0, 1, 2);
     options->setColumnStretch(1, 1);
 
-    auto* checkGroup = named(new QGroupBox, "checkGroup");
+    checkGroup_ = named(new QGroupBox, "checkGroup");
     checkButton_ = named(new QPushButton, "checkButton");
     checkButton_->setMinimumWidth(110);
     removeCopiesButton_ = named(new QPushButton, "removeCopiesButton");
@@ -149,7 +151,7 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     checkRow->addWidget(checkButton_);
     checkRow->addWidget(checkLabel_, 1);
     checkRow->addWidget(removeCopiesButton_);
-    auto* checkLayout = new QVBoxLayout(checkGroup);
+    auto* checkLayout = new QVBoxLayout(checkGroup_);
     checkLayout->addLayout(checkRow);
     checkLayout->addWidget(findings_, 1);
 
@@ -158,7 +160,7 @@ ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     page->setSpacing(12);
     page->addWidget(Label74);
     page->addWidget(GroupBox6);
-    page->addWidget(checkGroup, 1);
+    page->addWidget(checkGroup_, 1);
     auto* note = new QVBoxLayout;
     note->setSpacing(2);
     note->addWidget(makeLabel("Label77"));
@@ -196,7 +198,7 @@ void ModMakerPage::caption(bool english)
     const auto pick = [english](const char* polish, const char* inEnglish) {
         return english ? QString::fromUtf8(inEnglish) : QString::fromUtf8(polish);
     };
-    findChild<QGroupBox*>(QStringLiteral("checkGroup"))->setTitle(pick("Sprawdzenie MODa", "MOD check"));
+    checkGroup_->setTitle(pick("Sprawdzenie MODa", "MOD check"));
     checkButton_->setText(pick("Sprawdź MOD", "Check MOD"));
     checkButton_->setToolTip(pick("Sprawdza pliki folderu roboczego z grą, w którą MOD będzie grany: odwołania, "
                                   "teksty, numery obiektów, daty i kopie identyczne z plikami gry",
@@ -223,6 +225,11 @@ void ModMakerPage::setOwnTargetFolder(const QString& folder)
 
 void ModMakerPage::followWorkFolder(const QString& previous, const QString& folder)
 {
+    // The findings were those of the other folder.
+    if (!isChecking()) {
+        showFindings({});
+        checkLabel_->clear();
+    }
     if (ownTargetFolder().isEmpty() || QDir(ownTargetFolder()) == QDir(previous))
         setOwnTargetFolder(folder);
 }
@@ -362,11 +369,12 @@ void ModMakerPage::startCheck(const std::function<void(bool)>& then)
     }
     // The worker touches no widget: it hands its findings back when its thread ends.
     auto run = std::make_shared<CheckRun>();
+    run->workFolder = work;
     checkThread_ = QThread::create([run, gameFolder, work] {
         try {
             // The window's own index when its database is this game as it is played.
-            const std::shared_ptr<const GameIndex> played = GameIndex::shared(gameFolder, GameView::Played);
-            run->findings = modcheck::check(played, differences::open(gameFolder, work));
+            run->played = GameIndex::shared(gameFolder, GameView::Played);
+            run->findings = modcheck::check(run->played, differences::open(gameFolder, work));
         } catch (const KeldorianError& failure) {
             run->failure = failure.message();
         } catch (const std::exception& failure) {
@@ -380,19 +388,25 @@ void ModMakerPage::startCheck(const std::function<void(bool)>& then)
         QApplication::restoreOverrideCursor();
         if (!packAfterCheck_ && !packing_)
             Button10->setEnabled(true);
+        // Findings of a folder that is no longer the work folder are of no use.
+        const bool ran = run->failure.isEmpty() && run->workFolder == state_.workFolder;
+        showFindings(ran ? run->findings : QList<CheckFinding>());
+        checkedWorkFolder_ = run->workFolder;
+        // Kept, so that the next check and a removal do not read the game's archives again.
+        if (run->played)
+            checkedGame_ = run->played;
         if (!run->failure.isEmpty()) {
-            shownFindings_.clear();
-            findings_->clear();
-            removeCopiesButton_->setEnabled(false);
-            checkButton_->setEnabled(!isPacking());
             checkLabel_->setText(run->failure);
             shell::error(this, run->failure);
-        } else {
-            showFindings(run->findings);
+        } else if (!ran) {
+            checkLabel_->setText(text::pick(QStringLiteral("Folder roboczy zmienił się w trakcie sprawdzania: sprawdź MOD "
+                                                           "jeszcze raz."),
+                                            QStringLiteral("The work folder changed during the check: check the MOD "
+                                                           "again.")));
         }
         emit checked();
         if (then)
-            then(run->failure.isEmpty());
+            then(ran);
     });
     checkButton_->setEnabled(false);
     removeCopiesButton_->setEnabled(false);
@@ -478,7 +492,7 @@ void ModMakerPage::removeCopiesClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         // A short wait: another run that holds the folder is said rather than waited for.
-        removal = modcheck::removeIdenticalCopies(*GameIndex::shared(gameFolder, GameView::Played), state_.workFolder,
+        removal = modcheck::removeIdenticalCopies(*GameIndex::shared(gameFolder, GameView::Played), checkedWorkFolder_,
                                                   copies, 5000);
     } catch (...) {
         QApplication::restoreOverrideCursor();

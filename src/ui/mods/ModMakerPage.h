@@ -6,8 +6,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 struct AppState;
+class GameIndex;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -83,11 +86,14 @@ private:
     QProgressBar* packingProgress_;
     ModPacking* packing_ = nullptr;
     bool focusWasOnButton_ = false;
+    QGroupBox* checkGroup_;
     QPushButton* checkButton_;
     QPushButton* removeCopiesButton_;
     QLabel* checkLabel_;
     QTreeWidget* findings_;
     QList<CheckFinding> shownFindings_;
+    QString checkedWorkFolder_; // the folder whose findings are shown
+    std::shared_ptr<const GameIndex> checkedGame_;
     QThread* checkThread_ = nullptr;
     bool packAfterCheck_ = false;
     bool english_ = false;
