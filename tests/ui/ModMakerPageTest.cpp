@@ -1,11 +1,15 @@
+#include "core/base/Text.h"
 #include "core/mods/ModArchive.h"
 #include "support/ArchiveEntries.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
+#include "support/SampleFiles.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
 #include "support/WidgetTests.h"
 #include "support/WindowsLacks.h"
+#include "support/ZipWriter.h"
+#include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
 #include "ui/mods/ModMakerPage.h"
@@ -16,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -41,8 +47,63 @@ private:
         QVERIFY(find<QPushButton>("Button10")->isEnabled());
     }
 
+    // A game of one base archive, which the mod manager is pointed to: the game the check
+    // checks against.
+    void useGame()
+    {
+        game = std::make_unique<TempFolder>();
+        game->write("bin/H5_Game.exe", "MZ");
+        QVERIFY(QDir().mkpath(game->file("Maps")));
+        const QByteArray text("\xFF\xFE" "B\0a\0s\0e\0", 10);
+        writeZip(game->file("data/data.pak"), {datedMember("GameMechanics/Base.xdb", "<Base/>\n", 2006),
+                                               datedMember("Text/Base.txt", text, 2006),
+                                               datedMember(amulet.toUtf8(), "<Item/>\n", 2006)});
+        work->write("GameMechanics/Base.xdb", "<Base/>\n");
+        work->write("Text/Base.txt", text);
+        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        desktop.folders = {game->path() + '/'};
+        find<QPushButton>("Button19")->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+    }
+    QTreeWidget* findings() const { return find<QTreeWidget>("checkFindings"); }
+    // Each finding's file and line, as the list shows it.
+    QStringList listedFiles() const
+    {
+        QStringList out;
+        for (int row = 0; row < findings()->topLevelItemCount(); ++row)
+            out << findings()->topLevelItem(row)->text(0);
+        return out;
+    }
+    int rowOf(const QString& file) const { return int(listedFiles().indexOf(file)); }
+    // Presses "Sprawdź MOD" and waits for the check, which runs in the background (and does
+    // not start without a game).
+    void check()
+    {
+        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        find<QPushButton>("checkButton")->click();
+        if (checked.isEmpty() && game) {
+            QVERIFY(window->modMakerPage()->isChecking());
+            QVERIFY(!find<QPushButton>("checkButton")->isEnabled());
+            QVERIFY(!find<QPushButton>("Button10")->isEnabled());
+            QVERIFY(checked.wait(30000));
+        }
+        QVERIFY(!window->modMakerPage()->isChecking());
+        QVERIFY(find<QPushButton>("checkButton")->isEnabled());
+    }
+    // Saved where KELDORIAN_SHOTS points, for a person to look at; nothing otherwise.
+    void screenshot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
+        if (folder.isEmpty())
+            return;
+        window->resize(900, 760);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->grab().save(folder + '/' + name + ".png");
+    }
+
     std::unique_ptr<SampleProgram> program;
-    std::unique_ptr<TempFolder> work, own;
+    std::unique_ptr<TempFolder> work, own, game;
     std::unique_ptr<MainWindow> window;
     Desktop desktop;
     bool ranInBackground = false;
@@ -78,9 +139,11 @@ private slots:
     {
         window.reset();
         shell::hooks() = shell::Hooks();
+        text::setEnglish(false);
         program.reset();
         work.reset();
         own.reset();
+        game.reset();
     }
 
     void defaultsPackTheWorkFolderAsMyMOD()
@@ -259,6 +322,160 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Edit50"));
         QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
         QCOMPARE(QApplication::focusWidget(), Button10);
+    }
+
+    // The list names each finding's file and line, errors first, with the style's icon of its
+    // severity; a finding of an editor's file opens it on that editor's page.
+    void theCheckListsItsFindingsAndOpensTheirFiles()
+    {
+        // Without a game there is nothing to check against, and the page says so.
+        check();
+        QCOMPARE(findings()->topLevelItemCount(), 0);
+        QVERIFY(find<QLabel>("checkLabel")->text().contains("MODManager"));
+
+        useGame();
+        work->write("GameMechanics/Refs.xdb", "<Refs>\n<A href=\"/GameMechanics/Missing.xdb\"/>\n</Refs>\n");
+        work->write(amulet, program->read(amulet)); // the editor's file, its references to files the game lacks
+        check();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        const QStringList files = listedFiles();
+        QVERIFY2(files.contains("GameMechanics/Refs.xdb:2"), qPrintable(files.join(", ")));
+        QCOMPARE(files.mid(files.size() - 2), (QStringList{"GameMechanics/Base.xdb", "Text/Base.txt"}));
+        QTreeWidgetItem* error = findings()->topLevelItem(rowOf("GameMechanics/Refs.xdb:2"));
+        QTreeWidgetItem* note = findings()->topLevelItem(files.size() - 1);
+        QVERIFY(error->text(1).contains("/GameMechanics/Missing.xdb"));
+        QVERIFY(error->toolTip(0).startsWith(QStringLiteral("błąd")));
+        QVERIFY(note->text(1).startsWith(QStringLiteral("identyczny z kopią gry w data/data.pak")));
+        QVERIFY(note->toolTip(0).startsWith(QStringLiteral("uwaga")));
+        const auto imageOf = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+        QCOMPARE(imageOf(error->icon(0)), imageOf(findings()->style()->standardIcon(QStyle::SP_MessageBoxCritical)));
+        QCOMPARE(imageOf(note->icon(0)), imageOf(findings()->style()->standardIcon(QStyle::SP_MessageBoxInformation)));
+        QVERIFY(find<QLabel>("checkLabel")->text().contains(QStringLiteral("uwagi: 2")));
+
+        // A double-click on the amulet's finding shows it on the artifact page.
+        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        int amuletRow = 0;
+        while (amuletRow < files.size() && !files[amuletRow].startsWith(amulet + ':'))
+            ++amuletRow;
+        QVERIFY2(amuletRow < files.size(), qPrintable(files.join(", ")));
+        const auto doubleClick = [this](int row) {
+            const QRect at = findings()->visualItemRect(findings()->topLevelItem(row));
+            // The view takes a double-click on the row its press chose, as a user's first click does.
+            QTest::mouseClick(findings()->viewport(), Qt::LeftButton, {}, at.center());
+            QTest::mouseDClick(findings()->viewport(), Qt::LeftButton, {}, at.center());
+        };
+        findings()->scrollToItem(findings()->topLevelItem(amuletRow));
+        doubleClick(amuletRow);
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY2(window->pages()->currentIndex() == MainWindow::Artifacts, qPrintable(find<QLabel>("checkLabel")->text()));
+        QCOMPARE(find<FileList>("FileListBox1")->selectedName(), QStringLiteral("AmuletOfTheFox.xdb"));
+        QCOMPARE(find<QLabel>("Label3")->text(), QStringLiteral("AmuletOfTheFox"));
+        // A file of no editor's kind stays where it is, and the page says so.
+        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        doubleClick(rowOf("GameMechanics/Refs.xdb:2"));
+        QCOMPARE(window->pages()->currentIndex(), int(MainWindow::ModMaker));
+        QVERIFY(find<QLabel>("checkLabel")->text().contains("GameMechanics/Refs.xdb"));
+    }
+
+    void packingAMODWithErrorsAsksFirst()
+    {
+        useGame();
+        work->write("GameMechanics/Refs.xdb", "<Refs>\n<A href=\"/GameMechanics/Missing.xdb\"/>\n</Refs>\n");
+        // No: the check's findings are listed, and nothing is packed.
+        desktop.answers = {false};
+        pack();
+        QVERIFY(ranInBackground);
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QCOMPARE(desktop.questions.size(), 1);
+        const qsizetype errors = listedFiles().size() - 2; // less the two identical copies
+        QVERIFY(desktop.questions.first().contains(QStringLiteral("błędy (%1)").arg(errors)));
+        QVERIFY(listedFiles().contains("GameMechanics/Refs.xdb:2"));
+        QVERIFY(!work->exists("MyMOD.h5m"));
+        QVERIFY(desktop.messages.isEmpty());
+        // Yes packs it anyway.
+        desktop.answers = {true};
+        pack();
+        QCOMPARE(desktop.questions.size(), 2);
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY(entriesOf(work->file("MyMOD.h5m")).contains("GameMechanics/Refs.xdb"));
+        // A MOD without errors is packed without a question.
+        QDir(work->file("GameMechanics")).removeRecursively();
+        QDir(work->file("MapObjects")).removeRecursively();
+        work->write("GameMechanics/Base.xdb", "<Base/>\n");
+        QFile::remove(work->file("MyMOD.h5m"));
+        pack();
+        QCOMPARE(desktop.questions.size(), 2);
+        QVERIFY(work->exists("MyMOD.h5m"));
+        QCOMPARE(listedFiles(), (QStringList{"GameMechanics/Base.xdb", "Text/Base.txt"}));
+    }
+
+    void identicalCopiesAreRemovedAfterAQuestionThatListsThem()
+    {
+        auto* remove = find<QPushButton>("removeCopiesButton");
+        QVERIFY(!remove->isEnabled());
+        useGame();
+        work->write("Text/Other.txt", "mine");
+        check();
+        QVERIFY(remove->isEnabled());
+        // No keeps every file.
+        desktop.answers = {false};
+        remove->click();
+        QCOMPARE(desktop.questions.size(), 1);
+        QVERIFY(desktop.questions.first().contains("(2)"));
+        QVERIFY(desktop.questions.first().endsWith("GameMechanics/Base.xdb\nText/Base.txt"));
+        QVERIFY(work->exists("GameMechanics/Base.xdb") && work->exists("Text/Base.txt"));
+        // Yes removes the copies that are still the game's; one changed since the check stays.
+        work->write("Text/Base.txt", "changed since");
+        desktop.answers = {true};
+        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        remove->click();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY(!work->exists("GameMechanics/Base.xdb"));
+        QCOMPARE(work->read("Text/Base.txt"), QByteArray("changed since"));
+        QVERIFY(work->exists("Text/Other.txt") && work->exists("GameMechanics/Artifact/Sword.xdb"));
+        QCOMPARE(desktop.warnings.size(), 1);
+        QVERIFY(desktop.warnings.first().contains(QStringLiteral("Usunięte pliki: 1.")));
+        QVERIFY(desktop.warnings.first().contains(QStringLiteral("Text/Base.txt: różni się od kopii gry")));
+        // The list is checked again: no copy is left to remove.
+        QVERIFY(checked.wait(30000));
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!listedFiles().contains("GameMechanics/Base.xdb"));
+
+        // Findings of another work folder are not kept: nothing is removed from the new one.
+        work->write("GameMechanics/Base.xdb", "<Base/>\n");
+        check();
+        QVERIFY(remove->isEnabled());
+        TempFolder next;
+        next.write("GameMechanics/Base.xdb", "<Base/>\n");
+        desktop.folders = {next.path() + '/'};
+        find<QPushButton>("Button2")->click();
+        QCOMPARE(window->state().workFolder, next.path() + '/');
+        QCOMPARE(findings()->topLevelItemCount(), 0);
+        QVERIFY(!remove->isEnabled());
+    }
+
+    void screenshotsOfTheFindings()
+    {
+        useGame();
+        work->write("GameMechanics/Refs.xdb", "<Refs>\n<A href=\"/GameMechanics/Missing.xdb\"/>\n</Refs>\n");
+        work->write("Text/Plain.txt", "\xE9t\xE9");
+        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        check();
+        QCOMPARE(find<QPushButton>("checkButton")->text().remove('&'), QStringLiteral("Sprawdź MOD"));
+        QVERIFY(findings()->topLevelItem(rowOf("GameMechanics/Refs.xdb:2"))->text(1).startsWith(QStringLiteral("odwołanie")));
+        screenshot(QStringLiteral("look-modcheck-pl"));
+        // Switched to English as the language page switches: the findings are found again in it.
+        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        window->loadEnglishCaptions({});
+        text::setEnglish(true);
+        QVERIFY(checked.wait(30000));
+        QCOMPARE(find<QPushButton>("checkButton")->text().remove('&'), QStringLiteral("Check MOD"));
+        QCOMPARE(findings()->headerItem()->text(1), QStringLiteral("Message"));
+        QVERIFY(findings()->topLevelItem(rowOf("GameMechanics/Refs.xdb:2"))->text(1).startsWith("reference"));
+        QVERIFY(find<QLabel>("checkLabel")->text().startsWith("Errors: "));
+        screenshot(QStringLiteral("look-modcheck-en"));
     }
 };
 

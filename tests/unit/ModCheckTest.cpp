@@ -3,9 +3,14 @@
 #include "core/mods/Differences.h"
 #include "core/mods/ModCheck.h"
 #include "support/TempFolder.h"
+#include "support/WindowsLacks.h"
 #include "support/ZipWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -186,6 +191,67 @@ TEST_F(ModCheck, TwoObjectsOfOneNumberAreErrorsWhenOneIsTheMods)
     EXPECT_EQ(numbered[0].message, "ObjectRecordID 2 is also that of " + haven + "Bowman.xdb (data/creatures.pak): the game "
                                    "stops at start");
     EXPECT_TRUE(numbered[1].message.contains(haven + "Twin2.xdb")) << numbered[1].message.toStdString();
+}
+
+TEST_F(ModCheck, IdenticalCopiesAreRemovedAndNothingElse)
+{
+    const GameIndex played(game.path(), GameView::Played);
+    TempFolder work;
+    const auto remove = [&](const QStringList& paths) {
+        return modcheck::removeIdenticalCopies(played, work.path(), paths, 0);
+    };
+    work.write("GameMechanics/Base.xdb", "<Base/>\n");           // the game's bytes
+    work.write("GameMechanics/Shared.xdb", "<Shared>base</Shared>\n");
+    work.write("GameMechanics/Other.xdb", "<Other>mine</Other>\n"); // differs
+    work.write("GameMechanics/New.xdb", "<New/>\n");               // the game has none
+    TempFolder outside;
+    outside.write("GameMechanics/Base.xdb", "<Base/>\n");
+
+    // The check notes the copies it may take away; its notes are what the page removes.
+    const QList<CheckFinding> findings = check(work.path());
+    EXPECT_EQ(modcheck::identicalCopies(findings), (QStringList{"GameMechanics/Base.xdb", "GameMechanics/Shared.xdb"}));
+
+    // A copy changed since the check is compared again, and kept.
+    work.write("GameMechanics/Shared.xdb", "<Shared>edited since</Shared>\n");
+    const CopyRemoval removal =
+        remove({"GameMechanics/Base.xdb", "GameMechanics/Shared.xdb", "GameMechanics/Other.xdb", "GameMechanics/New.xdb",
+                "../" + QFileInfo(outside.path()).fileName() + "/GameMechanics/Base.xdb", outside.file("GameMechanics/Base.xdb"),
+                "GameMechanics/../GameMechanics/Base.xdb"});
+    EXPECT_EQ(removal.removed, QStringList{"GameMechanics/Base.xdb"});
+    ASSERT_EQ(removal.kept.size(), 6);
+    EXPECT_EQ(removal.kept[0], "GameMechanics/Shared.xdb: differs from the game's copy");
+    EXPECT_EQ(removal.kept[1], "GameMechanics/Other.xdb: differs from the game's copy");
+    EXPECT_EQ(removal.kept[2], "GameMechanics/New.xdb: the game does not hold this file");
+    for (int i = 3; i < 6; ++i)
+        EXPECT_TRUE(removal.kept[i].endsWith(": the path leaves the work folder")) << removal.kept[i].toStdString();
+    EXPECT_FALSE(QFile::exists(work.file("GameMechanics/Base.xdb")));
+    for (const char* kept : {"GameMechanics/Shared.xdb", "GameMechanics/Other.xdb", "GameMechanics/New.xdb"})
+        EXPECT_TRUE(QFile::exists(work.file(kept))) << kept;
+    EXPECT_TRUE(QFile::exists(outside.file("GameMechanics/Base.xdb")));
+}
+
+TEST_F(ModCheck, IdenticalCopiesReachedThroughLinksAreKept)
+{
+    SKIP_WHERE_WINDOWS_LACKS(symbolicLinks);
+    const GameIndex played(game.path(), GameView::Played);
+    TempFolder work;
+    TempFolder outside;
+    outside.write("Base.txt", utf16("Base"));
+    outside.write("Linked/GameMechanics/Base.xdb", "<Base/>\n");
+    // A link to the game's bytes, and a folder that leads out of the work folder.
+    ASSERT_TRUE(QDir().mkpath(work.file("Text")));
+    ASSERT_TRUE(QFile::link(outside.file("Base.txt"), work.file("Text/Base.txt")));
+    ASSERT_TRUE(QFile::link(outside.file("Linked/GameMechanics"), work.file("GameMechanics")));
+    // The check notes the file in the linked folder: the game's bytes, as 7-Zip would pack them.
+    EXPECT_EQ(modcheck::identicalCopies(check(work.path())), QStringList{"GameMechanics/Base.xdb"});
+    const CopyRemoval removal =
+        modcheck::removeIdenticalCopies(played, work.path(), {"Text/Base.txt", "GameMechanics/Base.xdb"}, 0);
+    EXPECT_TRUE(removal.removed.isEmpty());
+    ASSERT_EQ(removal.kept.size(), 2);
+    for (const QString& why : removal.kept)
+        EXPECT_TRUE(why.endsWith(": a link (or reached through one), not a file of the work folder")) << why.toStdString();
+    EXPECT_TRUE(QFile::exists(outside.file("Base.txt")));
+    EXPECT_TRUE(QFile::exists(outside.file("Linked/GameMechanics/Base.xdb")));
 }
 
 } // namespace

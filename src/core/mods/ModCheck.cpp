@@ -4,10 +4,14 @@
 #include "core/base/Text.h"
 #include "core/database/GameIndex.h"
 #include "core/database/References.h"
+#include "core/document/LineDocument.h"
+#include "core/document/WorkFolderLock.h"
 #include "core/mods/Conflicts.h"
 #include "core/mods/Differences.h"
 #include "core/mods/ModArchive.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -200,6 +204,7 @@ private:
                 text::pick(QStringLiteral("identyczny z kopią gry w %1: mod nie musi go zawierać"),
                            QStringLiteral("identical to the game's copy in %1: the mod need not ship it"))
                     .arg(archiveName(*gameCopy)));
+            findings_.last().identicalCopy = true;
             return;
         }
         // The newest entry date wins; a copy dated at the zip epoch the game ignores.
@@ -339,7 +344,92 @@ private:
     QList<NumberedObject> numbered_;
 };
 
+// Why the file at relative in workFolder (absolute, ending with "/") may not be removed: a path
+// that leaves the folder, a link on the way or at its end, or no regular file; empty when it may.
+QString whyNotRemovable(const QString& workFolder, const QString& relative)
+{
+    const QStringList parts = relative.split('/');
+    const bool plain = !relative.isEmpty() && !QDir::isAbsolutePath(relative) && !relative.contains('\\')
+                       && std::none_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+                              return part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
+                                     || part.contains(':');
+                          });
+    if (!plain)
+        return text::pick(QStringLiteral("ścieżka wychodzi poza folder roboczy"),
+                          QStringLiteral("the path leaves the work folder"));
+    // Each folder on the way is looked at itself: a link could lead anywhere.
+    QString at = workFolder;
+    for (const QString& part : parts) {
+        at += part;
+        const QFileInfo info(at);
+        if (info.isSymLink() || info.isJunction())
+            return text::pick(QStringLiteral("to dowiązanie (lub leży za dowiązaniem), nie plik folderu roboczego"),
+                              QStringLiteral("a link (or reached through one), not a file of the work folder"));
+        at += '/';
+    }
+    const QFileInfo file(workFolder + relative);
+    if (!file.isFile())
+        return text::pick(QStringLiteral("nie jest zwykłym plikiem"), QStringLiteral("not a regular file"));
+    const QString root = QFileInfo(workFolder).canonicalFilePath();
+    if (root.isEmpty() || !file.canonicalFilePath().startsWith(root + '/'))
+        return text::pick(QStringLiteral("ścieżka wychodzi poza folder roboczy"),
+                          QStringLiteral("the path leaves the work folder"));
+    return {};
+}
+
+// Why the file at path is not just the game's copy at relative; empty when it is.
+QString whyNotIdentical(const GameIndex& played, const QString& path, const QString& relative)
+{
+    const std::optional<GamePath> beneath = played.find(relative);
+    const GameMember* gameCopy = beneath ? beneath->winning() : nullptr;
+    if (!gameCopy)
+        return text::pick(QStringLiteral("gra nie ma tego pliku"), QStringLiteral("the game does not hold this file"));
+    const QString differs = text::pick(QStringLiteral("różni się od kopii gry"), QStringLiteral("differs from the game's copy"));
+    if (QFileInfo(path).size() != gameCopy->size)
+        return differs;
+    try {
+        if (LineDocument::readFile(path) != played.read(*gameCopy))
+            return differs;
+    } catch (const KeldorianError& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
 } // namespace
+
+QStringList identicalCopies(const QList<CheckFinding>& findings)
+{
+    QStringList out;
+    for (const CheckFinding& finding : findings) {
+        if (finding.identicalCopy)
+            out << finding.path;
+    }
+    return out;
+}
+
+CopyRemoval removeIdenticalCopies(const GameIndex& played, const QString& workFolder, const QStringList& paths,
+                                  int waitMs)
+{
+    const QString folder = QDir(workFolder).absolutePath() + '/';
+    const WorkFolderLock lock(folder, waitMs);
+    CopyRemoval out;
+    for (const QString& relative : paths) {
+        QString why = whyNotRemovable(folder, relative);
+        if (why.isEmpty())
+            why = whyNotIdentical(played, folder + relative, relative);
+        if (why.isEmpty()) {
+            QFile file(folder + relative);
+            if (file.remove()) {
+                out.removed << relative;
+                continue;
+            }
+            why = file.errorString();
+        }
+        out.kept << QStringLiteral("%1: %2").arg(text::escaped(relative), why);
+    }
+    return out;
+}
 
 bool gameReadsText(const QByteArrayView bytes)
 {

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,6 +17,14 @@ struct CheckFinding {
     QString path; // relative to the game, as the mod holds it
     int line = 0; // 1-based; 0 where the finding is about the whole file
     QString message;
+    // A note of a copy byte for byte the game's own: removeIdenticalCopies may take it away.
+    bool identicalCopy = false;
+};
+
+// What a removal of identical copies did: each path relative to the work folder.
+struct CopyRemoval {
+    QStringList removed;
+    QStringList kept; // "path: why", each left as it was
 };
 
 namespace modcheck {
@@ -36,6 +45,16 @@ bool gameReadsText(const QByteArrayView bytes);
 //   date (the game's pick is not reliable) or because it is dated at the zip epoch;
 // - notes: a copy byte for byte the game's own beneath it, which the mod need not ship.
 QList<CheckFinding> check(const std::shared_ptr<const GameIndex>& played, const DiffSource& source);
+
+// The paths that findings note as byte for byte the game's own copies, in their order.
+QStringList identicalCopies(const QList<CheckFinding>& findings);
+// Removes from workFolder each of paths (relative to it) that is, under the work folder's lock
+// and compared again byte for byte now, a regular file holding just the bytes of the copy the
+// game as played has beneath it. Keeps, saying why, one that differs or that the game lacks, a
+// link, and one outside the work folder or reached through a link. Throws KeldorianError when
+// the lock cannot be taken within waitMs.
+CopyRemoval removeIdenticalCopies(const GameIndex& played, const QString& workFolder, const QStringList& paths,
+                                  int waitMs);
 
 // "error", "warning", "note" (or their Polish words).
 QString severityName(CheckFinding::Severity severity);

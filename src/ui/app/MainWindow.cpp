@@ -98,6 +98,18 @@ MainWindow::MainWindow()
     connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
     connect(modMakerPage_, &ModMakerPage::packed, modManagerPage_,
             [this](const QString& archive) { modManagerPage_->setLastPackedFolder(QFileInfo(archive).absolutePath()); });
+    // A finding's file opens on its kind's page (the pages follow editorKinds()), chosen in a list that shows it.
+    connect(modMakerPage_, &ModMakerPage::fileChosen, this, [this](int page, const QString& path) {
+        PageControl1->setCurrentIndex(page);
+        const QString shown = state_.source()->location(path);
+        for (FileList* list : pages_[page]->findChildren<FileList*>()) {
+            if (list->findItems(QDir(list->folder()).relativeFilePath(shown), Qt::MatchExactly).isEmpty())
+                continue;
+            list->selectPath(shown);
+            emit list->entryChosen();
+            return;
+        }
+    });
     languagePage_ = new LanguagePage(state_);
     languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
     languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
@@ -458,6 +470,7 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
         showUnsavedMark(index);
     captionDatabaseControls(true);
     modManagerPage_->conflictsPanel()->caption(true);
+    modMakerPage_->caption(true);
     for (FileList* list : PageControl1->findChildren<FileList*>())
         list->captionFilter(true);
     putMnemonics();

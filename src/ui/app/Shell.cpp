@@ -55,6 +55,16 @@ bool confirm(QWidget* owner, const QString& text, const QString& caption)
         == QMessageBox::Yes;
 }
 
+bool confirm(QWidget* owner, const QString& text, const QString& details, const QString& caption)
+{
+    if (hooks().confirm)
+        return hooks().confirm(text + QStringLiteral("\n\n") + details, caption);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, windowOf(owner));
+    box.setDefaultButton(QMessageBox::No);
+    box.setDetailedText(details);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool confirmAction(QWidget* owner, const QString& text, const QString& caption, const QString& acceptText)
 {
     if (hooks().confirm)

@@ -37,6 +37,9 @@ void warning(QWidget* owner, const QString& text, const QString& caption);
 void error(QWidget* owner, const QString& text);
 // Yes (true) or No.
 bool confirm(QWidget* owner, const QString& text, const QString& caption);
+// The same with details the box shows on request (a list of files); tests get them after the
+// text, through hooks().confirm.
+bool confirm(QWidget* owner, const QString& text, const QString& details, const QString& caption);
 // A question with a button that does what acceptText says and Cancel: true for the first.
 // Tests answer it through hooks().confirm.
 bool confirmAction(QWidget* owner, const QString& text, const QString& caption, const QString& acceptText);
