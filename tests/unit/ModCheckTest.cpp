@@ -204,20 +204,22 @@ TEST_F(ModCheck, IdenticalCopiesAreRemovedAndNothingElse)
     work.write("GameMechanics/Shared.xdb", "<Shared>base</Shared>\n");
     work.write("GameMechanics/Other.xdb", "<Other>mine</Other>\n"); // differs
     work.write("GameMechanics/New.xdb", "<New/>\n");               // the game has none
+    work.write("Text/Base.txt", utf16("Base"));                    // alone in its folder
     TempFolder outside;
     outside.write("GameMechanics/Base.xdb", "<Base/>\n");
 
     // The check notes the copies it may take away; its notes are what the page removes.
     const QList<CheckFinding> findings = check(work.path());
-    EXPECT_EQ(modcheck::identicalCopies(findings), (QStringList{"GameMechanics/Base.xdb", "GameMechanics/Shared.xdb"}));
+    EXPECT_EQ(modcheck::identicalCopies(findings),
+              (QStringList{"GameMechanics/Base.xdb", "GameMechanics/Shared.xdb", "Text/Base.txt"}));
 
     // A copy changed since the check is compared again, and kept.
     work.write("GameMechanics/Shared.xdb", "<Shared>edited since</Shared>\n");
     const CopyRemoval removal =
         remove({"GameMechanics/Base.xdb", "GameMechanics/Shared.xdb", "GameMechanics/Other.xdb", "GameMechanics/New.xdb",
                 "../" + QFileInfo(outside.path()).fileName() + "/GameMechanics/Base.xdb", outside.file("GameMechanics/Base.xdb"),
-                "GameMechanics/../GameMechanics/Base.xdb"});
-    EXPECT_EQ(removal.removed, QStringList{"GameMechanics/Base.xdb"});
+                "GameMechanics/../GameMechanics/Base.xdb", "Text/Base.txt"});
+    EXPECT_EQ(removal.removed, (QStringList{"GameMechanics/Base.xdb", "Text/Base.txt"}));
     ASSERT_EQ(removal.kept.size(), 6);
     EXPECT_EQ(removal.kept[0], "GameMechanics/Shared.xdb: differs from the game's copy");
     EXPECT_EQ(removal.kept[1], "GameMechanics/Other.xdb: differs from the game's copy");
@@ -228,6 +230,9 @@ TEST_F(ModCheck, IdenticalCopiesAreRemovedAndNothingElse)
     for (const char* kept : {"GameMechanics/Shared.xdb", "GameMechanics/Other.xdb", "GameMechanics/New.xdb"})
         EXPECT_TRUE(QFile::exists(work.file(kept))) << kept;
     EXPECT_TRUE(QFile::exists(outside.file("GameMechanics/Base.xdb")));
+    // A folder the removal empties goes too, or 7-Zip would pack it as an empty entry.
+    EXPECT_FALSE(QFileInfo::exists(work.file("Text")));
+    EXPECT_TRUE(QFileInfo(work.path()).isDir());
 }
 
 TEST_F(ModCheck, IdenticalCopiesReachedThroughLinksAreKept)

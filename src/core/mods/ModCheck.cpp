@@ -422,6 +422,11 @@ CopyRemoval removeIdenticalCopies(const GameIndex& played, const QString& workFo
             QFile file(folder + relative);
             if (file.remove()) {
                 out.removed << relative;
+                // A folder left empty would be packed as an empty entry; rmpath stops at the
+                // first folder that still holds something, and never above the work folder.
+                const QString parent = QFileInfo(relative).path();
+                if (parent != QLatin1String("."))
+                    QDir(folder).rmpath(parent);
                 continue;
             }
             why = file.errorString();
