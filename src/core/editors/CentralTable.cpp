@@ -302,7 +302,7 @@ void CentralTable::checkTarget(const QString& target, bool replace) const
         checkNothingUndone(target);
 }
 
-QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace)
+QString CentralTable::save(const FieldValues& values, const AppState& state, bool replace, const MoreFiles& alsoStage)
 {
     requireLoaded();
     const LineDocument before = document();
@@ -324,6 +324,8 @@ QString CentralTable::save(const FieldValues& values, const AppState& state, boo
         edit(values);
         checkTarget(target, replace);
         session.add(target, document());
+        if (alsoStage)
+            alsoStage(session);
         session.commit();
         written_ = true;
         base_ = document().toBytes();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace objecttexts {
 namespace {
@@ -95,54 +96,66 @@ references::Sources Sources::list() const
     return out;
 }
 
-Found find(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part)
+namespace {
+
+// The game path of the text part of file as kind's tags find it, without reading the text:
+// found.path, or found.why saying why there is none.
+void locate(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part, Found& found)
 {
-    Found found;
     if (!kind.texts || !file.isLoaded()) {
         found.why = text::pick(QStringLiteral("Ten rodzaj obiektów nie ma nazw w tekstach gry."),
                                QStringLiteral("Objects of this kind have no names in the game's texts."));
-        return found;
+        return;
     }
     const TextTags& tags = *kind.texts;
     const QList<QByteArray> wanted = part == Part::Name ? QList<QByteArray>{tags.name} : tags.description;
     QString referrer = file.gamePath();
     std::optional<QString> href;
-    try {
-        const auto lines = linesToSearch(file.document(), file.entryLines(), tags.within);
-        if (!tags.through.isEmpty()) {
-            // Two steps: the object's file names another, which names the text.
-            const std::optional<QString> through = lines ? hrefIn(file.document(), *lines, {tags.through}) : std::nullopt;
-            const QString throughPath = through ? references::resolve(referrer, *through) : QString();
-            if (throughPath.isEmpty()) {
-                found.why = noReference(file.name());
-                return found;
-            }
-            const auto held = references::read(sources.list(), throughPath);
-            if (!held) {
-                found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera pliku \"%1\"."),
-                                       QStringLiteral("No source holds \"%1\"."))
-                                .arg(throughPath);
-                return found;
-            }
-            const LineDocument visual = LineDocument::fromBytes(held->bytes, throughPath);
-            href = hrefIn(visual, {1, visual.count() - 1}, wanted);
-            referrer = throughPath;
-        } else if (lines) {
-            href = hrefIn(file.document(), *lines, wanted);
-        }
-        found.path = href ? references::resolve(referrer, *href) : QString();
-        if (found.path.isEmpty()) {
+    const auto lines = linesToSearch(file.document(), file.entryLines(), tags.within);
+    if (!tags.through.isEmpty()) {
+        // Two steps: the object's file names another, which names the text.
+        const std::optional<QString> through = lines ? hrefIn(file.document(), *lines, {tags.through}) : std::nullopt;
+        const QString throughPath = through ? references::resolve(referrer, *through) : QString();
+        if (throughPath.isEmpty()) {
             found.why = noReference(file.name());
-            return found;
+            return;
         }
-        // Only a text file is read as a name, and only one is ever written as one.
-        if (!found.path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
-            found.why = text::pick(QStringLiteral("%1 wskazuje \"%2\", który nie jest plikiem tekstowym (.txt)."),
-                                   QStringLiteral("%1 names \"%2\", which is no text file (.txt)."))
-                            .arg(file.name(), found.path);
-            found.path.clear();
-            return found;
+        const auto held = references::read(sources.list(), throughPath);
+        if (!held) {
+            found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera pliku \"%1\"."),
+                                   QStringLiteral("No source holds \"%1\"."))
+                            .arg(throughPath);
+            return;
         }
+        const LineDocument visual = LineDocument::fromBytes(held->bytes, throughPath);
+        href = hrefIn(visual, {1, visual.count() - 1}, wanted);
+        referrer = throughPath;
+    } else if (lines) {
+        href = hrefIn(file.document(), *lines, wanted);
+    }
+    found.path = href ? references::resolve(referrer, *href) : QString();
+    if (found.path.isEmpty()) {
+        found.why = noReference(file.name());
+        return;
+    }
+    // Only a text file is read as a name, and only one is ever written as one.
+    if (!found.path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        found.why = text::pick(QStringLiteral("%1 wskazuje \"%2\", który nie jest plikiem tekstowym (.txt)."),
+                               QStringLiteral("%1 names \"%2\", which is no text file (.txt)."))
+                        .arg(file.name(), found.path);
+        found.path.clear();
+    }
+}
+
+} // namespace
+
+Found find(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part)
+{
+    Found found;
+    try {
+        locate(sources, kind, file, part, found);
+        if (found.path.isEmpty())
+            return found;
         const auto held = references::read(sources.list(), found.path);
         if (!held) {
             found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera tekstu \"%1\"."),
@@ -158,6 +171,11 @@ Found find(const Sources& sources, const EditorKind& kind, const EditedFile& fil
         found.why = failure.message();
     }
     return found;
+}
+
+bool writable(const Found& found)
+{
+    return !found.path.isEmpty() && (!found.held || found.text);
 }
 
 QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QStringList& entries)
@@ -196,9 +214,84 @@ QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QS
     return names;
 }
 
+Sharers sharing(const AppState& state, const QString& path, const EditorKind& ownKind, const QString& ownEntry,
+                int most)
+{
+    Sharers out;
+    const QString wanted = path.toCaseFolded();
+    // The work folder's objects and the game's: a text in the work folder is what both read.
+    QList<AppState> modes{state};
+    if (state.workMode == WorkMode::Editor) {
+        modes << state;
+        modes.last().workMode = WorkMode::Creator;
+    }
+    QSet<QString> met;
+    for (const EditorKind& kind : editorKinds()) {
+        if (!kind.texts)
+            continue;
+        // Every choice of the kind's list options, each naming its entries by its values.
+        QList<QPair<QMap<QString, QString>, QString>> choices{{{}, QString()}};
+        for (const ListOption& option : kind.listOptions) {
+            QList<QPair<QMap<QString, QString>, QString>> wider;
+            for (const auto& [options, prefix] : std::as_const(choices)) {
+                for (const QString& value : option.values()) {
+                    QMap<QString, QString> more = options;
+                    more.insert(option.name, value);
+                    wider.append({more, prefix + value + '/'});
+                }
+            }
+            choices = wider;
+        }
+        for (const AppState& mode : std::as_const(modes)) {
+            const Sources sources(mode);
+            for (const auto& [options, prefix] : std::as_const(choices)) {
+                QStringList listed;
+                try {
+                    listed = kind.list(mode, options);
+                } catch (const KeldorianError&) {
+                    continue; // a folder the game lacks
+                }
+                std::unique_ptr<EditedFile> file;
+                for (const QString& name : std::as_const(listed)) {
+                    const QString entry = prefix + name;
+                    const QString said = kind.name + ' ' + entry;
+                    if ((kind.name == ownKind.name && entry == ownEntry) || met.contains(said))
+                        continue;
+                    try {
+                        if (kind.sharedFile && file)
+                            file->focus(entry);
+                        else
+                            file = kind.open(mode, entry);
+                    } catch (const KeldorianError&) {
+                        continue; // an object that cannot be opened names nothing
+                    }
+                    for (const Part part : {Part::Name, Part::Description}) {
+                        Found found;
+                        try {
+                            locate(sources, kind, *file, part, found);
+                        } catch (const KeldorianError&) {
+                            continue;
+                        }
+                        if (found.path.isEmpty() || found.path.toCaseFolded() != wanted)
+                            continue;
+                        met.insert(said);
+                        if (out.objects.size() == most) {
+                            out.more = true;
+                            return out;
+                        }
+                        out.objects << said;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
 QString stage(EditSession& session, const Found& found, const QString& value, bool replace)
 {
-    if (found.path.isEmpty() || (found.held && !found.text))
+    if (!writable(found))
         throw KeldorianError(found.why);
     const QString target = session.workCopy(found.path).path;
     GameText edited = found.text.value_or(GameText());

@@ -7,6 +7,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/GameValueMarks.h"
 #include "ui/editors/PageParts.h"
 #include "ui/editors/SpellListDialog.h"
@@ -123,10 +124,15 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(makeLabel("Label9"));
     nameRow->addWidget(controls.name, 1);
+    auto* textRows = new QFormLayout;
+    textRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("creature")), "Label171", "Label172");
+    texts->addRows(textRows);
 
     auto* group = named(new QGroupBox, "GroupBox2");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(nameRow);
+    groupColumn->addLayout(textRows);
     groupColumn->addSpacing(4);
     groupColumn->addLayout(values);
     groupColumn->addSpacing(8);
@@ -165,6 +171,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
 
     setEditing(state_, editorKind(QStringLiteral("creature")), editor_, binder_, controls,
                [this] { FileListBox2Click(); }, [this] { Button4Click(); });
+    setTextFields(texts);
     watchSelector(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
     connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
