@@ -225,7 +225,7 @@ Sharers sharing(const AppState& state, const QString& path, const EditorKind& ow
         modes << state;
         modes.last().workMode = WorkMode::Creator;
     }
-    QSet<QString> met;
+    QSet<QString> seen;
     for (const EditorKind& kind : editorKinds()) {
         if (!kind.texts)
             continue;
@@ -255,7 +255,7 @@ Sharers sharing(const AppState& state, const QString& path, const EditorKind& ow
                 for (const QString& name : std::as_const(listed)) {
                     const QString entry = prefix + name;
                     const QString said = kind.name + ' ' + entry;
-                    if ((kind.name == ownKind.name && entry == ownEntry) || met.contains(said))
+                    if ((kind.name == ownKind.name && entry == ownEntry) || seen.contains(said))
                         continue;
                     try {
                         if (kind.sharedFile && file)
@@ -265,6 +265,8 @@ Sharers sharing(const AppState& state, const QString& path, const EditorKind& ow
                     } catch (const KeldorianError&) {
                         continue; // an object that cannot be opened names nothing
                     }
+                    // The work folder's copy of an object is the one the game reads.
+                    seen.insert(said);
                     for (const Part part : {Part::Name, Part::Description}) {
                         Found found;
                         try {
@@ -274,7 +276,6 @@ Sharers sharing(const AppState& state, const QString& path, const EditorKind& ow
                         }
                         if (found.path.isEmpty() || found.path.toCaseFolded() != wanted)
                             continue;
-                        met.insert(said);
                         if (out.objects.size() == most) {
                             out.more = true;
                             return out;
