@@ -172,9 +172,11 @@ private slots:
         const char* page = "TabSheet8";
         auto* classes = find<QComboBox>("ComboBox24", page);
         showPage(page);
-        QCOMPARE(selectorItems(classes).mid(6), (QStringList{QString::fromUtf8("Kapłan Runów"), "HERO_CLASS_BARBARIAN",
-                                                             "HERO_CLASS_SHAMAN", "HERO_CLASS_WARDEN",
-                                                             "HERO_CLASS_RANGERA"}));
+        // The table's other classes by their in-game names and identifiers.
+        QCOMPARE(selectorItems(classes).mid(6),
+                 (QStringList{QString::fromUtf8("Kapłan Runów"), "Barbarian — HERO_CLASS_BARBARIAN",
+                              "Shaman — HERO_CLASS_SHAMAN", "Warden — HERO_CLASS_WARDEN",
+                              "Rangera — HERO_CLASS_RANGERA"}));
         h->choose(classes, barbarianClassRow);
         QCOMPARE(find<QLabel>("Label116", page)->text(), QString::fromUtf8("Szał Krwi:"));
         QCOMPARE(find<QLineEdit>("Edit72", page)->text(), QStringLiteral("12"));

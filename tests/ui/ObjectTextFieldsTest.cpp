@@ -3,7 +3,10 @@
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
+#include "core/editors/DwellingCreatures.h"
+#include "core/editors/SpellTables.h"
 #include "ui/editors/EditorPage.h"
+#include "ui/editors/SpellListDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +54,16 @@ private:
             name->setText(text);
             emit name->textEdited(text);
         }
+    }
+
+    // The game's tables of creatures and spells by identifier: each <ID> followed by its object's
+    // file, absolute or relative to the table's folder.
+    static QByteArray identifierTable(const char* root, const QList<QPair<QByteArray, QByteArray>>& items)
+    {
+        QByteArray table = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + QByteArray(root) + ">\n\t<objects>\n";
+        for (const auto& [id, href] : items)
+            table += "\t\t<Item>\n\t\t\t<ID>" + id + "</ID>\n\t\t\t<Obj href=\"" + href + "\"/>\n\t\t</Item>\n";
+        return table + "\t</objects>\n</" + root + ">\n";
     }
 
     static QString errors(const WindowHarness& h) { return h.desktop.errors.join('\n'); }
@@ -197,6 +212,46 @@ private slots:
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(errors(h)));
         QVERIFY(h.saved("GameMechanics/Artifact/Blank.xdb").contains("<CostOfGold>1234</CostOfGold>"));
         QVERIFY(h.saved("GameMechanics/Artifact/Blank.xdb").contains("<NameFileRef href=\"\"/>"));
+    }
+
+    // The value lists that stand for objects name those the game's tables name, beside their
+    // identifiers; the others keep their captions, and the value chosen and saved stays.
+    void valueListsNameTheObjectsOfTheGamesTables()
+    {
+        WindowHarness h;
+        h.program.write("GameMechanics/RefTables/Creatures.xdb",
+                        identifierTable("Table_Creature_CreatureType",
+                                        {{"CREATURE_PEASANT", "/GameMechanics/Creature/Creatures/Haven/Peasant.xdb#xpointer(/Creature)"},
+                                         {"CREATURE_FOOTMAN", "/GameMechanics/Creature/Creatures/Haven/NoSuch.xdb"}}));
+        h.program.write("GameMechanics/RefTables/UndividedSpells.xdb",
+                        identifierTable("Table_Spell_SpellID",
+                                        {{"SPELL_FIREBALL", "../Spell/Combat_Spells/DestructiveMagic/Fireball.xdb#xpointer(/Spell)"}}));
+        restart(h);
+
+        h.window->pages()->setCurrentIndex(MainWindow::Buildings);
+        h.choose(h.find<FileList>("FileListBox5"), "PeasantHut.xdb");
+        auto* creatures = h.find<QComboBox>("ComboBox15");
+        const int peasant = *dwellingCreatures().rowOf("CREATURE_PEASANT");
+        QCOMPARE(creatures->itemText(peasant), QString("Peasant — CREATURE_PEASANT"));
+        QCOMPARE(creatures->itemText(*dwellingCreatures().rowOf("CREATURE_FOOTMAN")), QString("Zbrojny"));
+        QCOMPARE(creatures->currentIndex(), peasant);
+        h.find<QPushButton>("Button8")->click();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(errors(h)));
+        QVERIFY(h.saved("GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1/PeasantHut.xdb")
+                    .contains("<Creature>CREATURE_PEASANT</Creature>"));
+
+        h.window->pages()->setCurrentIndex(MainWindow::Creatures);
+        h.choose(h.find<FileList>("FileListBox2"), "Peasant.xdb");
+        QStringList spells;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* shown = qobject_cast<SpellListDialog*>(QApplication::activeModalWidget())) {
+                auto* list = findControl<QComboBox>(shown, "ComboBox1");
+                spells << list->itemText(*creatureSpells().rowOf("SPELL_FIREBALL")) << list->itemText(0);
+                shown->close();
+            }
+        });
+        h.find<QPushButton>("Button5")->click();
+        QCOMPARE(spells, (QStringList{"Fireball — SPELL_FIREBALL", creatureSpells().captionAt(0)}));
     }
 
     // A name that other objects refer to too: the page asks, naming them, before it writes.

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 namespace objecttexts {
 namespace {
 
@@ -98,26 +100,29 @@ references::Sources Sources::list() const
 
 namespace {
 
-// The game path of the text part of file as kind's tags find it, without reading the text:
+// One object's lines as the text tags look at them: its document, the lines that are its own,
+// its game path (which relative references start from) and the name the user knows it by.
+struct ObjectLines {
+    const LineDocument& document;
+    Layout layout;
+    QString gamePath;
+    QString name;
+};
+
+// The game path of the text part of object as tags find it, without reading the text:
 // found.path, or found.why saying why there is none.
-void locate(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part, Found& found)
+void locate(const Sources& sources, const TextTags& tags, const ObjectLines& object, Part part, Found& found)
 {
-    if (!kind.texts || !file.isLoaded()) {
-        found.why = text::pick(QStringLiteral("Ten rodzaj obiektów nie ma nazw w tekstach gry."),
-                               QStringLiteral("Objects of this kind have no names in the game's texts."));
-        return;
-    }
-    const TextTags& tags = *kind.texts;
     const QList<QByteArray> wanted = part == Part::Name ? QList<QByteArray>{tags.name} : tags.description;
-    QString referrer = file.gamePath();
+    QString referrer = object.gamePath;
     std::optional<QString> href;
-    const auto lines = linesToSearch(file.document(), file.entryLines(), tags.within);
+    const auto lines = linesToSearch(object.document, object.layout, tags.within);
     if (!tags.through.isEmpty()) {
         // Two steps: the object's file names another, which names the text.
-        const std::optional<QString> through = lines ? hrefIn(file.document(), *lines, {tags.through}) : std::nullopt;
+        const std::optional<QString> through = lines ? hrefIn(object.document, *lines, {tags.through}) : std::nullopt;
         const QString throughPath = through ? references::resolve(referrer, *through) : QString();
         if (throughPath.isEmpty()) {
-            found.why = noReference(file.name());
+            found.why = noReference(object.name);
             return;
         }
         const auto held = references::read(sources.list(), throughPath);
@@ -131,20 +136,46 @@ void locate(const Sources& sources, const EditorKind& kind, const EditedFile& fi
         href = hrefIn(visual, {1, visual.count() - 1}, wanted);
         referrer = throughPath;
     } else if (lines) {
-        href = hrefIn(file.document(), *lines, wanted);
+        href = hrefIn(object.document, *lines, wanted);
     }
     found.path = href ? references::resolve(referrer, *href) : QString();
     if (found.path.isEmpty()) {
-        found.why = noReference(file.name());
+        found.why = noReference(object.name);
         return;
     }
     // Only a text file is read as a name, and only one is ever written as one.
     if (!found.path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
         found.why = text::pick(QStringLiteral("%1 wskazuje \"%2\", który nie jest plikiem tekstowym (.txt)."),
                                QStringLiteral("%1 names \"%2\", which is no text file (.txt)."))
-                        .arg(file.name(), found.path);
+                        .arg(object.name, found.path);
         found.path.clear();
     }
+}
+
+// The same for the entry loaded in file.
+void locate(const Sources& sources, const EditorKind& kind, const EditedFile& file, Part part, Found& found)
+{
+    if (!kind.texts || !file.isLoaded()) {
+        found.why = text::pick(QStringLiteral("Ten rodzaj obiektów nie ma nazw w tekstach gry."),
+                               QStringLiteral("Objects of this kind have no names in the game's texts."));
+        return;
+    }
+    locate(sources, *kind.texts, {file.document(), file.entryLines(), file.gamePath(), file.name()}, part, found);
+}
+
+// Reads the text found names, when a source holds it; found.why says why not.
+void readText(const Sources& sources, Found& found)
+{
+    const auto held = references::read(sources.list(), found.path);
+    if (!held) {
+        found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera tekstu \"%1\"."),
+                               QStringLiteral("No source holds the text \"%1\"."))
+                        .arg(found.path);
+        return;
+    }
+    found.held = true;
+    found.fromWork = sources.work && held->source == sources.work.get();
+    found.text = GameText::read(held->bytes, found.path);
 }
 
 } // namespace
@@ -154,18 +185,8 @@ Found find(const Sources& sources, const EditorKind& kind, const EditedFile& fil
     Found found;
     try {
         locate(sources, kind, file, part, found);
-        if (found.path.isEmpty())
-            return found;
-        const auto held = references::read(sources.list(), found.path);
-        if (!held) {
-            found.why = text::pick(QStringLiteral("Żadne źródło nie zawiera tekstu \"%1\"."),
-                                   QStringLiteral("No source holds the text \"%1\"."))
-                            .arg(found.path);
-            return found;
-        }
-        found.held = true;
-        found.fromWork = sources.work && held->source == sources.work.get();
-        found.text = GameText::read(held->bytes, found.path);
+        if (!found.path.isEmpty())
+            readText(sources, found);
     } catch (const KeldorianError& failure) {
         found.text.reset();
         found.why = failure.message();
@@ -210,6 +231,58 @@ QList<EntryName> namesOf(const AppState& state, const EditorKind& kind, const QS
             named.why = failure.message();
         }
         names << named;
+    }
+    return names;
+}
+
+QHash<QByteArray, QString> namesByIdentifier(const AppState& state, const EditorKind& kind, const QString& tablePath)
+{
+    QHash<QByteArray, QString> names;
+    if (!kind.texts)
+        return names;
+    const Sources sources(state);
+    try {
+        const auto table = references::read(sources.list(), tablePath);
+        if (!table)
+            return names;
+        const LineDocument doc = LineDocument::fromBytes(table->bytes, tablePath);
+        QByteArray id;
+        for (int i = 1; i < doc.count(); ++i) {
+            const QByteArrayView line = doc.lineView(i);
+            if (fields::holdsTag(line, "ID")) {
+                try {
+                    id = doc.readValue(i).trimmed();
+                } catch (const KeldorianError&) {
+                    id.clear(); // an <ID/> names nothing
+                }
+                continue;
+            }
+            const std::optional<QString> href = id.isEmpty() ? std::nullopt : references::hrefOf(line);
+            if (!href)
+                continue;
+            // The first reference after an identifier is its object's file.
+            const QByteArray object = std::exchange(id, QByteArray());
+            const QString path = references::resolve(tablePath, *href);
+            try {
+                const auto held = path.isEmpty() ? std::nullopt : references::read(sources.list(), path);
+                if (!held)
+                    continue;
+                const LineDocument objectLines = LineDocument::fromBytes(held->bytes, path);
+                Found found;
+                locate(sources, *kind.texts, {objectLines, Layout{}, path, QFileInfo(path).completeBaseName()},
+                       Part::Name, found);
+                if (found.path.isEmpty())
+                    continue;
+                readText(sources, found);
+                const QString name = found.text ? found.text->text().simplified() : QString();
+                if (!name.isEmpty())
+                    names.insert(object, name);
+            } catch (const KeldorianError&) {
+                // An object whose files cannot be read has no name to show.
+            }
+        }
+    } catch (const KeldorianError&) {
+        // A table that cannot be read names nothing.
     }
     return names;
 }

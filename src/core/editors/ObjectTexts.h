@@ -3,6 +3,7 @@
 #include "core/database/References.h"
 #include "core/document/GameText.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,15 @@ struct Sharers {
 };
 Sharers sharing(const AppState& state, const QString& path, const EditorKind& ownKind, const QString& ownEntry,
                 int most);
+
+// The names of the objects a table of the game lists by identifier, each <ID> line followed by
+// a line that refers to the object's file (the creatures of GameMechanics/RefTables/Creatures.xdb,
+// the spells of UndividedSpells.xdb), found through kind's text tags: by identifier, one line
+// each, for the objects that have one. A table no source holds, or cannot be read, names none.
+QHash<QByteArray, QString> namesByIdentifier(const AppState& state, const EditorKind& kind, const QString& tablePath);
+// The game's tables of creatures and spells by identifier.
+inline constexpr char creatureTable[] = "GameMechanics/RefTables/Creatures.xdb";
+inline constexpr char spellTable[] = "GameMechanics/RefTables/UndividedSpells.xdb";
 
 // An entry's name, one line; empty when there is none (why then says why).
 struct EntryName {

@@ -249,6 +249,7 @@ void CreaturePage::Edit22Change()
 
 void CreaturePage::Button5Click()
 {
+    spellDialog_->nameSpells(spellNames_.of(state_));
     spellDialog_->showCentred();
     // Spells taught or taken away stay in the document until the save.
     noteEdits();

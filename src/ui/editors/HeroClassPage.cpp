@@ -5,6 +5,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
+#include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QComboBox>
@@ -283,6 +284,11 @@ void HeroClassPage::refreshRecords()
     while (ComboBox24->count() > seven)
         ComboBox24->removeItem(ComboBox24->count() - 1);
     ComboBox24->addItems(records.mid(seven));
+    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, editorKind(QStringLiteral("hero-class")), records);
+    QHash<QByteArray, QString> byRecord;
+    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
+        byRecord.insert(records[i].toUtf8(), names[i].name);
+    nameObjectRows(ComboBox24, records, byRecord);
     setRecords(records);
     setSelectorRow(ComboBox24, editor_.isLoaded() ? static_cast<int>(records.indexOf(editor_.entry())) : -1);
 }
