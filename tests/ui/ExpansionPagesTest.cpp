@@ -229,6 +229,27 @@ private slots:
             shoot("hero-class-barbarian");
             h->choose(find<QComboBox>("ComboBox24", "TabSheet8"), shamanClassRow);
             shoot("hero-class-shaman");
+            // The pages with an object's name and description in the game's texts, in a window
+            // as tall as the creature page asks for.
+            h->window->resize(1100, 720);
+            showPage("TabSheet1");
+            h->choose(find<FileList>("FileListBox1", "TabSheet1"), "AmuletOfTheFox.xdb");
+            shoot("artifact-texts");
+            h->choose(find<FileList>("FileListBox1", "TabSheet1"), "WandOfSparks.xdb");
+            shoot("artifact-no-name");
+            showPage("TabSheet2");
+            h->choose(find<QComboBox>("ComboBox2", "TabSheet2"), 0);
+            h->choose(find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
+            shoot("creature-texts");
+            showPage("TabSheet3");
+            h->choose(find<QComboBox>("ComboBox5", "TabSheet3"), 1);
+            h->choose(find<QComboBox>("ComboBox6", "TabSheet3"), 1);
+            h->choose(find<FileList>("FileListBox3", "TabSheet3"), "Fireball.xdb");
+            shoot("spell-texts");
+            showPage("TabSheet4");
+            h->choose(find<FileList>("FileListBox4", "TabSheet4"), "RuneOfCharge.(Spell).xdb");
+            shoot("rune-texts");
+            h->window->resize(1100, 640);
         }
     }
 };

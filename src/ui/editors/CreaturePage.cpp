@@ -100,10 +100,13 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(8);
     values->setColumnMinimumWidth(2, 12);
-    int row = 0;
+    // The name and description over both columns, their fields in line with the values'.
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("creature")), "Label171", "Label172");
+    const int first = texts->addRows(values, 0, 4);
+    int row = first;
     for (const Entry& entry : combat)
         addRow(values, row++, 0, entry.label, entry.edit);
-    row = 0;
+    row = first;
     for (const Entry& entry : magic)
         addRow(values, row++, 3, entry.label, entry.edit);
     addRow(values, row++, 3, makeLabel("Label22"), ComboBox3);
@@ -124,15 +127,10 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(makeLabel("Label9"));
     nameRow->addWidget(controls.name, 1);
-    auto* textRows = new QFormLayout;
-    textRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("creature")), "Label171", "Label172");
-    texts->addRows(textRows);
 
     auto* group = named(new QGroupBox, "GroupBox2");
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->addLayout(nameRow);
-    groupColumn->addLayout(textRows);
     groupColumn->addSpacing(4);
     groupColumn->addLayout(values);
     groupColumn->addSpacing(8);

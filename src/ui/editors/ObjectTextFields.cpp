@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,7 +41,7 @@ ObjectTextFields::ObjectTextFields(QWidget* page, const EditorKind& kind, const 
         // Descriptions hold the game's markup, long lines among it: wrapped, never cut.
         description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         description_->setTabChangesFocus(true);
-        const int lines = 4;
+        const int lines = 3;
         description_->setFixedHeight(lines * description_->fontMetrics().lineSpacing()
                                      + 2 * int(description_->document()->documentMargin()) + 2 * description_->frameWidth());
         texts_.append({objecttexts::Part::Description, makeLabel(descriptionLabel), description_, {}, {}, {}});
@@ -62,6 +63,19 @@ void ObjectTextFields::addRows(QFormLayout* form)
     for (const Text& text : std::as_const(texts_))
         form->addRow(text.label, text.field);
     form->addRow(note_);
+}
+
+int ObjectTextFields::addRows(QGridLayout* grid, int row, int lastColumn)
+{
+    for (const Text& text : std::as_const(texts_)) {
+        text.label->setBuddy(text.field);
+        // A description's caption stands by its first line.
+        const bool lines = qobject_cast<QPlainTextEdit*>(text.field) != nullptr;
+        grid->addWidget(text.label, row, 0, lines ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(text.field, row++, 1, 1, lastColumn);
+    }
+    grid->addWidget(note_, row++, 0, 1, lastColumn + 1);
+    return row;
 }
 
 QString ObjectTextFields::valueOf(const Text& text) const

@@ -10,6 +10,7 @@
 struct AppState;
 struct EditorKind;
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,6 +32,9 @@ public:
 
     // Adds the fields and the note under them to form, as its next rows.
     void addRows(QFormLayout* form);
+    // The same in grid from row: labels in column 0, fields across the columns after it up to
+    // lastColumn, so that they line up with the grid's own fields. Returns the next free row.
+    int addRows(QGridLayout* grid, int row, int lastColumn);
     QLineEdit* nameEdit() const { return name_; }
     QPlainTextEdit* descriptionEdit() const { return description_; }
 
