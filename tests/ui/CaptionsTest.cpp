@@ -27,7 +27,7 @@
 namespace {
 
 // The designed labels and the captions of the objects' names and descriptions after them.
-constexpr int labelCount = 179;
+constexpr int labelCount = 181;
 // The language page's own label is bilingual: its line is not used.
 constexpr int languageLabel = 167;
 

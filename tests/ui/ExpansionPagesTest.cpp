@@ -249,6 +249,10 @@ private slots:
             showPage("TabSheet4");
             h->choose(find<FileList>("FileListBox4", "TabSheet4"), "RuneOfCharge.(Spell).xdb");
             shoot("rune-texts");
+            showPage("TabSheet7");
+            auto* records = find<QComboBox>("ComboBox10", "TabSheet7");
+            h->choose(records, records->findText("RING_OF_MAGI"));
+            shoot("artifact-record-texts");
             h->window->resize(1100, 640);
         }
     }

@@ -144,7 +144,7 @@ private slots:
         const struct {
             MainWindow::Page page;
             const char* sheet;
-            const char* list; // empty for the hero class page's record selector
+            const char* list; // a file list, or the record selector of a central table's page
             const char* entry;
             const char* save;
             const char* shown;
@@ -156,15 +156,17 @@ private slots:
              "Text/Game/Spells/RunicMagic/RuneOfCharge/Name.txt"},
             {MainWindow::Heroes, "TabSheet11", "FileListBox6", "Isabel.(AdvMapHeroShared).xdb", "Button16", "Isabel",
              "Text/Game/Heroes/Persons/Haven/Isabel/Name.txt"},
-            {MainWindow::HeroClasses, "TabSheet8", "", "HERO_CLASS_BARBARIAN", "Button12", "Barbarian",
+            {MainWindow::HeroClasses, "TabSheet8", "ComboBox24", "HERO_CLASS_BARBARIAN", "Button12", "Barbarian",
              "GameMechanics/RefTables/HeroClass/HeroClassBarbarian.txt"},
+            {MainWindow::ArtifactTable, "TabSheet7", "ComboBox10", "RING_OF_MAGI", "Button11", "Ring of Magi",
+             "Text/Game/Artifacts/RING_OF_MAGI/Name.txt"},
         };
         for (const auto& c : cases) {
             h.window->pages()->setCurrentIndex(c.page);
-            if (*c.list) {
+            if (QByteArrayView(c.list).startsWith("FileListBox")) {
                 h.choose(h.find<FileList>(c.list), c.entry);
             } else {
-                auto* records = h.find<QComboBox>("ComboBox24");
+                auto* records = h.find<QComboBox>(c.list);
                 const int row = records->findText(c.entry, Qt::MatchEndsWith);
                 QVERIFY2(row >= 0, c.entry);
                 h.choose(records, row);
@@ -179,6 +181,7 @@ private slots:
                      QByteArray(h.program.read(c.textFile)).replace(utf16(c.shown), utf16(QString(c.shown) + " the Second")));
         }
         QVERIFY(h.work.exists("GameMechanics/RefTables/HeroClass.xdb"));
+        QVERIFY(h.work.exists("GameMechanics/RefTables/Artifacts.xdb"));
     }
 
     // A text no source holds: empty, a note says why, and a save writes it new in UTF-16 LE with
