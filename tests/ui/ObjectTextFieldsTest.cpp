@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -255,6 +256,38 @@ private slots:
         });
         h.find<QPushButton>("Button5")->click();
         QCOMPARE(spells, (QStringList{"Fireball — SPELL_FIREBALL", creatureSpells().captionAt(0)}));
+    }
+
+    // What a field cannot hold as it is never changes unseen: a no-break space stays, and a name
+    // of two lines is shown but not written.
+    void aTextIsNeverChangedByShowingIt()
+    {
+        WindowHarness h;
+        const QString description = QString::fromUtf8("Two\u00a0words<br>and\na line");
+        h.program.write("Text/Game/Artifacts/AmuletOfTheFox/Description.txt", "\xFF\xFE" + utf16(description));
+        h.program.write("Text/Game/Artifacts/AmuletOfTheFox/Name.txt", "\xFF\xFE" + utf16("Amulet\r\nof the Fox"));
+        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.choose(h.find<FileList>("FileListBox1"), "AmuletOfTheFox.xdb");
+        auto* page = h.window->findChild<EditorPage*>("TabSheet1");
+        QVERIFY(!page->hasUnsavedEdits());
+        auto* name = h.find<QLineEdit>("TabSheet1Name");
+        const bool nameShownAsItIs = name->text() == "Amulet\nof the Fox";
+        QCOMPARE(name->isReadOnly(), !nameShownAsItIs);
+        h.find<QLineEdit>("Edit3")->setText("1201");
+        h.find<QPushButton>("Button3")->click();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(errors(h)));
+        QVERIFY(h.work.exists("GameMechanics/Artifact/AmuletOfTheFox.xdb"));
+        QVERIFY(!h.work.exists("Text/Game/Artifacts/AmuletOfTheFox/Description.txt"));
+        QVERIFY(!h.work.exists("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"));
+
+        // An edit elsewhere in the description keeps the no-break space.
+        auto* field = h.find<QPlainTextEdit>("TabSheet1Description");
+        QTextCursor end(field->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("s");
+        h.find<QPushButton>("Button3")->click();
+        QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(errors(h)));
+        QCOMPARE(h.saved("Text/Game/Artifacts/AmuletOfTheFox/Description.txt"), "\xFF\xFE" + utf16(description + "s"));
     }
 
     // A name that other objects refer to too: the page asks, naming them, before it writes.

@@ -78,11 +78,17 @@ int ObjectTextFields::addRows(QGridLayout* grid, int row, int lastColumn)
     return row;
 }
 
+bool ObjectTextFields::editable(const Text& text)
+{
+    return text.faithful && objecttexts::writable(text.found);
+}
+
 QString ObjectTextFields::valueOf(const Text& text) const
 {
     if (auto* line = qobject_cast<QLineEdit*>(text.field))
         return line->text();
-    return static_cast<QPlainTextEdit*>(text.field)->toPlainText();
+    // The raw text keeps what toPlainText() would change (a no-break space becomes a space).
+    return static_cast<QPlainTextEdit*>(text.field)->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
 }
 
 void ObjectTextFields::setValue(Text& text, const QString& value)
@@ -106,14 +112,25 @@ void ObjectTextFields::show(const AppState& state, const EditedFile& file, const
         text.staged.clear();
         text.shown = text.found.text ? text.found.text->text() : QString();
         setValue(text, text.shown);
-        const bool writable = objecttexts::writable(text.found);
+        // A text the field cannot hold as it is (a name of two lines) is shown, never written.
+        text.faithful = valueOf(text) == text.shown;
+        const bool writable = editable(text);
         text.field->setEnabled(true);
         if (auto* line = qobject_cast<QLineEdit*>(text.field))
             line->setReadOnly(!writable);
         else
             static_cast<QPlainTextEdit*>(text.field)->setReadOnly(!writable);
         // A text that cannot be written says why on the field; one that is not there yet, in the note.
-        text.field->setToolTip(writable ? QDir::toNativeSeparators(text.found.path) : text.found.why);
+        QString tip = QDir::toNativeSeparators(text.found.path);
+        if (!objecttexts::writable(text.found))
+            tip = text.found.why;
+        else if (!text.faithful)
+            tip = text::pick(QStringLiteral("Tekst %1 ma znaki, których to pole nie pokaże bez zmian (podziały "
+                                            "wierszy); zmień go poleceniem set programu keldorian-cli."),
+                             QStringLiteral("The text %1 holds what this field cannot show unchanged (line breaks); "
+                                            "change it with the set command of keldorian-cli."))
+                      .arg(tip);
+        text.field->setToolTip(tip);
     }
     showNote();
 }
@@ -153,7 +170,7 @@ void ObjectTextFields::clear()
 bool ObjectTextFields::changed() const
 {
     for (const Text& text : texts_) {
-        if (objecttexts::writable(text.found) && valueOf(text) != text.shown)
+        if (editable(text) && valueOf(text) != text.shown)
             return true;
     }
     return false;
@@ -164,7 +181,7 @@ bool ObjectTextFields::confirmShared(QWidget* owner) const
     if (!state_)
         return true;
     for (const Text& text : texts_) {
-        if (!objecttexts::writable(text.found) || valueOf(text) == text.shown)
+        if (!editable(text) || valueOf(text) == text.shown)
             continue;
         const objecttexts::Sharers sharers = objecttexts::sharing(*state_, text.found.path, kind_, entry_, sharersNamed);
         if (sharers.objects.isEmpty())
@@ -200,7 +217,7 @@ void ObjectTextFields::stage(EditSession& session, bool replace)
     for (Text& text : texts_)
         text.staged.clear();
     for (Text& text : texts_) {
-        if (!objecttexts::writable(text.found) || valueOf(text) == text.shown)
+        if (!editable(text) || valueOf(text) == text.shown)
             continue;
         text.staged = objecttexts::stage(session, text.found, valueOf(text), replace);
     }

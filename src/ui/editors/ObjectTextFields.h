@@ -63,7 +63,9 @@ private:
         objecttexts::Found found;
         QString shown; // what the file holds, as shown last
         QString staged; // where the last save wrote it, until kept
+        bool faithful = true; // the field holds the text as it is
     };
+    static bool editable(const Text& text);
     QString valueOf(const Text& text) const;
     void setValue(Text& text, const QString& value);
     void stage(EditSession& session, bool replace);
