@@ -228,7 +228,7 @@ QStringList applyInSession(const Workspace& state, const QList<EditLine>& edits,
         for (const auto& [name, value] : edit.assignments) {
             if (const auto part = objecttexts::partNamed(name); part && objecttexts::keysOf(kind).contains(name)) {
                 objecttexts::Found found = objecttexts::find(sources, kind, file, *part);
-                if (found.path.isEmpty() || (found.held && !found.text))
+                if (!objecttexts::writable(found))
                     throw KeldorianError(QStringLiteral("%1 %2: %3").arg(kind.name, edit.entry, found.why));
                 const QString textKey = found.path.toCaseFolded();
                 if (!textAt.contains(textKey)) {

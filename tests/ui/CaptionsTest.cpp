@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int labelCount = 168;
+// The designed labels and the captions of the objects' names and descriptions after them.
+constexpr int labelCount = 181;
 // The language page's own label is bilingual: its line is not used.
 constexpr int languageLabel = 167;
 

@@ -172,9 +172,11 @@ private slots:
         const char* page = "TabSheet8";
         auto* classes = find<QComboBox>("ComboBox24", page);
         showPage(page);
-        QCOMPARE(selectorItems(classes).mid(6), (QStringList{QString::fromUtf8("Kapłan Runów"), "HERO_CLASS_BARBARIAN",
-                                                             "HERO_CLASS_SHAMAN", "HERO_CLASS_WARDEN",
-                                                             "HERO_CLASS_RANGERA"}));
+        // The table's other classes by their in-game names and identifiers.
+        QCOMPARE(selectorItems(classes).mid(6),
+                 (QStringList{QString::fromUtf8("Kapłan Runów"), "Barbarian — HERO_CLASS_BARBARIAN",
+                              "Shaman — HERO_CLASS_SHAMAN", "Warden — HERO_CLASS_WARDEN",
+                              "Rangera — HERO_CLASS_RANGERA"}));
         h->choose(classes, barbarianClassRow);
         QCOMPARE(find<QLabel>("Label116", page)->text(), QString::fromUtf8("Szał Krwi:"));
         QCOMPARE(find<QLineEdit>("Edit72", page)->text(), QStringLiteral("12"));
@@ -227,6 +229,31 @@ private slots:
             shoot("hero-class-barbarian");
             h->choose(find<QComboBox>("ComboBox24", "TabSheet8"), shamanClassRow);
             shoot("hero-class-shaman");
+            // The pages with an object's name and description in the game's texts, in a window
+            // as tall as the creature page asks for.
+            h->window->resize(1100, 720);
+            showPage("TabSheet1");
+            h->choose(find<FileList>("FileListBox1", "TabSheet1"), "AmuletOfTheFox.xdb");
+            shoot("artifact-texts");
+            h->choose(find<FileList>("FileListBox1", "TabSheet1"), "WandOfSparks.xdb");
+            shoot("artifact-no-name");
+            showPage("TabSheet2");
+            h->choose(find<QComboBox>("ComboBox2", "TabSheet2"), 0);
+            h->choose(find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
+            shoot("creature-texts");
+            showPage("TabSheet3");
+            h->choose(find<QComboBox>("ComboBox5", "TabSheet3"), 1);
+            h->choose(find<QComboBox>("ComboBox6", "TabSheet3"), 1);
+            h->choose(find<FileList>("FileListBox3", "TabSheet3"), "Fireball.xdb");
+            shoot("spell-texts");
+            showPage("TabSheet4");
+            h->choose(find<FileList>("FileListBox4", "TabSheet4"), "RuneOfCharge.(Spell).xdb");
+            shoot("rune-texts");
+            showPage("TabSheet7");
+            auto* records = find<QComboBox>("ComboBox10", "TabSheet7");
+            h->choose(records, records->findText("RING_OF_MAGI"));
+            shoot("artifact-record-texts");
+            h->window->resize(1100, 640);
         }
     }
 };

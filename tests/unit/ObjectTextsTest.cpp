@@ -165,3 +165,44 @@ TEST(ObjectTexts, AStagedTextKeepsItsEncodingAndAnEarlierCopy)
     again.commit();
     EXPECT_EQ(sample.work.read("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), inUtf16("Inny"));
 }
+
+// The objects that share a text: of any kind with texts, the asking object left out, at most as
+// many as asked for, and in editor mode the work folder's objects with the game's.
+TEST(ObjectTexts, SharingNamesTheOtherObjectsThatReferToTheText)
+{
+    SampleState sample;
+    const QString name = "Text/Game/Artifacts/AmuletOfTheFox/Name.txt";
+    const QByteArray amulet = sample.program.read("GameMechanics/Artifact/AmuletOfTheFox.xdb");
+    const EditorKind& artifact = editorKind("artifact");
+
+    EXPECT_EQ(objecttexts::sharing(sample.state, name, artifact, "AmuletOfTheFox.xdb", 4).objects, QStringList());
+
+    sample.program.write("GameMechanics/Artifact/FoxTwin.xdb", amulet);
+    // Its description, and a path written in another case, are the same text to the game.
+    sample.program.write("GameMechanics/Artifact/FoxMirror.xdb",
+                         QByteArray(amulet)
+                             .replace("/Text/Game/Artifacts/AmuletOfTheFox/Name.txt", "")
+                             .replace("AmuletOfTheFox/Description.txt", "amuletofthefox/NAME.txt"));
+    // The creature's name, two steps away.
+    sample.program.write("GameMechanics/CreatureVisual/Creatures/Haven/Peasant.xdb",
+                         QByteArray(sample.program.read("GameMechanics/CreatureVisual/Creatures/Haven/Peasant.xdb"))
+                             .replace("/Text/Game/Creatures/Haven/Peasant.txt", "/" + name.toUtf8()));
+    const objecttexts::Sharers all = objecttexts::sharing(sample.state, name, artifact, "AmuletOfTheFox.xdb", 4);
+    EXPECT_EQ(all.objects, (QStringList{"artifact FoxMirror.xdb", "artifact FoxTwin.xdb", "creature Haven/Peasant.xdb"}));
+    EXPECT_FALSE(all.more);
+    // Asked from the creature, the amulet is among them.
+    EXPECT_TRUE(objecttexts::sharing(sample.state, name, editorKind("creature"), "Haven/Peasant.xdb", 4)
+                    .objects.contains("artifact AmuletOfTheFox.xdb"));
+
+    const objecttexts::Sharers one = objecttexts::sharing(sample.state, name, artifact, "AmuletOfTheFox.xdb", 1);
+    EXPECT_EQ(one.objects, QStringList{"artifact FoxMirror.xdb"});
+    EXPECT_TRUE(one.more);
+
+    // Editor mode: an edited copy that no longer names the text does not share it; the game's
+    // objects still do.
+    sample.work.write("GameMechanics/Artifact/FoxTwin.xdb",
+                      QByteArray(amulet).replace("/Text/Game/Artifacts/AmuletOfTheFox/Name.txt", "/Text/Own.txt"));
+    sample.state.workMode = WorkMode::Editor;
+    EXPECT_EQ(objecttexts::sharing(sample.state, name, artifact, "AmuletOfTheFox.xdb", 4).objects,
+              (QStringList{"artifact FoxMirror.xdb", "creature Haven/Peasant.xdb"}));
+}

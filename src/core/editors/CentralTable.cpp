@@ -303,7 +303,7 @@ void CentralTable::checkTarget(const QString& target, bool replace) const
         checkNothingUndone(target);
 }
 
-QString CentralTable::save(const FieldValues& values, const Workspace& state, bool replace)
+QString CentralTable::save(const FieldValues& values, const Workspace& state, bool replace, const MoreFiles& alsoStage)
 {
     requireLoaded();
     const LineDocument before = document();
@@ -325,6 +325,8 @@ QString CentralTable::save(const FieldValues& values, const Workspace& state, bo
         edit(values);
         checkTarget(target, replace);
         session.add(target, document());
+        if (alsoStage)
+            alsoStage(session);
         session.commit();
         written_ = true;
         base_ = document().toBytes();

@@ -89,8 +89,10 @@ public:
     // returns the written path. A work folder other than the run's starts a new run first:
     // the values then go onto the work mode's table. When another run has written the work
     // folder's table since this run read it, this run's edits are made again on that copy
-    // (under the work folder's lock), or refused when they cannot be. All or nothing.
-    QString save(const FieldValues& values, const Workspace& state, bool replace = false);
+    // (under the work folder's lock), or refused when they cannot be. alsoStage adds what more
+    // the save writes to the same session. All or nothing.
+    QString save(const FieldValues& values, const Workspace& state, bool replace = false,
+                 const MoreFiles& alsoStage = {});
 
 protected:
     // Whether the value of an <ID> line names entry.

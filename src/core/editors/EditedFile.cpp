@@ -182,7 +182,7 @@ void EditedFile::checkEarlierCopy(const QString& target) const
     throw EditedCopyAtStake(target, copy.lastModified());
 }
 
-QString EditedFile::save(const FieldValues& values, const QString& workFolder, bool replace)
+QString EditedFile::save(const FieldValues& values, const QString& workFolder, bool replace, const MoreFiles& alsoStage)
 {
     requireLoaded();
     EditSession session(workFolder);
@@ -194,6 +194,8 @@ QString EditedFile::save(const FieldValues& values, const QString& workFolder, b
     edit(values);
     try {
         session.add(target, doc_);
+        if (alsoStage)
+            alsoStage(session);
         session.commit();
     } catch (...) {
         doc_ = before;

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class EditSession;
+
 // Thrown by a save that writes nothing, to say why: the page shows it in its status line.
 class NothingWritten : public KeldorianError {
 public:
@@ -110,8 +112,11 @@ public:
     // it byte for byte, nor what this editor saved there since the load. Replacing skips it.
     virtual void checkTarget(const QString& target, bool replace) const;
     // Edits, then writes the document to its checked destination in one edit session (the
-    // lock held from the check to the write), then keeps it. Returns the path.
-    QString save(const FieldValues& values, const QString& workFolder, bool replace = false);
+    // lock held from the check to the write), then keeps it. Returns the path. alsoStage adds
+    // what more the save writes (the object's texts) to the same session: all or nothing.
+    using MoreFiles = std::function<void(EditSession&)>;
+    QString save(const FieldValues& values, const QString& workFolder, bool replace = false,
+                 const MoreFiles& alsoStage = {});
     // For tests: every save from now on runs hook between its check of the destination and
     // its write; an empty hook turns this off.
     static void betweenCheckAndWriteForTesting(std::function<void()> hook);

@@ -28,14 +28,9 @@ constexpr int noNameRole = Qt::UserRole + 3;
 // What the filter compares: the name and the file name as text::searchKey gives them.
 constexpr int searchKeyRole = Qt::UserRole + 4;
 
-QString captionOf(const QString& gameName, const QString& fileName)
-{
-    return gameName.isEmpty() ? fileName : gameName + QStringLiteral(" — ") + fileName;
-}
-
 QString shownCaption(const QModelIndex& index, const QString& fileName)
 {
-    QString shown = captionOf(index.data(gameNameRole).toString(), fileName);
+    QString shown = FileList::captionOf(index.data(gameNameRole).toString(), fileName);
     if (index.data(markedRole).toBool())
         shown += text::pick(QStringLiteral("  [kopia]"), QStringLiteral("  [copy]"));
     return shown;
@@ -161,6 +156,11 @@ bool FileList::isMarked(const QString& name) const
 {
     const QListWidgetItem* entry = entryNamed(name);
     return entry && entry->data(markedRole).toBool();
+}
+
+QString FileList::captionOf(const QString& gameName, const QString& fileName)
+{
+    return gameName.isEmpty() ? fileName : gameName + QStringLiteral(" — ") + fileName;
 }
 
 QString FileList::gameName(const QString& name) const

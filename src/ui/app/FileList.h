@@ -43,6 +43,9 @@ public:
     QString gameName(const QString& name) const;
     // What the list shows for the entry name: its in-game name, its file name, its mark.
     QString caption(const QString& name) const;
+    // How an object is named where it is chosen: "Black Knight — Black_Knight.xdb", or what
+    // stands for it (its file name, its identifier) alone when it has no in-game name.
+    static QString captionOf(const QString& gameName, const QString& fileName);
     // The box above the list that hides the entries whose name and file name both lack what
     // it holds; made on the first call, named after the list ("FileListBox1Filter"). The filter
     // never changes the selection: a hidden entry stays chosen, with its edits.

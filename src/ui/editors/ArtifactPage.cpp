@@ -4,6 +4,7 @@
 #include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -36,6 +37,8 @@ ArtifactPage::ArtifactPage(Workspace& state, QWidget* parent)
 
     auto* form = new QFormLayout(group);
     form->addRow(makeLabel("Label2"), controls.name);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("artifact")), "Label169", "Label170");
+    texts->addRows(form);
     form->addRow(makeLabel("Label4"), ComboBox1);
     form->addRow(makeLabel("Label6"), Edit3);
     form->addRow(makeLabel("Label7"), Edit4);
@@ -47,6 +50,7 @@ ArtifactPage::ArtifactPage(Workspace& state, QWidget* parent)
 
     setEditing(state_, editorKind(QStringLiteral("artifact")), editor_, binder_, controls,
                [this] { FileListBox1Click(); }, [this] { Button3Click(); });
+    setTextFields(texts);
 }
 
 void ArtifactPage::showStartFolder()

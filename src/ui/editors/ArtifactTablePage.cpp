@@ -1,8 +1,10 @@
 #include "ui/editors/ArtifactTablePage.h"
 
 #include "core/editors/ArtifactEditor.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
 
 #include <QCheckBox>
@@ -46,6 +48,8 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, QWidget* parent)
     binder_.bind(QStringLiteral("merchant"), CheckBox2);
 
     auto* properties = new QFormLayout;
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("artifact-record")), "Label180", "Label181");
+    texts->addRows(properties);
     properties->addRow(makeLabel("Label79"), ComboBox16);
     properties->addRow(makeLabel("Label80"), ComboBox17);
     properties->addRow(makeLabel("Label81"), Edit52);
@@ -101,6 +105,7 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, QWidget* parent)
     page->addStretch();
 
     setEditing(state_, editor_, binder_, Button11, [this] { Button11Click(); });
+    setTextFields(texts);
     watchSelector(ComboBox10);
     connect(ComboBox10, &QComboBox::activated, this, shell::guarded(this, &ArtifactTablePage::ComboBox10Change));
     connect(Button11, &QPushButton::clicked, this, shell::guarded(this, &ArtifactTablePage::Button11Click));

@@ -124,6 +124,7 @@ void BuildingPage::FileListBox5Click()
 {
     if (!loadChosen(pair_))
         return;
+    nameObjectRows(ComboBox15, dwellingCreatures().ids(), creatureNames_.of(state_));
     // A building that recruits nothing shows "Brak" and keeps it.
     ComboBox15->setEnabled(!editor_.recruitsNothing());
 }

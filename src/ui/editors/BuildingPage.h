@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/editors/BuildingEditor.h"
+#include "core/editors/Kinds.h"
+#include "core/editors/ObjectTexts.h"
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
+#include "ui/editors/PageParts.h"
 
 struct Workspace;
 class FileList;
@@ -36,6 +39,7 @@ private:
 
     Workspace& state_;
     BuildingEditor editor_;
+    TableNames creatureNames_{editorKind(QStringLiteral("creature")), QString::fromLatin1(objecttexts::creatureTable)};
     FieldBinder binder_{BuildingEditor::table()};
     QComboBox* ComboBox13;
     QComboBox* ComboBox14;

@@ -51,6 +51,7 @@ bool CentralTablePage::pickRecord()
         setSelectorRow(recordSelector(), table().isLoaded() ? entries.indexOf(table().entry()) : -1);
         throw;
     }
+    showTexts(state_, table().entry());
     if (statusLine())
         statusLine()->clear();
     return true;
@@ -58,7 +59,7 @@ bool CentralTablePage::pickRecord()
 
 void CentralTablePage::saveRecord(const std::function<FieldValues()>& controls)
 {
-    reportSave([&](bool replace) { return table().save(controls(), state_, replace); });
+    reportSave([&](bool replace) { return table().save(controls(), state_, replace, textsToStage(replace)); });
     // A save in editor mode may have made the work table the selector waits for.
     applyWorkMode();
 }

@@ -8,6 +8,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
 #include "ui/editors/SpellListDialog.h"
 
@@ -99,10 +100,13 @@ CreaturePage::CreaturePage(Workspace& state, QWidget* parent)
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(8);
     values->setColumnMinimumWidth(2, 12);
-    int row = 0;
+    // The name and description over both columns, their fields in line with the values'.
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("creature")), "Label171", "Label172");
+    const int first = texts->addRows(values, 0, 4);
+    int row = first;
     for (const Entry& entry : combat)
         addRow(values, row++, 0, entry.label, entry.edit);
-    row = 0;
+    row = first;
     for (const Entry& entry : magic)
         addRow(values, row++, 3, entry.label, entry.edit);
     addRow(values, row++, 3, makeLabel("Label22"), ComboBox3);
@@ -165,6 +169,7 @@ CreaturePage::CreaturePage(Workspace& state, QWidget* parent)
 
     setEditing(state_, editorKind(QStringLiteral("creature")), editor_, binder_, controls,
                [this] { FileListBox2Click(); }, [this] { Button4Click(); });
+    setTextFields(texts);
     watchSelector(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
     connect(Edit11, &QLineEdit::textChanged, this, shell::guarded(this, &CreaturePage::Edit11Change));
@@ -242,6 +247,7 @@ void CreaturePage::Edit22Change()
 
 void CreaturePage::Button5Click()
 {
+    spellDialog_->nameSpells(spellNames_.of(state_));
     spellDialog_->showCentred();
     // Spells taught or taken away stay in the document until the save.
     noteEdits();

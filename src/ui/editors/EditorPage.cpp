@@ -12,6 +12,7 @@
 #include "ui/app/Widgets.h"
 #include "ui/editors/FieldBinder.h"
 #include "ui/editors/GameValueMarks.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/WhereUsedDialog.h"
 #include "ui/lang/CaptionLoader.h"
 
@@ -190,7 +191,8 @@ void EditorPage::markGameDifferences()
 
 bool EditorPage::hasUnsavedEdits() const
 {
-    return file_ && file_->isLoaded() && (file_->hasUnsavedEdits() || (binder_ && binder_->changedSinceShown()));
+    return file_ && file_->isLoaded()
+        && (file_->hasUnsavedEdits() || (binder_ && binder_->changedSinceShown()) || (texts_ && texts_->changed()));
 }
 
 bool EditorPage::settleUnsavedEdits()
@@ -226,6 +228,8 @@ void EditorPage::clearForm()
         status_->clear();
     if (controls_.name)
         controls_.name->clear();
+    if (texts_)
+        texts_->clear();
     clearShownFile();
     noteEdits();
 }
@@ -264,14 +268,16 @@ void EditorPage::setEditing(const Workspace& state, const EditorKind& kind, Edit
 
 bool EditorPage::loadChosen(const QString& folderPart)
 {
-    if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart](const QString&) {
-            const QString entry = folders::join(folderPart, controls_.list->selectedName());
+    QString entry;
+    if (!loadSelected(controls_.list, *file_, controls_.save, [this, &folderPart, &entry](const QString&) {
+            entry = folders::join(folderPart, controls_.list->selectedName());
             kind_->load(*file_, *appState_, entry);
             compareWithGame(*appState_, *kind_, entry);
         }))
         return false;
     controls_.name->setText(file_->name());
     binder_->show(*file_);
+    showTexts(*appState_, entry);
     return true;
 }
 
@@ -290,7 +296,28 @@ void EditorPage::nameListEntries(const QString& folderPart)
 
 void EditorPage::saveFields()
 {
-    reportSave([this](bool replace) { return file_->save(binder_->values(), appState_->workFolder, replace); });
+    reportSave([this](bool replace) {
+        return file_->save(binder_->values(), appState_->workFolder, replace, textsToStage(replace));
+    });
+}
+
+void EditorPage::setTextFields(ObjectTextFields* texts)
+{
+    texts_ = texts;
+    connect(texts, &ObjectTextFields::edited, this, [this] { noteEdits(); });
+}
+
+void EditorPage::showTexts(const Workspace& state, const QString& entry)
+{
+    if (texts_ && file_)
+        texts_->show(state, *file_, entry);
+}
+
+std::function<void(EditSession&)> EditorPage::textsToStage(bool replace)
+{
+    if (!texts_)
+        return {};
+    return texts_->stager(replace);
 }
 
 QLabel* EditorPage::makeStatusLine()
@@ -375,6 +402,11 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
 {
     if (status_)
         status_->clear();
+    if (texts_ && !texts_->confirmShared(this)) {
+        if (status_)
+            status_->setText(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
+        return;
+    }
     try {
         QString written;
         try {
@@ -403,11 +435,15 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
         }
         if (binder_)
             binder_->keepShown();
+        const QStringList texts = texts_ ? texts_->keepSaved() : QStringList();
         if (list_)
             list_->refreshMarks();
         if (status_) {
             QString said = text::pick(QStringLiteral("Zapisano: %1"), QStringLiteral("Saved: %1"))
                                .arg(QDir::toNativeSeparators(written));
+            for (const QString& text : texts)
+                said += '\n' + text::pick(QStringLiteral("Zapisano tekst: %1"), QStringLiteral("Saved the text: %1"))
+                                   .arg(QDir::toNativeSeparators(text));
             if (file_ && !file_->saveNote().isEmpty())
                 said += '\n' + file_->saveNote();
             status_->setText(said);

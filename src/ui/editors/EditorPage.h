@@ -10,9 +10,11 @@
 #include <optional>
 
 class EditedFile;
+class EditSession;
 struct EditorKind;
 class FieldBinder;
 class FieldMarks;
+class ObjectTextFields;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -126,6 +128,13 @@ protected:
     void nameListEntries(const QString& folderPart = QString());
     // Writes the bound fields into the work folder (see reportSave).
     void saveFields();
+    // The object's name and description fields, which the page's loads show and its saves
+    // write with the object's file (see showTexts and textsToStage).
+    void setTextFields(ObjectTextFields* texts);
+    // After a load of entry (named as the kind names it): shows its texts.
+    void showTexts(const Workspace& state, const QString& entry);
+    // What a save(replace) writes besides the object's file: its changed texts.
+    std::function<void(EditSession&)> textsToStage(bool replace);
     // Empties what the page shows of a file besides its bound fields (names, lists).
     virtual void clearShownFile() {}
 
@@ -202,5 +211,6 @@ private:
     std::function<void()> saveClick_;
     // The entry shown, as the game's own file holds it, when that file holds it.
     std::optional<EntryValues> game_;
+    ObjectTextFields* texts_ = nullptr;
     FieldMarks* marks_ = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "ui/editors/HeroClassPage.h"
 
 #include "core/base/Text.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
+#include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -112,9 +116,17 @@ HeroClassPage::HeroClassPage(Workspace& state, QWidget* parent)
     Button12 = named(new QPushButton, "Button12");
     Button12->setEnabled(false);
 
+    // The class's name in the game's texts, under the class as its caption is over it.
+    auto* nameRows = new QFormLayout;
+    nameRows->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    nameRows->setContentsMargins(0, 8, 0, 0);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("hero-class")), "Label177", nullptr);
+    texts->addRows(nameRows);
+
     auto* strip = new QVBoxLayout;
     strip->addWidget(classLabel);
     strip->addWidget(ComboBox24);
+    strip->addLayout(nameRows);
     strip->addSpacing(16);
     strip->addLayout(sums);
     strip->addSpacing(16);
@@ -133,6 +145,7 @@ HeroClassPage::HeroClassPage(Workspace& state, QWidget* parent)
     page->addWidget(PageControl2, 1);
 
     setEditing(state_, editor_, binder_, Button12, [this] { Button12Click(); });
+    setTextFields(texts);
     watchSelector(ComboBox24);
     connect(ComboBox24, &QComboBox::activated, this, shell::guarded(this, &HeroClassPage::ComboBox24Change));
     connect(Button12, &QPushButton::clicked, this, shell::guarded(this, &HeroClassPage::Button12Click));
@@ -271,6 +284,11 @@ void HeroClassPage::refreshRecords()
     while (ComboBox24->count() > seven)
         ComboBox24->removeItem(ComboBox24->count() - 1);
     ComboBox24->addItems(records.mid(seven));
+    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, editorKind(QStringLiteral("hero-class")), records);
+    QHash<QByteArray, QString> byRecord;
+    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
+        byRecord.insert(records[i].toUtf8(), names[i].name);
+    nameObjectRows(ComboBox24, records, byRecord);
     setRecords(records);
     setSelectorRow(ComboBox24, editor_.isLoaded() ? static_cast<int>(records.indexOf(editor_.entry())) : -1);
 }

@@ -10,6 +10,7 @@
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"
 #include "ui/editors/HeroListBox.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
 
@@ -128,6 +129,9 @@ QWidget* HeroPage::makeGeneralPage()
     auto* general = named(new QGroupBox, "GroupBox14");
     auto* generalForm = new QFormLayout(general);
     generalForm->addRow(makeLabel("Label141"), Label142);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("hero")), "Label178", "Label179");
+    texts->addRows(generalForm);
+    setTextFields(texts);
     generalForm->addRow(makeLabel("Label135"), Label136);
     generalForm->addRow(makeLabel("Label137"), ComboBox26);
     generalForm->addRow(makeLabel("Label138"), ComboBox30);
@@ -419,7 +423,7 @@ void HeroPage::Button16Click()
             if (row >= 0 && std::optional<int>(row) != loadedAppearance_[g])
                 editor_.setAppearance(herolooks::groups[g], row);
         }
-        const QString written = editor_.save(binder_.values(), state_.workFolder, replace);
+        const QString written = editor_.save(binder_.values(), state_.workFolder, replace, textsToStage(replace));
         for (int g = 0; g < herolooks::groupCount; ++g)
             loadedAppearance_[g] = editor_.appearance(herolooks::groups[g]);
         return written;

@@ -5,6 +5,7 @@
 #include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
 
 #include <QFormLayout>
@@ -39,6 +40,8 @@ RunePage::RunePage(Workspace& state, QWidget* parent)
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(makeLabel("Label46"), controls.name);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("rune")), "Label175", "Label176");
+    texts->addRows(form);
     form->addRow(makeLabel("Label48"), ComboBox11);
     form->addRow(makeLabel("Label49"), Edit33);
     form->addRow(makeLabel("Label50"), ComboBox12);
@@ -69,6 +72,7 @@ RunePage::RunePage(Workspace& state, QWidget* parent)
 
     setEditing(state_, editorKind(QStringLiteral("rune")), editor_, binder_, controls, [this] { FileListBox4Click(); },
                [this] { Button7Click(); });
+    setTextFields(texts);
 }
 
 void RunePage::showStartFolder()

@@ -5,6 +5,7 @@
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"
+#include "ui/editors/PageParts.h"
 #include "ui/lang/CaptionLoader.h"
 
 #include <QFormLayout>
@@ -100,6 +101,11 @@ void SpellListDialog::showCentred()
     refresh();
     move(screen()->availableGeometry().center() - rect().center());
     exec();
+}
+
+void SpellListDialog::nameSpells(const QHash<QByteArray, QString>& names)
+{
+    nameObjectRows(ComboBox1, creatureSpells().ids(), names);
 }
 
 void SpellListDialog::refresh()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QHash>
 
 class CreatureEditor;
 class ListMarks;
@@ -26,6 +28,8 @@ public:
     void showCentred();
     // Shows the spells the creature knows now.
     void refresh();
+    // Names the spells to choose from by their in-game names, by identifier, where names has them.
+    void nameSpells(const QHash<QByteArray, QString>& names);
 
     void Button1Click();
     // Takes the chosen known spell away.

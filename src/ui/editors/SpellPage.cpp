@@ -6,6 +6,7 @@
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
+#include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
 
 #include <QFormLayout>
@@ -59,6 +60,8 @@ SpellPage::SpellPage(Workspace& state, QWidget* parent)
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(makeLabel("Label36"), controls.name);
+    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("spell")), "Label173", "Label174");
+    texts->addRows(form);
     form->addRow(makeLabel("Label39"), ComboBox7);
     form->addRow(makeLabel("Label40"), ComboBox8);
     form->addRow(makeLabel("Label41"), Edit31);
@@ -71,6 +74,7 @@ SpellPage::SpellPage(Workspace& state, QWidget* parent)
 
     setEditing(state_, editorKind(QStringLiteral("spell")), editor_, binder_, controls, [this] { FileListBox3Click(); },
                [this] { Button6Click(); });
+    setTextFields(texts);
     watchSelector(ComboBox5);
     watchSelector(ComboBox6);
     connect(ComboBox5, &QComboBox::activated, this, shell::guarded(this, &SpellPage::ComboBox5Change));
