@@ -1,18 +1,18 @@
 #include "core/database/IndexCache.h"
 
 #include "core/app/Settings.h"
+#include "core/document/SystemFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtEndian>
 
 #include <atomic>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace indexcache {
 namespace {
@@ -42,24 +42,38 @@ void keepFolderBounded(const QString& folder)
         QFile::remove(files[i].filePath());
 }
 
-// Written whole to a temporary beside it, then renamed over it at once, so that no run reads
-// it half-written. A cache needs no more: unlike QSaveFile, this waits for no disk, which
-// would cost a first run more than its indexing saves it.
+// Written whole to a file of its own beside it, closed, then renamed over it at once, so that
+// no run reads it half-written. A cache needs no more: unlike QSaveFile, this waits for no
+// disk, which would cost a first run more than its indexing saves it. (A QTemporaryFile stays
+// open until it is destroyed, and Windows renames no open file.)
 bool write(const QString& path, QByteArrayView bytes)
 {
     const QString where = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(where))
         return false;
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = QStringLiteral("%1.%2").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd = systemfile::openNew(temporary);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
         return false;
-    file.close();
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failure);
-    if (failure)
+    bool written = true;
+    while (written && !bytes.isEmpty()) {
+        const qint64 some = systemfile::writeSome(fd, bytes);
+        written = some > 0;
+        if (written)
+            bytes = bytes.sliced(some);
+    }
+    written = systemfile::close(fd) == 0 && written;
+    // The rename fails on Windows while another run reads the older file; this run then keeps it.
+    if (!written || !systemfile::replace(temporary, path).isEmpty()) {
+        systemfile::remove(temporary);
         return false;
-    file.setAutoRemove(false); // it is the cache file now
+    }
     keepFolderBounded(where);
     return true;
 }
