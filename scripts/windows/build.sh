@@ -66,8 +66,8 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FL
 cmake --build "$build" --parallel "$jobs"
 
 # Every test under Wine, each in a process of its own. A test there waits on Wine's server far
-# more than it computes: four at a time per processor take a quarter of the time of one.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(($(nproc) * 4))"
+# more than it computes: four at a time per compiler allowed take a quarter of the time of one.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))"
 
 # The shipping folder, made whole or not at all.
 rm -rf "$build/Keldorian.new"
