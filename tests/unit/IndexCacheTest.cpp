@@ -202,6 +202,8 @@ TEST(IndexCache, AMemberACacheFilePlacesWronglyIsRefusedAndTheFileDropped)
         const OwnCache cache;
         const Game game;
         game.open();
+        // The edit below indexes into the file: it must be a whole table, not one made empty here.
+        ASSERT_TRUE(holdsValidTable(game, "data/a.pak")) << what;
         QFile file(game.table("data/a.pak"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << what;
         QByteArray bytes = file.readAll();
