@@ -66,8 +66,18 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FL
 cmake --build "$build" --parallel "$jobs"
 
 # Every test under Wine, each in a process of its own. A test there waits on Wine's server far
-# more than it computes: four at a time per processor take a quarter of the time of one.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(($(nproc) * 4))"
+# more than it computes: four at a time per compiler allowed take a quarter of the time of one.
+# The first Wines to start, finding none running, start Wine's server and its services, which
+# can hold those tests' output open while any test runs, so that ctest waits for them to the
+# time-out: the server and its services are started here, apart from every test's output,
+# serve all the tests, and are stopped when they are done.
+wineserver -k 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))"
+wineserver -k
+trap - EXIT
 
 # The shipping folder, made whole or not at all.
 rm -rf "$build/Keldorian.new"

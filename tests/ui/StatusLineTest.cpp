@@ -18,11 +18,20 @@ class StatusLineTest : public QObject {
 private:
     std::unique_ptr<WindowHarness> h;
 
+    // Where the control lies once the layouts have settled: a layout that changes asks its
+    // parent's in a later round of events, and a Windows build takes one round more.
     QPoint placeOf(const char* name) const
     {
-        QApplication::processEvents();
         const auto* control = h->find<QWidget>(name);
-        return control->mapTo(h->window.get(), QPoint(0, 0));
+        QPoint place(-1, -1);
+        for (int round = 0; round < 10; ++round) {
+            QApplication::processEvents();
+            const QPoint now = control->mapTo(h->window.get(), QPoint(0, 0));
+            if (now == place)
+                break;
+            place = now;
+        }
+        return place;
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "core/base/Error.h"
 #include "core/database/GameDatabase.h"
 #include "core/database/IndexCache.h"
+#include "support/OwnHome.h"
 #include "support/TempFolder.h"
 #include "support/ZipWriter.h"
 
@@ -10,19 +11,34 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zlib.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 const QByteArray sword = "GameMechanics/Artifact/Sword.xdb";
 const QByteArray shield = "GameMechanics/Artifact/Shield.xdb";
 
-// A cache folder of the test's own, so that what it finds there is what it wrote.
+// A cache folder of the test's own, so that what it finds there is what it wrote: the home's,
+// as the system takes it (on Windows the cache lies in the home's AppData, not XDG_CACHE_HOME).
 class OwnCache {
 public:
-    OwnCache() : before_(qgetenv("XDG_CACHE_HOME")) { qputenv("XDG_CACHE_HOME", folder_.path().toLocal8Bit()); }
-    ~OwnCache() { qputenv("XDG_CACHE_HOME", before_); }
+    OwnCache()
+    {
+        for (const auto& [name, value] : homeVariables(folder_.path())) {
+            before_.append({name, qgetenv(name)});
+            qputenv(name, value);
+        }
+    }
+    ~OwnCache()
+    {
+        for (const auto& [name, value] : before_)
+            qputenv(name, value);
+    }
     QStringList files() const
     {
         return QDir(indexcache::folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -30,7 +46,7 @@ public:
 
 private:
     TempFolder folder_;
-    QByteArray before_;
+    QList<std::pair<const char*, QByteArray>> before_;
 };
 
 // A game of two data archives: a.pak holds the sword, b.pak the shield.
@@ -51,10 +67,24 @@ struct Game {
 };
 
 // The file's identity on disk: a file written again and renamed into place is another one.
-ino_t fileNumber(const QString& path)
+quint64 fileNumber(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // Windows' stat() gives every file the number 0.
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(native.utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION about {};
+    const bool known = ::GetFileInformationByHandle(file, &about);
+    ::CloseHandle(file);
+    return known ? quint64(about.nFileIndexHigh) << 32 | about.nFileIndexLow : 0;
+#else
     struct stat about {};
-    return ::stat(QFile::encodeName(path).constData(), &about) == 0 ? about.st_ino : 0;
+    return ::stat(QFile::encodeName(path).constData(), &about) == 0 ? quint64(about.st_ino) : 0;
+#endif
 }
 
 bool holdsValidTable(const Game& game, const QString& archive)
@@ -91,8 +121,8 @@ TEST(IndexCache, AChangedArchiveIsIndexedAgainAndAnUnchangedOneIsNot)
         EXPECT_EQ(game.open().read(shield), "first shield") << change.what;
         ASSERT_TRUE(holdsValidTable(game, "data/a.pak")) << change.what;
         ASSERT_TRUE(holdsValidTable(game, "data/b.pak")) << change.what;
-        const ino_t unchanged = fileNumber(game.table("data/a.pak"));
-        const ino_t changed = fileNumber(game.table("data/b.pak"));
+        const quint64 unchanged = fileNumber(game.table("data/a.pak"));
+        const quint64 changed = fileNumber(game.table("data/b.pak"));
 
         change.apply(game);
         const GameDatabase db = game.open();
@@ -172,6 +202,8 @@ TEST(IndexCache, AMemberACacheFilePlacesWronglyIsRefusedAndTheFileDropped)
         const OwnCache cache;
         const Game game;
         game.open();
+        // The edit below indexes into the file: it must be a whole table, not one made empty here.
+        ASSERT_TRUE(holdsValidTable(game, "data/a.pak")) << what;
         QFile file(game.table("data/a.pak"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << what;
         QByteArray bytes = file.readAll();

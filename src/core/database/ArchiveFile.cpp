@@ -1,6 +1,5 @@
 #include "core/database/ArchiveFile.h"
 
-#include "core/database/ZipLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,8 +23,8 @@ struct ArchiveFile::Source {
     bool changed = false;
     zip_error_t error;
 
-    explicit Source(const QString& path) : file(path) { ZipLibrary::get().initError(&error, ZIP_ER_OK); }
-    ~Source() { ZipLibrary::get().finishError(&error); }
+    explicit Source(const QString& path) : file(path) { zip_error_init_with_code(&error, ZIP_ER_OK); }
+    ~Source() { zip_error_fini(&error); }
 
     // Opens the file for the first time, taking its size and date.
     bool open()
@@ -39,7 +38,7 @@ struct ArchiveFile::Source {
 
     zip_int64_t fail(int code)
     {
-        ZipLibrary::get().setError(&error, code, errno ? errno : EIO);
+        zip_error_set(&error, code, errno ? errno : EIO);
         return -1;
     }
 
@@ -54,7 +53,7 @@ struct ArchiveFile::Source {
         if (file.size() != fileSize || QFileInfo(file).lastModified() != modified) {
             changed = true;
             file.close();
-            ZipLibrary::get().setError(&error, ZIP_ER_CHANGED, 0);
+            zip_error_set(&error, ZIP_ER_CHANGED, 0);
             return false;
         }
         return true;
@@ -89,7 +88,7 @@ struct ArchiveFile::Source {
         const qint64 from = args->whence == SEEK_SET ? 0 : args->whence == SEEK_CUR ? offset : args->whence == SEEK_END ? size : -1;
         // Both lie within the file's size, so neither sum nor test can overflow.
         if (from < 0 || args->offset < -from || args->offset > size - from) {
-            ZipLibrary::get().setError(&error, ZIP_ER_INVAL, 0);
+            zip_error_set(&error, ZIP_ER_INVAL, 0);
             return -1;
         }
         offset = from + args->offset;
@@ -99,7 +98,6 @@ struct ArchiveFile::Source {
     static zip_int64_t call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
         auto* source = static_cast<Source*>(self);
-        const ZipLibrary& zip = ZipLibrary::get();
         switch (command) {
         case ZIP_SOURCE_OPEN:
             source->offset = 0;
@@ -110,17 +108,17 @@ struct ArchiveFile::Source {
             return 0;
         case ZIP_SOURCE_STAT: {
             if (length < sizeof(zip_stat_t)) {
-                zip.setError(&source->error, ZIP_ER_INVAL, 0);
+                zip_error_set(&source->error, ZIP_ER_INVAL, 0);
                 return -1;
             }
             auto* stat = static_cast<zip_stat_t*>(data);
-            zip.initStat(stat);
+            zip_stat_init(stat);
             stat->size = zip_uint64_t(source->size);
             stat->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
-            return zip.errorToData(&source->error, data, length);
+            return zip_error_to_data(&source->error, data, length);
         case ZIP_SOURCE_FREE:
             delete source;
             return 0;
@@ -133,7 +131,7 @@ struct ArchiveFile::Source {
         case ZIP_SOURCE_ACCEPT_EMPTY:
             return 0; // an empty file is no archive
         default:
-            zip.setError(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
         }
     }
@@ -171,28 +169,27 @@ ArchiveFile::ArchiveFile(const QString& path, const Slice& slice)
 
 void ArchiveFile::openOn(Source* source)
 {
-    const ZipLibrary& library = ZipLibrary::get();
     zip_error_t failure;
-    library.initError(&failure, ZIP_ER_OK);
-    zip_source_t* zipSource = library.sourceFunction(&Source::call, source, &failure);
+    zip_error_init_with_code(&failure, ZIP_ER_OK);
+    zip_source_t* zipSource = zip_source_function_create(&Source::call, source, &failure);
     if (!zipSource) {
         delete source;
     } else {
-        zip_ = library.openSource(zipSource, ZIP_RDONLY, &failure);
+        zip_ = zip_open_from_source(zipSource, ZIP_RDONLY, &failure);
         if (zip_)
             source_ = source;
         else
-            library.freeSource(zipSource); // frees source
+            zip_source_free(zipSource); // frees source
     }
     if (!zip_)
-        error_ = QString::fromLocal8Bit(library.errorText(&failure));
-    library.finishError(&failure);
+        error_ = QString::fromLocal8Bit(zip_error_strerror(&failure));
+    zip_error_fini(&failure);
 }
 
 ArchiveFile::~ArchiveFile()
 {
     if (zip_)
-        ZipLibrary::get().discard(zip_);
+        zip_discard(zip_);
 }
 
 void ArchiveFile::release()

@@ -282,8 +282,15 @@ std::shared_ptr<const ArchiveTable> ArchiveTable::fromFile(std::unique_ptr<QFile
     const qint64 size = file->size();
     if (size < fixedHeader || size > std::numeric_limits<qsizetype>::max())
         return nullptr;
-    // Mapped, the table costs only the pages a run looks at.
-    if (const uchar* mapped = file->map(0, size)) {
+    // Mapped, the table costs only the pages a run looks at. Windows neither removes nor
+    // replaces a mapped file, so there a table found wrong could never be dropped, nor one of a
+    // changed archive written again while this run holds it: it is read whole and closed.
+#ifdef Q_OS_WIN
+    const uchar* mapped = nullptr;
+#else
+    const uchar* mapped = file->map(0, size);
+#endif
+    if (mapped) {
         table->bytes_ = QByteArrayView(reinterpret_cast<const char*>(mapped), size);
         file->close();
         table->file_ = std::move(file);

@@ -7,7 +7,6 @@
 #include "core/database/ArchiveTable.h"
 #include "core/database/IndexCache.h"
 #include "core/database/ZipDirectory.h"
-#include "core/database/ZipLibrary.h"
 #include "core/document/LineDocument.h"
 
 #include <QDir>
@@ -406,7 +405,6 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
         return source;
     }
 
-    const ZipLibrary& library = ZipLibrary::get(); // a library that cannot be loaded stops here
     const ArchiveFile file(archive.path);
     if (!file.zip()) {
         const QString why = file.error();
@@ -426,14 +424,14 @@ std::shared_ptr<GameIndex::Source> GameIndex::readArchive(const GameArchive& arc
             names << shortened(name);
     };
     static const qint64 epochEnds = entrydate::afterEpochDay();
-    const zip_int64_t count = library.entryCount(zip, 0);
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
     const std::optional<ZipRecords> records = readZipRecords(archive.path, count);
     ArchiveTable::Builder table;
     table.reserve(std::max<zip_int64_t>(count, 0));
     QByteArray name;
     for (zip_int64_t entry = 0; entry < count; ++entry) {
         zip_stat_t stat;
-        if (library.statIndex(zip, static_cast<zip_uint64_t>(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(entry), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             continue;
         // The name's bytes (libzip gives UTF-8), "\" turned into "/"; the checks count
         // characters, which for the usual ASCII name are its bytes.
@@ -793,7 +791,6 @@ QByteArray GameIndex::read(const GameMember& member) const
         throw fail(text::pick(QStringLiteral("archiwum pominięto"), QStringLiteral("the archive was skipped")));
     const TableMember placed = table->member(member.record);
     const ArchiveStamp& stamp = table->stamp();
-    const ZipLibrary& library = ZipLibrary::get();
 
     // The member alone as an archive, or the whole archive as libzip reads it.
     std::optional<ArchiveFile> slice;
@@ -845,33 +842,33 @@ QByteArray GameIndex::read(const GameMember& member) const
         return file->changed() ? changed : QString::fromLocal8Bit(message);
     };
     zip_t* zip = file->zip();
-    zip_file_t* opened = library.openIndex(zip, index, 0);
+    zip_file_t* opened = zip_fopen_index(zip, index, 0);
     if (!opened)
-        throw fail(libzipError(library.archiveError(zip)));
+        throw fail(libzipError(zip_strerror(zip)));
     QByteArray bytes(member.size, Qt::Uninitialized);
     zip_int64_t got = 0;
     zip_int64_t n = 0;
     while (got < member.size
-           && (n = library.read(opened, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got))) > 0)
+           && (n = zip_fread(opened, bytes.data() + got, static_cast<zip_uint64_t>(member.size - got))) > 0)
         got += n;
     QString why;
     if (got < member.size) {
-        why = n < 0 ? libzipError(library.fileError(opened))
+        why = n < 0 ? libzipError(zip_file_strerror(opened))
                     : text::pick(QStringLiteral("element jest krótszy, niż podaje archiwum (%1 z %2 bajtów)"),
                                  QStringLiteral("the member is shorter than its declared size (%1 of %2 bytes)"))
                           .arg(QString::number(got), QString::number(member.size));
     } else {
         // One more read reaches the end, where the checksum is checked.
         char more = 0;
-        const zip_int64_t tail = library.read(opened, &more, 1);
+        const zip_int64_t tail = zip_fread(opened, &more, 1);
         if (tail > 0) {
             why = text::pick(QStringLiteral("element jest dłuższy, niż podaje archiwum"),
                              QStringLiteral("the member is longer than the archive says"));
         } else if (tail < 0) {
-            why = libzipError(library.fileError(opened));
+            why = libzipError(zip_file_strerror(opened));
         }
     }
-    library.close(opened);
+    zip_fclose(opened);
     if (!why.isEmpty())
         throw fail(why);
     return bytes;

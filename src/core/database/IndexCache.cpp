@@ -1,18 +1,17 @@
 #include "core/database/IndexCache.h"
 
 #include "core/base/ProgramName.h"
+#include "core/document/SystemFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtEndian>
 
 #include <atomic>
-#include <filesystem>
-#include <system_error>
 
 namespace indexcache {
 namespace {
@@ -42,24 +41,33 @@ void keepFolderBounded(const QString& folder)
         QFile::remove(files[i].filePath());
 }
 
-// Written whole to a temporary beside it, then renamed over it at once, so that no run reads
-// it half-written. A cache needs no more: unlike QSaveFile, this waits for no disk, which
-// would cost a first run more than its indexing saves it.
+// Written whole to a file of its own beside it, closed, then renamed over it at once, so that
+// no run reads it half-written. A cache needs no more: unlike QSaveFile, this waits for no
+// disk, which would cost a first run more than its indexing saves it. (A QTemporaryFile stays
+// open until it is destroyed, and Windows renames no open file.)
 bool write(const QString& path, QByteArrayView bytes)
 {
     const QString where = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(where))
         return false;
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+    QString temporary;
+    QFile file;
+    for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
+        temporary = QStringLiteral("%1.%2").arg(path).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        file.setFileName(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            return false;
+    }
+    if (!file.isOpen())
         return false;
+    bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
     file.close();
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), failure);
-    if (failure)
+    written = written && file.error() == QFileDevice::NoError;
+    // The rename fails on Windows while another run reads the older file; this run then keeps it.
+    if (!written || !systemfile::replace(temporary, path).isEmpty()) {
+        systemfile::remove(temporary);
         return false;
-    file.setAutoRemove(false); // it is the cache file now
+    }
     keepFolderBounded(where);
     return true;
 }
