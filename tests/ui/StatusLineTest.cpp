@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,9 @@ private slots:
                                    << "Button5" << "TabSheet2Status";
         QTest::newRow("hero classes") << int(MainWindow::HeroClasses) << "ComboBox24" << "" << "Button12"
                                       << "Button12" << "TabSheet8Status";
+        // A long path on the narrow left strip widens it not, so the values beside stay put.
+        QTest::newRow("hero class values") << int(MainWindow::HeroClasses) << "ComboBox24" << "" << "Button12"
+                                           << "PageControl2" << "TabSheet8Status";
     }
 
     void controlsStayWhereTheyAreWhenAStatusComesOrGoes()
@@ -71,6 +75,10 @@ private slots:
         QFETCH(QString, save);
         QFETCH(QString, watched);
         QFETCH(QString, status);
+        // A work folder as deep as users keep theirs: its path is longer than a page's column.
+        const QString deep = h->work.path() + "/Dokumenty_gracza/Heroes_of_Might_and_Magic_V/KELDOR/";
+        QVERIFY(QDir().mkpath(deep));
+        h->window->state().workFolder = deep;
         h->window->pages()->setCurrentIndex(page);
         const auto load = [&] {
             if (entry.isEmpty())

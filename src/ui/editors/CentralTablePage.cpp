@@ -19,9 +19,9 @@ void CentralTablePage::applyWorkMode()
     // An empty page says why it is empty: editor mode without the work folder's table.
     const QString note = kind_.emptyListNote ? kind_.emptyListNote(state_) : QString();
     if (!note.isEmpty())
-        statusLine()->setText(note);
+        showStatus(note);
     else if (!emptyNote_.isEmpty() && statusLine()->text() == emptyNote_)
-        statusLine()->clear();
+        showStatus({});
     emptyNote_ = note;
     recordSelector()->setToolTip(note);
     if (isVisible())
@@ -53,7 +53,7 @@ bool CentralTablePage::pickRecord()
     }
     showTexts(state_, table().entry());
     if (statusLine())
-        statusLine()->clear();
+        showStatus({});
     return true;
 }
 

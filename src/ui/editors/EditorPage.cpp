@@ -225,7 +225,7 @@ void EditorPage::clearForm()
     if (save_)
         save_->setEnabled(false);
     if (status_)
-        status_->clear();
+        showStatus({});
     if (controls_.name)
         controls_.name->clear();
     if (texts_)
@@ -331,7 +331,15 @@ QLabel* EditorPage::makeStatusLine()
     // when a status comes or goes.
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
+    // A long path takes the width the page gives, and never widens the page's column.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return status_;
+}
+
+void EditorPage::showStatus(const QString& text)
+{
+    status_->setText(text);
+    status_->setToolTip(text);
 }
 
 void EditorPage::watchSelector(QComboBox* selector)
@@ -393,7 +401,7 @@ bool EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
     save->setEnabled(true);
     // The status line speaks of the file shown, and this one has not been saved yet.
     if (status_)
-        status_->clear();
+        showStatus({});
     noteEdits();
     return true;
 }
@@ -401,10 +409,10 @@ bool EditorPage::loadSelected(FileList* list, const EditedFile& shown, QPushButt
 void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
 {
     if (status_)
-        status_->clear();
+        showStatus({});
     if (texts_ && !texts_->confirmShared(this)) {
         if (status_)
-            status_->setText(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
+            showStatus(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
         return;
     }
     try {
@@ -446,14 +454,14 @@ void EditorPage::reportSave(const std::function<QString(bool replace)>& save)
                                    .arg(QDir::toNativeSeparators(text));
             if (file_ && !file_->saveNote().isEmpty())
                 said += '\n' + file_->saveNote();
-            status_->setText(said);
+            showStatus(said);
         }
     } catch (const NothingWritten& nothing) {
         if (status_)
-            status_->setText(nothing.message());
+            showStatus(nothing.message());
     } catch (...) {
         if (status_)
-            status_->setText(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
+            showStatus(text::pick(QStringLiteral("Nic nie zapisano."), QStringLiteral("Nothing was written.")));
         noteEdits();
         throw;
     }

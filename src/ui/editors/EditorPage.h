@@ -75,6 +75,8 @@ class EditorPage : public WindowPage {
 public:
     using WindowPage::WindowPage;
     QLabel* statusLine() const { return status_; }
+    // Shows text on the status line, whole in its tooltip where the line is too narrow for it.
+    void showStatus(const QString& text);
     // The page's editor and the binder of its fields, or null before setEditing.
     const EditedFile* editedFile() const { return file_; }
     const FieldBinder* fieldBinder() const { return binder_; }

@@ -270,9 +270,9 @@ void HeroClassPage::showSums()
     Button12->setEnabled(editor_.isLoaded() && reason.isEmpty());
     Button12->setToolTip(reason);
     if (!reason.isEmpty())
-        statusLine()->setText(reason);
+        showStatus(reason);
     else if (statusLine()->text() == disabledReason_)
-        statusLine()->clear();
+        showStatus({});
     disabledReason_ = reason;
 }
 
