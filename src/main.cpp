@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,21 @@ void drawTextWithFreeTypeUnderWine()
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 }
 #endif
+
+// Ends the run once window is first on screen: how the benchmark times the first window. Set
+// by an environment variable, not an option, since no user needs it.
+class QuitWhenExposed : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
 
 int usageError(const QString& problem)
 {
@@ -113,6 +129,8 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
+    if (qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
+        window.windowHandle()->installEventFilter(new QuitWhenExposed(&window));
     // Start-up runs once the window is on screen, so its errors have an owner.
     QTimer::singleShot(0, &window, [&window, named] {
         window.startUp(named ? MainWindow::Start::NamedProgramFolder : MainWindow::Start::RememberedDatabase);

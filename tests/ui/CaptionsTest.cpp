@@ -85,7 +85,7 @@ QMap<QString, QString> shownCaptions(const QWidget* window)
             for (int i = 0; i < tabs->count(); ++i) {
                 // A main window's tab holds its page in a scroll area.
                 const auto* main = qobject_cast<const MainWindow*>(window);
-                const QWidget* page = main && tabs == main->pages() ? main->page(i) : tabs->widget(i);
+                const QWidget* page = main && tabs == main->pages() ? const_cast<MainWindow*>(main)->page(i) : tabs->widget(i);
                 if (!onLanguagePage(page))
                     shown.insert(page->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
             }
@@ -220,7 +220,7 @@ private:
         h.find<QPushButton>("Button23")->click();
     }
 
-    static QWidget* dialog(const WindowHarness& h) { return h.window->creaturePage()->spellDialog(); }
+    static QWidget* dialog(const WindowHarness& h) { return h.window->page<CreaturePage>()->spellDialog(); }
 
     // Every control the caption table names shows the table's caption in the language shown.
     static void compareWithTable(const WindowHarness& h, bool english)

@@ -1,5 +1,6 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "support/Tabs.h"
 #include "support/UnwritableFolder.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
@@ -90,7 +91,7 @@ private slots:
         w.startUp();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(program->read("Lang/lang.ini"), QByteArray("PL"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Language));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Language));
         QCOMPARE(w.state().workFolder, documentsWork());
         QVERIFY(QDir(documentsWork()).exists());
         QCOMPARE(findControl<QLineEdit>(&w, "Edit1")->text(),
@@ -119,7 +120,7 @@ private slots:
         MainWindow w;
         w.startUp();
         QVERIFY(desktop.errors.isEmpty());
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(text::english(), english);
         QCOMPARE(program->read("Lang/lang.ini"), lang);
     }
@@ -236,7 +237,7 @@ private slots:
     {
         MainWindow w;
         w.startUp();
-        w.pages()->setCurrentIndex(MainWindow::Artifacts);
+        w.pages()->setCurrentIndex(tabs::Artifacts);
         QString shownTitle;
         QStringList shownTexts;
         QTimer::singleShot(0, [&] {
@@ -251,7 +252,7 @@ private slots:
         QCOMPARE(shownTitle, QString("O programie"));
         QVERIFY(shownTexts.contains("Keldorian"));
         QVERIFY(shownTexts.contains("Wersja: 2.5"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(w.state().workFolder, documentsWork());
 
         // The version line speaks the interface's language.

@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/Tabs.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"
@@ -86,7 +87,7 @@ private slots:
         desktop.install();
         window = std::make_unique<MainWindow>();
         window->startUp();
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         desktop.folders = {game->path() + '/'};
         find<QPushButton>("Button19")->click();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));

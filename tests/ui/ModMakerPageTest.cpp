@@ -1,4 +1,5 @@
 #include "core/mods/ModArchive.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/ArchiveEntries.h"
 #include "support/Desktop.h"
@@ -34,10 +35,10 @@ private:
     void pack()
     {
         find<QPushButton>("Button10")->click();
-        ranInBackground = window->modMakerPage()->isPacking();
+        ranInBackground = window->page<ModMakerPage>()->isPacking();
         if (ranInBackground)
             QVERIFY(!find<QPushButton>("Button10")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->page<ModMakerPage>()->isPacking(), 30000);
         QVERIFY(find<QPushButton>("Button10")->isEnabled());
     }
 
@@ -141,10 +142,10 @@ private slots:
         QCOMPARE(window->state().workFolder, workFolder());
         QCOMPARE(Edit51->text(), QDir::toNativeSeparators(own->path() + '/'));
 
-        window->modManagerPage()->Button21Click();
+        window->page<ModManagerPage>()->Button21Click();
         pack();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        window->modManagerPage()->Button21Click();
+        window->page<ModManagerPage>()->Button21Click();
         QCOMPARE(desktop.fileFolders.size(), 2);
         QCOMPARE(QDir(desktop.fileFolders.last()), QDir(own->path()));
 
@@ -153,7 +154,7 @@ private slots:
 #else
         const bool shown = false;
 #endif
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         window->show();
         QCOMPARE(find<QLabel>("Label77")->isVisible(), shown);
         QCOMPARE(find<QLabel>("Label78")->isVisible(), shown);
@@ -250,14 +251,14 @@ private slots:
     {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         auto* Button10 = find<QPushButton>("Button10");
         Button10->setFocus();
         QVERIFY(Button10->hasFocus());
         Button10->click();
-        QVERIFY(window->modMakerPage()->isPacking());
+        QVERIFY(window->page<ModMakerPage>()->isPacking());
         QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Edit50"));
-        QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->page<ModMakerPage>()->isPacking(), 30000);
         QCOMPARE(QApplication::focusWidget(), Button10);
     }
 };

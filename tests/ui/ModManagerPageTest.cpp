@@ -1,4 +1,5 @@
 #include "core/app/Text.h"
+#include "support/Tabs.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"
@@ -51,7 +52,7 @@ private:
     {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         list->setFocus();
         QTest::keyClick(list, key.key(), key.keyboardModifiers());
     }
@@ -270,7 +271,7 @@ private slots:
         acceptGame();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         active()->setCurrentRow(1);
         auto* Button18 = find<QPushButton>("Button18");
         Button18->setFocus();
@@ -322,7 +323,7 @@ private slots:
         QCOMPARE(active()->toolTip(), QStringLiteral("Alpha.h5m"));
 
         // The first entry is taken when a click leaves no selection.
-        window->modManagerPage()->FileListBox8Click();
+        window->page<ModManagerPage>()->FileListBox8Click();
         QCOMPARE(disabled()->selectedName(), QStringLiteral("Gamma.bak"));
         QCOMPARE(find<QLabel>("Label166")->text(), QStringLiteral("5 B"));
     }

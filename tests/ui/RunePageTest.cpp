@@ -1,3 +1,4 @@
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/PageChecks.h"
 #include "support/WindowHarness.h"
@@ -44,7 +45,7 @@ private slots:
     {
         WindowHarness h;
         RuneControls page{h};
-        QCOMPARE(h.window->pages()->tabText(MainWindow::Runes), QStringLiteral("Magia Runiczna"));
+        QCOMPARE(h.window->pages()->tabText(tabs::Runes), QStringLiteral("Magia Runiczna"));
         QCOMPARE(page.list()->folder(), h.program.file(runic.chopped(1)));
         QCOMPARE(listEntries(page.list()).size(), 5);
         QVERIFY(!page.save()->isEnabled());

@@ -1,6 +1,7 @@
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "core/database/DatabaseChoice.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
@@ -221,8 +222,8 @@ private slots:
         QCOMPARE(w.state().workFolder, program.home().path() + "/Documents/KELDOR/");
         QVERIFY(QDir(w.state().workFolder).exists());
         QCOMPARE(text::english(), english);
-        QCOMPARE(w.pages()->tabText(MainWindow::Artifacts), QString(english ? "Artifacts" : "Artefakty"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->tabText(tabs::Artifacts), QString(english ? "Artifacts" : "Artefakty"));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(program.read("Lang/lang.ini"), lang);
         // A game on a drive not there today may be there tomorrow: the choice stays.
         QVERIFY(databases::remembered());

@@ -1,5 +1,6 @@
 #include "core/app/Folders.h"
 #include "core/app/Text.h"
+#include "support/Tabs.h"
 #include "support/SampleFiles.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
@@ -194,7 +195,7 @@ private slots:
     // A click on another entry and an arrow key each ask once, whatever the answer.
     void eachChangeOfTheChosenEntryAsksOnce()
     {
-        h->window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h->window->pages()->setCurrentIndex(tabs::Artifacts);
         h->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
         FileList* list = artifacts();

@@ -60,15 +60,27 @@ struct EditorKind {
     std::function<std::unique_ptr<EditedFile>(const AppState&, const QString& entry)> open;
 };
 
-// The kinds' own factories, each in its editor's file.
-EditorKind artifactRecordKind();
-EditorKind heroClassKind();
-EditorKind spellKind();
-EditorKind runeKind();
-EditorKind buildingKind();
-EditorKind heroKind();
+// Makes a kind known to the pages, the command line and the tests. Each kind's file defines
+// one (kinds::creature in CreatureEditor.cpp), with the key that orders the kinds' lists and
+// pages; the kind itself is made when first asked for, once the program runs.
+class RegisteredKind {
+public:
+    RegisteredKind(int order, EditorKind (*make)());
+    RegisteredKind(const RegisteredKind&) = delete;
+    RegisteredKind& operator=(const RegisteredKind&) = delete;
 
-// Every kind, in the order the pages show them.
+    int order() const { return order_; }
+    const EditorKind& get() const;
+    const EditorKind& operator*() const { return get(); }
+    const EditorKind* operator->() const { return &get(); }
+
+private:
+    friend const QList<EditorKind>& editorKinds();
+    int order_;
+    EditorKind (*make_)();
+};
+
+// Every kind registered, in the order of their keys.
 const QList<EditorKind>& editorKinds();
 // Throws UsageError listing the kinds.
 const EditorKind& editorKind(const QString& name);

@@ -13,15 +13,8 @@
 #include "ui/app/Keyboard.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
-#include "ui/editors/ArtifactPage.h"
-#include "ui/editors/ArtifactTablePage.h"
-#include "ui/editors/BuildingPage.h"
-#include "ui/editors/CreaturePage.h"
-#include "ui/editors/HeroClassPage.h"
-#include "ui/editors/HeroPage.h"
-#include "ui/editors/RunePage.h"
-#include "ui/editors/SpellListDialog.h"
-#include "ui/editors/SpellPage.h"
+#include "ui/app/PageRegistry.h"
+#include "ui/editors/EditorPage.h"
 #include "ui/mods/ModMakerPage.h"
 #include "ui/mods/ModConflictsPanel.h"
 #include "ui/mods/ModManagerPage.h"
@@ -90,43 +83,25 @@ MainWindow::MainWindow()
     setWindowIcon(AboutBox::emblem(64));
 
     PageControl1 = named(new QTabWidget, "PageControl1");
-    artifactPage_ = new ArtifactPage(state_);
-    creaturePage_ = new CreaturePage(state_);
-    modManagerPage_ = new ModManagerPage(state_);
-    modMakerPage_ = new ModMakerPage(state_);
-    connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
-    connect(modMakerPage_, &ModMakerPage::packed, modManagerPage_,
-            [this](const QString& archive) { modManagerPage_->setLastPackedFolder(QFileInfo(archive).absolutePath()); });
-    languagePage_ = new LanguagePage(state_);
-    languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
-    languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
-    QWidget* const pages[PageCount] = {
-        artifactPage_, new ArtifactTablePage(state_), creaturePage_, new SpellPage(state_), new RunePage(state_),
-        new BuildingPage(state_), new HeroClassPage(state_), new HeroPage(state_), modManagerPage_, modMakerPage_,
-        languagePage_};
-    // A page taller or wider than the window scrolls, so that no page sets the window's
-    // smallest size.
-    for (int index = 0; index < PageCount; ++index) {
-        pages_[index] = pages[index];
-        auto* holder = new PageHolder(pages[index]);
+    // Each tab holds a stand-in named as its page until the page is first shown, so that the
+    // captions reach the tab.
+    for (const RegisteredPage* registration : RegisteredPage::all()) {
         auto* scroll = new QScrollArea;
-        scroll->setObjectName(pages[index]->objectName() + QStringLiteral("Scroll"));
+        scroll->setObjectName(QLatin1String(registration->name()) + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(holder);
+        auto* standIn = new QWidget;
+        standIn->setObjectName(QLatin1String(registration->name()));
+        scroll->setWidget(standIn);
+        tabs_.append({registration, scroll, nullptr});
         PageControl1->addTab(scroll, QString());
-    }
-    // Bilingual: the caption files leave it alone.
-    PageControl1->setTabText(Language, QStringLiteral("Language\\Język"));
-    for (int index = 0; index < PageCount; ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(pages[index]))
-            connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
     // The captions and their "*" never widen the window: a bar wider than the window
     // scrolls.
     PageControl1->tabBar()->setUsesScrollButtons(true);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
-    PageControl1->setCurrentIndex(Language);
+    const int languageTab = tabOf(LanguagePage::staticMetaObject);
+    PageControl1->setCurrentIndex(languageTab);
 
     Edit1 = named(new QLineEdit, "Edit1");
     Edit1->setReadOnly(true);
@@ -188,14 +163,14 @@ MainWindow::MainWindow()
     aboutBox_ = std::make_unique<AboutBox>();
     // The captions go on before anything is sized by them.
     captions::putPolish(captionedWindows());
-    for (QWidget* page : pages) {
-        if (auto* windowPage = qobject_cast<WindowPage*>(page))
-            windowPage->fitToCaptions();
-    }
-    // As large as the largest page and the whole tab bar ask for, within the screen.
-    QSize pagesWant;
-    for (QWidget* page : pages)
-        pagesWant = pagesWant.expandedTo(page->sizeHint());
+    // Bilingual: the caption files leave it alone.
+    PageControl1->setTabText(languageTab, QStringLiteral("Language\\Język"));
+    // The page shown first is made now; the others when their tab is first shown.
+    makePage(languageTab);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
+    // As large as the page shown first and the whole tab bar ask for, within the screen; a
+    // larger page made later scrolls.
+    const QSize pagesWant = tabs_[languageTab].page->sizeHint();
     const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
                      pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
     resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
@@ -223,9 +198,80 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::page(int index) const
+QWidget* MainWindow::page(int index)
 {
-    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+    if (index < 0 || index >= tabs_.size())
+        return nullptr;
+    if (!tabs_[index].page)
+        makePage(index);
+    return tabs_[index].page;
+}
+
+int MainWindow::tabOf(const QMetaObject& type) const
+{
+    for (int index = 0; index < tabs_.size(); ++index) {
+        if (&tabs_[index].registration->type() == &type)
+            return index;
+    }
+    return -1;
+}
+
+QList<QWidget*> MainWindow::madePages() const
+{
+    QList<QWidget*> made;
+    for (const Tab& tab : tabs_) {
+        if (tab.page)
+            made << tab.page;
+    }
+    return made;
+}
+
+void MainWindow::makePage(int index)
+{
+    Tab& tab = tabs_[index];
+    QWidget* const made = tab.registration->make(state_);
+    tab.page = made;
+    // A page taller or wider than the window scrolls, so that no page sets the window's
+    // smallest size.
+    tab.scroll->setWidget(new PageHolder(made));
+    auto* windowPage = qobject_cast<WindowPage*>(made);
+    if (windowPage)
+        connect(windowPage, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
+    if (auto* modManager = qobject_cast<ModManagerPage*>(made)) {
+        connect(modManager, &ModManagerPage::mapsFolderChosen, this,
+                [this](const QString& folder) { page<ModMakerPage>()->setOwnTargetFolder(folder); });
+    } else if (auto* modMaker = qobject_cast<ModMakerPage*>(made)) {
+        connect(modMaker, &ModMakerPage::packed, this, [this](const QString& archive) {
+            page<ModManagerPage>()->setLastPackedFolder(QFileInfo(archive).absolutePath());
+        });
+        modMaker->setOwnTargetFolder(state_.workFolder);
+    } else if (auto* language = qobject_cast<LanguagePage*>(made)) {
+        language->setLeaveCheck([this] { return settleUnsavedEdits(true); });
+        language->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
+    }
+    // The captions of the present language, then the sizes that follow them.
+    captions::Windows windows;
+    windows.main = made;
+    windows.dialog = windowPage ? windowPage->captionedDialog() : nullptr;
+    captions::putPolish(windows);
+    if (!english_.isEmpty()) {
+        captions::putEnglish(english_, windows);
+        if (auto* modManager = qobject_cast<ModManagerPage*>(made))
+            modManager->conflictsPanel()->caption(true);
+        for (FileList* list : made->findChildren<FileList*>())
+            list->captionFilter(true);
+    }
+    if (windowPage)
+        windowPage->fitToCaptions();
+    putMnemonics();
+    if (windowPage && foldersShown_) {
+        shell::guard(this, [windowPage] {
+            windowPage->workFolderChanged();
+            windowPage->showStartFolder();
+        });
+        for (FileList* list : made->findChildren<FileList*>())
+            list->refreshMarks();
+    }
 }
 
 void MainWindow::startUp(Start start)
@@ -260,18 +306,19 @@ void MainWindow::runStartUpSteps(Start start)
     if (!state_.workFolder.isEmpty())
         QDir().mkpath(state_.workFolder);
 
-    modMakerPage_->setOwnTargetFolder(state_.workFolder);
+    if (auto* modMaker = madePage<ModMakerPage>())
+        modMaker->setOwnTargetFolder(state_.workFolder);
 
     // The game folder remembered by the mod manager; one without Maps stops start-up here.
     if (const auto gameFolder = settings::readGameFolder(state_.programFolder))
-        modManagerPage_->useRememberedGameFolder(*gameFolder);
+        page<ModManagerPage>()->useRememberedGameFolder(*gameFolder);
 
     text::setEnglish(false);
     useQtTranslations(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
-        PageControl1->setCurrentIndex(Artifacts);
+        PageControl1->setCurrentIndex(0);
         if (settings::langIsEnglish(state_.programFolder)) {
-            languagePage_->showEnglish(true);
+            page<LanguagePage>()->showEnglish(true);
             // Without every caption file the interface stays Polish, messages included.
             loadEnglishCaptions({});
             text::setEnglish(true);
@@ -317,8 +364,9 @@ QString MainWindow::useRememberedDatabase()
 
 void MainWindow::showStartFolders()
 {
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
+    foldersShown_ = true;
+    for (QWidget* made : madePages()) {
+        if (auto* page = qobject_cast<WindowPage*>(made))
             page->showStartFolder();
     }
     startup::checkDatabase(state_);
@@ -339,8 +387,8 @@ QString MainWindow::useRememberedWorkFolder()
 
 bool MainWindow::settleUnsavedEdits(bool clearDiscarded)
 {
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        auto* page = qobject_cast<WindowPage*>(this->page(index));
+    for (int index = 0; index < tabs_.size(); ++index) {
+        auto* page = qobject_cast<WindowPage*>(tabs_[index].page);
         if (!page || !page->hasUnsavedEdits())
             continue;
         // The question is about the page the user sees.
@@ -365,7 +413,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::showUnsavedMark(int index)
 {
-    const auto* page = qobject_cast<WindowPage*>(this->page(index));
+    const auto* page = qobject_cast<WindowPage*>(tabs_[index].page);
     QString caption = PageControl1->tabText(index);
     if (caption.endsWith(unsavedMark))
         caption.chop(unsavedMark.size());
@@ -377,8 +425,8 @@ void MainWindow::reshowPages(bool newDatabase)
     // Each page follows on its own; a folder of the game that is missing empties its list
     // only, and the change says so once.
     QStringList missing;
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index))) {
+    for (QWidget* made : madePages()) {
+        if (auto* page = qobject_cast<WindowPage*>(made)) {
             page->clearForm();
             try {
                 // A central table's run read its table from the database left behind.
@@ -396,10 +444,11 @@ void MainWindow::reshowPages(bool newDatabase)
 
 void MainWindow::setWorkFolder(const QString& folder)
 {
-    modMakerPage_->followWorkFolder(state_.workFolder, folder);
+    if (auto* modMaker = madePage<ModMakerPage>())
+        modMaker->followWorkFolder(state_.workFolder, folder);
     state_.workFolder = folder;
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
+    for (QWidget* made : madePages()) {
+        if (auto* page = qobject_cast<WindowPage*>(made))
             page->workFolderChanged();
     }
     // The marks of edited copies follow the work folder.
@@ -414,19 +463,22 @@ captions::Windows MainWindow::captionedWindows()
 {
     captions::Windows windows;
     windows.main = this;
-    windows.dialog = creaturePage_->spellDialog();
+    for (QWidget* made : madePages()) {
+        if (const auto* page = qobject_cast<const WindowPage*>(made); page && page->captionedDialog())
+            windows.dialog = page->captionedDialog();
+    }
     windows.about = aboutBox_.get();
     return windows;
 }
 
 void MainWindow::putMnemonics()
 {
-    keyboard::putMnemonics(stripControls_, QList<QWidget*>(std::begin(pages_), std::end(pages_)));
+    keyboard::putMnemonics(stripControls_, madePages());
 }
 
 void MainWindow::saveShownPage()
 {
-    const auto* page = qobject_cast<const WindowPage*>(this->page(PageControl1->currentIndex()));
+    const auto* page = qobject_cast<const WindowPage*>(tabs_.value(PageControl1->currentIndex()).page);
     QPushButton* save = page ? page->saveButton() : nullptr;
     if (save && save->isVisible() && save->isEnabled())
         save->click();
@@ -434,7 +486,7 @@ void MainWindow::saveShownPage()
 
 void MainWindow::focusShownList()
 {
-    QWidget* page = this->page(PageControl1->currentIndex());
+    QWidget* page = tabs_.value(PageControl1->currentIndex()).page;
     if (!page)
         return;
     // The page's own filter when it has one, else its list, where typing finds an entry.
@@ -451,12 +503,13 @@ void MainWindow::focusShownList()
 
 void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
 {
-    captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
+    english_ = captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
     // The captions come without the marks of unsaved edits.
     for (int index = 0; index < PageControl1->count(); ++index)
         showUnsavedMark(index);
     captionDatabaseControls(true);
-    modManagerPage_->conflictsPanel()->caption(true);
+    if (auto* modManager = madePage<ModManagerPage>())
+        modManager->conflictsPanel()->caption(true);
     for (FileList* list : PageControl1->findChildren<FileList*>())
         list->captionFilter(true);
     putMnemonics();

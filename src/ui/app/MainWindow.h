@@ -3,48 +3,57 @@
 #include "core/app/AppState.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class AboutBox;
-class ArtifactPage;
-class CreaturePage;
-class ModMakerPage;
-class ModManagerPage;
-class LanguagePage;
 class QComboBox;
 class QLabel;
 struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
+class RegisteredPage;
 namespace captions {
 struct Windows;
 }
 
-// The main window: eleven pages over a strip with the database in use and its picker (a
+// The main window: the registered pages, each made when its tab is first shown, over a strip with the database in use and its picker (a
 // folder or an installed game, and the game's view), the work folder and its picker, the
 // work mode and "O programie".
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Page { Artifacts, ArtifactTable, Creatures, Spells, Runes, Buildings, HeroClasses, Heroes,
-                ModManager, ModMaker, Language, PageCount };
-
     MainWindow();
     ~MainWindow() override;
 
     AppState& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
-    // The page of tab index (each tab scrolls its page), or null when there is no such tab.
-    QWidget* page(int index) const;
-    ArtifactPage* artifactPage() const { return artifactPage_; }
-    CreaturePage* creaturePage() const { return creaturePage_; }
-    ModManagerPage* modManagerPage() const { return modManagerPage_; }
-    ModMakerPage* modMakerPage() const { return modMakerPage_; }
+    // The page of tab index (each tab scrolls its page), made now if it was not yet; null when
+    // there is no such tab.
+    QWidget* page(int index);
+    // The page of class Page, made now if it was not yet.
+    template <typename Page>
+    Page* page()
+    {
+        return qobject_cast<Page*>(page(tabOf(Page::staticMetaObject)));
+    }
+    // The page of class Page when it has been made, else null.
+    template <typename Page>
+    Page* madePage() const
+    {
+        const int index = tabOf(Page::staticMetaObject);
+        return index < 0 ? nullptr : qobject_cast<Page*>(tabs_[index].page);
+    }
+    // The tab of the page of class type, or -1.
+    int tabOf(const QMetaObject& type) const;
+    // Every page made so far.
+    QList<QWidget*> madePages() const;
 
     // Where a run takes the game's files from: the database chosen last, or the program
     // folder the user named for this run (the choice stays remembered for later runs).
@@ -76,6 +85,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Tab {
+        const RegisteredPage* registration = nullptr;
+        QScrollArea* scroll = nullptr;
+        QWidget* page = nullptr; // null until first shown
+    };
+    // Makes the page of tab index and brings it up to what the window holds: captions in the
+    // present language, mnemonics, lists on the present folders.
+    void makePage(int index);
     void runStartUpSteps(Start start);
     // Opens the database chosen last and points every page at it. When it cannot be used,
     // the program folder's is kept and what went wrong is returned, for start-up to say.
@@ -117,12 +134,11 @@ private:
     QComboBox* databaseView_;
     QLabel* databaseViewLabel_;
     QPushButton* databaseButton_;
-    ArtifactPage* artifactPage_;
-    CreaturePage* creaturePage_;
-    ModManagerPage* modManagerPage_;
-    ModMakerPage* modMakerPage_;
-    LanguagePage* languagePage_;
-    QWidget* pages_[PageCount] = {};
+    QList<Tab> tabs_;
+    // Once start-up has shown its folders, a page made later shows its own at once.
+    bool foldersShown_ = false;
+    // The English captions in use, for pages made later; empty while the interface is Polish.
+    QList<QStringList> english_;
     QList<QWidget*> stripControls_;
     std::unique_ptr<AboutBox> aboutBox_;
 };

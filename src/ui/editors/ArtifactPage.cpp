@@ -1,7 +1,9 @@
 #include "ui/editors/ArtifactPage.h"
 
-#include "core/app/AppState.h"
+#include "ui/app/PageRegistry.h"
 #include "core/editors/Kinds.h"
+
+#include "core/app/AppState.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Widgets.h"
 
@@ -12,10 +14,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
+namespace {
+
+const RegisteredPage artifactPageRegistration{kinds::artifact, "TabSheet1", ArtifactPage::staticMetaObject,
+                                   [](AppState& state, const EditorKind& kind) -> QWidget* { return new ArtifactPage(state, kind); }};
+
+} // namespace
+
+ArtifactPage::ArtifactPage(AppState& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet1"));
+    setObjectName(QLatin1String(artifactPageRegistration.name()));
 
     const FileControls controls = makeFileControls("FileListBox1", "Label3", "Button3");
     FileListBox1 = controls.list;
@@ -45,7 +54,7 @@ ArtifactPage::ArtifactPage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 2);
     page->addLayout(makeFieldColumn(group, controls.save), 3);
 
-    setEditing(state_, editorKind(QStringLiteral("artifact")), editor_, binder_, controls,
+    setEditing(state_, kind, editor_, binder_, controls,
                [this] { FileListBox1Click(); }, [this] { Button3Click(); });
 }
 

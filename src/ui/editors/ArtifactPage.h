@@ -13,7 +13,7 @@ class ArtifactPage : public EditorPage {
     Q_OBJECT
 
 public:
-    ArtifactPage(AppState& state, QWidget* parent = nullptr);
+    ArtifactPage(AppState& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox1; }
     void showStartFolder() override;

@@ -1,5 +1,8 @@
 #include "ui/editors/ArtifactTablePage.h"
 
+#include "ui/app/PageRegistry.h"
+#include "core/editors/Kinds.h"
+
 #include "core/editors/ArtifactEditor.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -19,10 +22,17 @@ namespace {
 
 } // namespace
 
-ArtifactTablePage::ArtifactTablePage(AppState& state, QWidget* parent)
-    : CentralTablePage(state, QStringLiteral("artifact-record"), parent)
+namespace {
+
+const RegisteredPage artifactTablePageRegistration{kinds::artifactRecord, "TabSheet7", ArtifactTablePage::staticMetaObject,
+                                   [](AppState& state, const EditorKind& kind) -> QWidget* { return new ArtifactTablePage(state, kind); }};
+
+} // namespace
+
+ArtifactTablePage::ArtifactTablePage(AppState& state, const EditorKind& kind, QWidget* parent)
+    : CentralTablePage(state, kind, parent)
 {
-    setObjectName(QStringLiteral("TabSheet7"));
+    setObjectName(QLatin1String(artifactTablePageRegistration.name()));
 
     // The identifiers are never translated.
     ComboBox10 = makeSelector("ComboBox10", ArtifactTableEditor::entries());

@@ -13,7 +13,7 @@ class ArtifactTablePage : public CentralTablePage {
     Q_OBJECT
 
 public:
-    explicit ArtifactTablePage(AppState& state, QWidget* parent = nullptr);
+    ArtifactTablePage(AppState& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     const ArtifactTableEditor& editor() const { return editor_; }
 

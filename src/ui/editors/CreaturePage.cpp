@@ -1,8 +1,10 @@
 #include "ui/editors/CreaturePage.h"
 
+#include "ui/app/PageRegistry.h"
+#include "core/editors/Kinds.h"
+
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
-#include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
@@ -36,10 +38,17 @@ void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* fiel
 
 } // namespace
 
-CreaturePage::CreaturePage(AppState& state, QWidget* parent)
+namespace {
+
+const RegisteredPage creaturePageRegistration{kinds::creature, "TabSheet2", CreaturePage::staticMetaObject,
+                                   [](AppState& state, const EditorKind& kind) -> QWidget* { return new CreaturePage(state, kind); }};
+
+} // namespace
+
+CreaturePage::CreaturePage(AppState& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QLatin1String(creaturePageRegistration.name()));
     spellDialog_ = std::make_unique<SpellListDialog>(editor_);
 
     ComboBox2 = makeSelector("ComboBox2", towns::captions(towns::Kind::Creatures));
@@ -163,7 +172,7 @@ CreaturePage::CreaturePage(AppState& state, QWidget* parent)
     binder_.bind(QStringLiteral("element-1"), ComboBox3);
     binder_.bind(QStringLiteral("element-2"), ComboBox4);
 
-    setEditing(state_, editorKind(QStringLiteral("creature")), editor_, binder_, controls,
+    setEditing(state_, kind, editor_, binder_, controls,
                [this] { FileListBox2Click(); }, [this] { Button4Click(); });
     watchSelector(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this, shell::guarded(this, &CreaturePage::ComboBox2Change));
@@ -212,10 +221,15 @@ void CreaturePage::ComboBox2Change()
     showTown(ComboBox2->currentIndex());
 }
 
+QWidget* CreaturePage::captionedDialog() const
+{
+    return spellDialog_.get();
+}
+
 void CreaturePage::showTown(int row)
 {
     nameListEntries(towns::folderNames(towns::Kind::Creatures).value(row));
-    pointTownList(FileListBox2, state_, editorKind(QStringLiteral("creature")), CreatureEditor::listFolder(row),
+    pointTownList(FileListBox2, state_, this->kind(), CreatureEditor::listFolder(row),
                   towns::folderNames(towns::Kind::Creatures).value(row));
 }
 

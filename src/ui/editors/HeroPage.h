@@ -23,7 +23,7 @@ class HeroPage : public EditorPage {
     Q_OBJECT
 
 public:
-    HeroPage(AppState& state, QWidget* parent = nullptr);
+    HeroPage(AppState& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox6; }
     const HeroEditor& editor() const { return editor_; }

@@ -1,8 +1,10 @@
 #include "ui/editors/SpellPage.h"
 
+#include "ui/app/PageRegistry.h"
+#include "core/editors/Kinds.h"
+
 #include "core/app/AppState.h"
 #include "core/editors/MagicTables.h"
-#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -22,10 +24,17 @@ constexpr int combatRow = 1;
 
 } // namespace
 
-SpellPage::SpellPage(AppState& state, QWidget* parent)
+namespace {
+
+const RegisteredPage spellPageRegistration{kinds::spell, "TabSheet3", SpellPage::staticMetaObject,
+                                   [](AppState& state, const EditorKind& kind) -> QWidget* { return new SpellPage(state, kind); }};
+
+} // namespace
+
+SpellPage::SpellPage(AppState& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet3"));
+    setObjectName(QLatin1String(spellPageRegistration.name()));
 
     ComboBox5 = makeSelector("ComboBox5", {QString(), QString()}); // adventure map, combat
     ComboBox5->setCurrentIndex(adventureRow);
@@ -69,7 +78,7 @@ SpellPage::SpellPage(AppState& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(state_, editorKind(QStringLiteral("spell")), editor_, binder_, controls, [this] { FileListBox3Click(); },
+    setEditing(state_, kind, editor_, binder_, controls, [this] { FileListBox3Click(); },
                [this] { Button6Click(); });
     watchSelector(ComboBox5);
     watchSelector(ComboBox6);

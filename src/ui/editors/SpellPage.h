@@ -16,7 +16,7 @@ class SpellPage : public EditorPage {
     Q_OBJECT
 
 public:
-    SpellPage(AppState& state, QWidget* parent = nullptr);
+    SpellPage(AppState& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox3; }
     // Adventure-map spells, the school selector off and empty (start-up, work-mode switch).

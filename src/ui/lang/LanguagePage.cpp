@@ -1,5 +1,7 @@
 #include "ui/lang/LanguagePage.h"
 
+#include "ui/app/PageRegistry.h"
+
 #include "core/app/AppState.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
@@ -17,10 +19,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace {
+
+const RegisteredPage languagePageRegistration{920, "TabSheet15", LanguagePage::staticMetaObject,
+                                   [](AppState& state) -> QWidget* { return new LanguagePage(state); }};
+
+} // namespace
+
 LanguagePage::LanguagePage(const AppState& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet15"));
+    setObjectName(QLatin1String(languagePageRegistration.name()));
 
     auto* group = named(new QGroupBox(QStringLiteral("Language\\Język")), "GroupBox17");
     ComboBox41 = makeSelector("ComboBox41", {QStringLiteral("Polish\\Polski"), QStringLiteral("English\\Angielski")});

@@ -1,5 +1,7 @@
 #include "ui/mods/ModMakerPage.h"
 
+#include "ui/app/PageRegistry.h"
+
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
 #include "core/mods/ModArchive.h"
@@ -20,10 +22,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const RegisteredPage modMakerPageRegistration{910, "TabSheet6", ModMakerPage::staticMetaObject,
+                                   [](AppState& state) -> QWidget* { return new ModMakerPage(state); }};
+
+} // namespace
+
 ModMakerPage::ModMakerPage(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet6"));
+    setObjectName(QLatin1String(modMakerPageRegistration.name()));
 
     auto* Label74 = makeLabel("Label74");
     Label74->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "ui/mods/ModManagerPage.h"
 
+#include "ui/app/PageRegistry.h"
+
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
@@ -53,10 +55,17 @@ std::optional<KeldorianError> attempt(const std::function<void()>& operation)
 
 } // namespace
 
+namespace {
+
+const RegisteredPage modManagerPageRegistration{900, "TabSheet13", ModManagerPage::staticMetaObject,
+                                   [](AppState& state) -> QWidget* { return new ModManagerPage(state); }};
+
+} // namespace
+
 ModManagerPage::ModManagerPage(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet13"));
+    setObjectName(QLatin1String(modManagerPageRegistration.name()));
 
     auto* Label158 = makeLabel("Label158");
     Label158->setWordWrap(true);
