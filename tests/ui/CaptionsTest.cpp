@@ -66,6 +66,8 @@ bool onLanguagePage(const QWidget* control)
 // page and lists of identifiers are left out.
 QMap<QString, QString> shownCaptions(const QWidget* window)
 {
+    if (auto* main = qobject_cast<MainWindow*>(const_cast<QWidget*>(window)))
+        makeEveryPage(*main);
     QMap<QString, QString> shown;
     shown.insert(QStringLiteral("title"), window->windowTitle());
     int unnamed = 0;
@@ -225,6 +227,7 @@ private:
     // Every control the caption table names shows the table's caption in the language shown.
     static void compareWithTable(const WindowHarness& h, bool english)
     {
+        makeEveryPage(*h.window);
         for (const Captioned& captioned : captionedControls()) {
             QStringList wanted = english ? captioned.english : captioned.polish;
             const QString where = captioned.file + ": " + captioned.control;
@@ -381,6 +384,7 @@ private slots:
     void everyLabelCarriesItsOwnNumber()
     {
         WindowHarness h;
+        makeEveryPage(*h.window);
         QMap<int, int> uses;
         for (const QLabel* label : h.window->findChildren<QLabel*>()) {
             const int n = numberOf(label, QStringLiteral("Label"));

@@ -47,7 +47,7 @@ private:
     {
         return findControl<T>(in ? in : page(), name);
     }
-    QWidget* page() const { return h->window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
+    QWidget* page() const { return h->window->page<CreaturePage>(); }
     QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
     FileList* list() const { return find<FileList>("FileListBox2"); }
     SpellListDialog* dialog() const { return h->window->page<CreaturePage>()->spellDialog(); }
@@ -336,7 +336,7 @@ private slots:
     {
         chooseCreature("Bowman.xdb");
         inDialog([&](SpellListDialog* shown) { addSpell(shown, 30, 2); });
-        auto* artifacts = h->window->findChild<FileList*>(QStringLiteral("FileListBox1"));
+        auto* artifacts = findControl<FileList>(h->window.get(), "FileListBox1");
         artifacts->setCurrentRow(0);
         QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
         find<QPushButton>("Button4")->click();

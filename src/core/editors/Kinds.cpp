@@ -71,6 +71,16 @@ const EditorKind& editorKind(const QString& name)
     throw UsageError(QStringLiteral("Unknown kind \"%1\"; known kinds: %2.").arg(name, names.join(", ")));
 }
 
+QStringList startList(const EditorKind& kind, const AppState& state)
+{
+    if (kind.sharedFile)
+        return {};
+    QMap<QString, QString> options;
+    for (const ListOption& option : kind.listOptions)
+        options.insert(option.name, option.values().value(0));
+    return kind.list(state, options);
+}
+
 namespace entries {
 
 QPair<QString, QString> split(const QString& entry, const EditorKind& kind)

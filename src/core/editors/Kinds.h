@@ -84,6 +84,10 @@ private:
 const QList<EditorKind>& editorKinds();
 // Throws UsageError listing the kinds.
 const EditorKind& editorKind(const QString& name);
+// The entries a kind's page lists when it opens: its list on the first value of each list
+// option. A central table's records are read once its page shows, so start-up lists none of
+// them. Throws KeldorianError naming a folder the database lacks.
+QStringList startList(const EditorKind& kind, const AppState& state);
 
 namespace entries {
 // Splits "FOLDER/FILE" into the folder part and the file name; throws UsageError saying how

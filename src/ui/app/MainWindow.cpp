@@ -8,6 +8,7 @@
 #include "core/app/Version.h"
 #include "core/database/DatabaseChoice.h"
 #include "core/database/GameDatabase.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Keyboard.h"
@@ -46,12 +47,23 @@ const QString unsavedMark = QStringLiteral(" *");
 
 // Holds a page in its tab's scroll area. The scroll area would size a page whose wrapped
 // lines trade width for height by its preferred height, and scroll a page that fits; held
-// here, the page gets the whole tab down to its smallest size.
+// here, the page gets the whole tab down to its smallest size. Until its page is made the
+// holder stands in for it under its name, so that the captions reach the tab.
 class PageHolder : public QWidget {
 public:
-    explicit PageHolder(QWidget* page) : page_(page) { page->setParent(this); }
-    QSize sizeHint() const override { return page_->sizeHint(); }
-    QSize minimumSizeHint() const override { return page_->minimumSizeHint(); }
+    explicit PageHolder(const QString& pageName) { setObjectName(pageName); }
+    void hold(QWidget* page)
+    {
+        // The page answers to its name from now on.
+        setObjectName(QString());
+        page_ = page;
+        page->setParent(this);
+        page->setGeometry(rect());
+        page->show();
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return page_ ? page_->sizeHint() : QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return page_ ? page_->minimumSizeHint() : QWidget::minimumSizeHint(); }
 
 protected:
     bool event(QEvent* event) override
@@ -63,12 +75,13 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override
     {
-        page_->setGeometry(rect());
+        if (page_)
+            page_->setGeometry(rect());
         QWidget::resizeEvent(event);
     }
 
 private:
-    QWidget* page_;
+    QWidget* page_ = nullptr;
 };
 
 } // namespace
@@ -83,17 +96,16 @@ MainWindow::MainWindow()
     setWindowIcon(AboutBox::emblem(64));
 
     PageControl1 = named(new QTabWidget, "PageControl1");
-    // Each tab holds a stand-in named as its page until the page is first shown, so that the
-    // captions reach the tab.
+    // A page taller or wider than the window scrolls, so that no page sets the window's
+    // smallest size.
     for (const RegisteredPage* registration : RegisteredPage::all()) {
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QLatin1String(registration->name()) + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        auto* standIn = new QWidget;
-        standIn->setObjectName(QLatin1String(registration->name()));
-        scroll->setWidget(standIn);
-        tabs_.append({registration, scroll, nullptr});
+        auto* holder = new PageHolder(QLatin1String(registration->name()));
+        scroll->setWidget(holder);
+        tabs_.append({registration, holder, nullptr});
         PageControl1->addTab(scroll, QString());
     }
     // The captions and their "*" never widen the window: a bar wider than the window
@@ -207,6 +219,15 @@ QWidget* MainWindow::page(int index)
     return tabs_[index].page;
 }
 
+EditorPage* MainWindow::pageOf(const EditorKind& kind)
+{
+    for (int index = 0; index < tabs_.size(); ++index) {
+        if (tabs_[index].registration->kind() == &kind)
+            return qobject_cast<EditorPage*>(page(index));
+    }
+    return nullptr;
+}
+
 int MainWindow::tabOf(const QMetaObject& type) const
 {
     for (int index = 0; index < tabs_.size(); ++index) {
@@ -231,9 +252,7 @@ void MainWindow::makePage(int index)
     Tab& tab = tabs_[index];
     QWidget* const made = tab.registration->make(state_);
     tab.page = made;
-    // A page taller or wider than the window scrolls, so that no page sets the window's
-    // smallest size.
-    tab.scroll->setWidget(new PageHolder(made));
+    static_cast<PageHolder*>(tab.holder)->hold(made);
     auto* windowPage = qobject_cast<WindowPage*>(made);
     if (windowPage)
         connect(windowPage, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
@@ -264,10 +283,14 @@ void MainWindow::makePage(int index)
     if (windowPage)
         windowPage->fitToCaptions();
     putMnemonics();
-    if (windowPage && foldersShown_) {
-        shell::guard(this, [windowPage] {
-            windowPage->workFolderChanged();
-            windowPage->showStartFolder();
+    // What start-up and the later changes did to the pages made before.
+    const EditorKind* kind = tab.registration->kind();
+    if (windowPage) {
+        shell::guard(this, [this, windowPage, kind] {
+            if (!state_.workFolder.isEmpty())
+                windowPage->workFolderChanged();
+            if (kind && startListed_.contains(kind))
+                windowPage->showStartFolder();
         });
         for (FileList* list : made->findChildren<FileList*>())
             list->refreshMarks();
@@ -364,10 +387,15 @@ QString MainWindow::useRememberedDatabase()
 
 void MainWindow::showStartFolders()
 {
-    foldersShown_ = true;
-    for (QWidget* made : madePages()) {
-        if (auto* page = qobject_cast<WindowPage*>(made))
+    startListed_.clear();
+    for (const Tab& tab : tabs_) {
+        const EditorKind* kind = tab.registration->kind();
+        if (auto* page = qobject_cast<WindowPage*>(tab.page))
             page->showStartFolder();
+        else if (kind)
+            startList(*kind, state_);
+        if (kind)
+            startListed_ << kind;
     }
     startup::checkDatabase(state_);
 }
@@ -425,17 +453,26 @@ void MainWindow::reshowPages(bool newDatabase)
     // Each page follows on its own; a folder of the game that is missing empties its list
     // only, and the change says so once.
     QStringList missing;
-    for (QWidget* made : madePages()) {
-        if (auto* page = qobject_cast<WindowPage*>(made)) {
+    for (const Tab& tab : tabs_) {
+        auto* page = qobject_cast<WindowPage*>(tab.page);
+        const EditorKind* kind = tab.registration->kind();
+        if (page)
             page->clearForm();
-            try {
+        try {
+            if (page) {
                 // A central table's run read its table from the database left behind.
                 if (newDatabase)
                     page->workFolderChanged();
                 page->applyWorkMode();
-            } catch (const KeldorianError& failure) {
-                missing << failure.message();
+            } else if (kind) {
+                // A page not made yet shows its first list when it is.
+                startList(*kind, state_);
             }
+            if (kind)
+                startListed_ << kind;
+        } catch (const KeldorianError& failure) {
+            startListed_.remove(kind);
+            missing << failure.message();
         }
     }
     if (!missing.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -10,14 +11,15 @@
 #include <memory>
 
 class AboutBox;
+class EditorPage;
 class QComboBox;
 class QLabel;
 struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 class RegisteredPage;
+struct EditorKind;
 namespace captions {
 struct Windows;
 }
@@ -50,6 +52,8 @@ public:
         const int index = tabOf(Page::staticMetaObject);
         return index < 0 ? nullptr : qobject_cast<Page*>(tabs_[index].page);
     }
+    // The page that edits kind, made now if it was not yet; null when no page edits it.
+    EditorPage* pageOf(const EditorKind& kind);
     // The tab of the page of class type, or -1.
     int tabOf(const QMetaObject& type) const;
     // Every page made so far.
@@ -87,7 +91,7 @@ protected:
 private:
     struct Tab {
         const RegisteredPage* registration = nullptr;
-        QScrollArea* scroll = nullptr;
+        QWidget* holder = nullptr; // in the tab's scroll area, holds the page once made
         QWidget* page = nullptr; // null until first shown
     };
     // Makes the page of tab index and brings it up to what the window holds: captions in the
@@ -97,8 +101,9 @@ private:
     // Opens the database chosen last and points every page at it. When it cannot be used,
     // the program folder's is kept and what went wrong is returned, for start-up to say.
     QString useRememberedDatabase();
-    // Start-up: every page's lists on the folders of the database in use; throws at the
-    // first folder or table the database lacks.
+    // Start-up: every kind's first list on the folders of the database in use, in the pages
+    // made so far and through the kind for the others; throws at the first folder or table
+    // the database lacks.
     void showStartFolders();
     void setWorkFolder(const QString& folder);
     // Uses the work folder the user chose last when it can still take edited copies. Returns
@@ -135,8 +140,9 @@ private:
     QLabel* databaseViewLabel_;
     QPushButton* databaseButton_;
     QList<Tab> tabs_;
-    // Once start-up has shown its folders, a page made later shows its own at once.
-    bool foldersShown_ = false;
+    // The kinds whose first list the database in use holds: a page of one made later shows it
+    // at once, one of the others stays empty as it would have at start-up.
+    QSet<const EditorKind*> startListed_;
     // The English captions in use, for pages made later; empty while the interface is Polish.
     QList<QStringList> english_;
     QList<QWidget*> stripControls_;

@@ -34,6 +34,11 @@ QWidget* RegisteredPage::make(AppState& state) const
     return kind_ ? makeOfKind_(state, **kind_) : make_(state);
 }
 
+const EditorKind* RegisteredPage::kind() const
+{
+    return kind_ ? &kind_->get() : nullptr;
+}
+
 const QList<const RegisteredPage*>& RegisteredPage::all()
 {
     // Sorted once the program runs: a kind's key may not be set up yet while the pages

@@ -26,6 +26,8 @@ public:
     // The page's class, for a lookup by type.
     const QMetaObject& type() const { return *type_; }
     QWidget* make(AppState& state) const;
+    // The kind the page edits, or null for a page of no kind.
+    const EditorKind* kind() const;
 
     // Every page registered, in the order of their keys.
     static const QList<const RegisteredPage*>& all();
