@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -53,19 +55,48 @@ void drawTextWithFreeTypeUnderWine()
 }
 #endif
 
-// Ends the run once window is first on screen: how the benchmark times the first window. Set
-// by an environment variable, not an option, since no user needs it.
-class QuitWhenExposed : public QObject {
+// Runs start-up once the window is first on screen and painted, so that the window shows at
+// once and start-up's errors have an owner; a window kept off screen (started minimized)
+// starts up after a second all the same. With KELDORIAN_QUIT_WHEN_SHOWN set the run ends
+// there instead: how the benchmark times the first window. An environment variable, not an
+// option, since no user needs it.
+class StartWhenShown : public QObject {
 public:
-    using QObject::QObject;
+    StartWhenShown(QWidget* window, std::function<void()> startUp)
+        : QObject(window), startUp_(std::move(startUp)), quit_(qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
+    {
+        window->windowHandle()->installEventFilter(this);
+        if (window->windowHandle()->isExposed())
+            shown(window->windowHandle());
+        if (!quit_)
+            QTimer::singleShot(1000, this, [this] { run(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            shown(watched);
         return false;
     }
+
+private:
+    void shown(QObject* window)
+    {
+        window->removeEventFilter(this);
+        // Queued, so that the window's first paint comes first.
+        QTimer::singleShot(0, this, [this] { quit_ ? QCoreApplication::quit() : run(); });
+    }
+    void run()
+    {
+        if (std::exchange(started_, true))
+            return;
+        startUp_();
+    }
+
+    std::function<void()> startUp_;
+    bool quit_;
+    bool started_ = false;
 };
 
 int usageError(const QString& problem)
@@ -129,10 +160,7 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
-    if (qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
-        window.windowHandle()->installEventFilter(new QuitWhenExposed(&window));
-    // Start-up runs once the window is on screen, so its errors have an owner.
-    QTimer::singleShot(0, &window, [&window, named] {
+    new StartWhenShown(&window, [&window, named] {
         window.startUp(named ? MainWindow::Start::NamedProgramFolder : MainWindow::Start::RememberedDatabase);
     });
     return app.exec();

@@ -180,12 +180,8 @@ MainWindow::MainWindow()
     // The page shown first is made now; the others when their tab is first shown.
     makePage(languageTab);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
-    // As large as the page shown first and the whole tab bar ask for, within the screen; a
-    // larger page made later scrolls.
-    const QSize pagesWant = tabs_[languageTab].page->sizeHint();
-    const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
-                     pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
-    resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
+    strip_ = strip;
+    fitToPage(tabs_[languageTab].page);
 
     // The strip's labels stand for their controls, so that their mnemonics reach them.
     qobject_cast<QLabel*>(strip->itemAtPosition(0, 0)->widget())->setBuddy(Edit1);
@@ -282,6 +278,9 @@ void MainWindow::makePage(int index)
     }
     if (windowPage)
         windowPage->fitToCaptions();
+    // A page made before the window is sized sizes it in the constructor.
+    if (strip_)
+        fitToPage(made);
     putMnemonics();
     // What start-up and the later changes did to the pages made before.
     const EditorKind* kind = tab.registration->kind();
@@ -295,6 +294,26 @@ void MainWindow::makePage(int index)
         for (FileList* list : made->findChildren<FileList*>())
             list->refreshMarks();
     }
+}
+
+void MainWindow::fitToPage(const QWidget* page)
+{
+    // Sized by the user (or maximized): a larger page scrolls.
+    if (fittedSize_.isValid() && size() != fittedSize_)
+        return;
+    const QSize pageWants = page->sizeHint();
+    const QSize want(qMax(pageWants.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
+                     pageWants.height() + PageControl1->tabBar()->sizeHint().height() + strip_->sizeHint().height() + 16);
+    const QRect screenArea = screen()->availableGeometry();
+    const QSize fitted = want.expandedTo(fittedSize_.isValid() ? size() : QSize(730, 636)).boundedTo(screenArea.size() * 9 / 10);
+    if (fitted != size()) {
+        resize(fitted);
+        // A window that grows stays on the screen.
+        if (isVisible() && !screenArea.contains(frameGeometry()))
+            move(frameGeometry().topLeft() - QPoint(qMax(0, frameGeometry().right() - screenArea.right()),
+                                                    qMax(0, frameGeometry().bottom() - screenArea.bottom())));
+    }
+    fittedSize_ = size();
 }
 
 void MainWindow::startUp(Start start)

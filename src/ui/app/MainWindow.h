@@ -14,6 +14,7 @@ class AboutBox;
 class EditorPage;
 class QComboBox;
 class QLabel;
+class QLayout;
 struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
@@ -97,6 +98,9 @@ private:
     // Makes the page of tab index and brings it up to what the window holds: captions in the
     // present language, mnemonics, lists on the present folders.
     void makePage(int index);
+    // The window as large as page and the whole tab bar ask for, within the screen: the
+    // largest page made so far sets its size, as long as the user has not sized it.
+    void fitToPage(const QWidget* page);
     void runStartUpSteps(Start start);
     // Opens the database chosen last and points every page at it. When it cannot be used,
     // the program folder's is kept and what went wrong is returned, for start-up to say.
@@ -140,6 +144,9 @@ private:
     QLabel* databaseViewLabel_;
     QPushButton* databaseButton_;
     QList<Tab> tabs_;
+    QLayout* strip_ = nullptr;
+    // The size fitToPage gave the window last; invalid before the first.
+    QSize fittedSize_;
     // The kinds whose first list the database in use holds: a page of one made later shows it
     // at once, one of the others stays empty as it would have at start-up.
     QSet<const EditorKind*> startListed_;
