@@ -57,18 +57,18 @@ void drawTextWithFreeTypeUnderWine()
 
 // Runs start-up once the window is first on screen and painted, so that the window shows at
 // once and start-up's errors have an owner; a window kept off screen (started minimized)
-// starts up after a second all the same. With KELDORIAN_QUIT_WHEN_SHOWN set the run ends
-// there instead: how the benchmark times the first window. An environment variable, not an
-// option, since no user needs it.
+// starts up after a second all the same. KELDORIAN_QUIT_WHEN_SHOWN ends the run there instead
+// ("started": once start-up is done): how the benchmark times the first window. An
+// environment variable, not an option, since no user needs it.
 class StartWhenShown : public QObject {
 public:
     StartWhenShown(QWidget* window, std::function<void()> startUp)
-        : QObject(window), startUp_(std::move(startUp)), quit_(qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
+        : QObject(window), startUp_(std::move(startUp)), quit_(quitWhen())
     {
         window->windowHandle()->installEventFilter(this);
         if (window->windowHandle()->isExposed())
             shown(window->windowHandle());
-        if (!quit_)
+        if (quit_ != Quit::Shown)
             QTimer::singleShot(1000, this, [this] { run(); });
     }
 
@@ -81,21 +81,31 @@ protected:
     }
 
 private:
+    enum class Quit { Never, Shown, Started };
+    static Quit quitWhen()
+    {
+        if (!qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
+            return Quit::Never;
+        return qEnvironmentVariable("KELDORIAN_QUIT_WHEN_SHOWN") == QLatin1String("started") ? Quit::Started
+                                                                                           : Quit::Shown;
+    }
     void shown(QObject* window)
     {
         window->removeEventFilter(this);
         // Queued, so that the window's first paint comes first.
-        QTimer::singleShot(0, this, [this] { quit_ ? QCoreApplication::quit() : run(); });
+        QTimer::singleShot(0, this, [this] { quit_ == Quit::Shown ? QCoreApplication::quit() : run(); });
     }
     void run()
     {
         if (std::exchange(started_, true))
             return;
         startUp_();
+        if (quit_ == Quit::Started)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 
     std::function<void()> startUp_;
-    bool quit_;
+    Quit quit_;
     bool started_ = false;
 };
 
