@@ -9,6 +9,8 @@
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
+#include "ui/editors/CreaturePage.h"
+#include "ui/editors/HeroPage.h"
 #include "support/WindowsLacks.h"
 
 #include <QApplication>
@@ -123,6 +125,31 @@ private slots:
         QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(text::english(), english);
         QCOMPARE(program->read("Lang/lang.ini"), lang);
+    }
+
+    // A page is made when its tab is first shown, and then holds what it would have held
+    // from the start: its first list, the language in use, and no larger than the window.
+    void aPageIsMadeWhenFirstShownAsItWouldHaveBeen()
+    {
+        program->write("Lang/lang.ini", "EN");
+        MainWindow w;
+        w.startUp();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY(w.madePage<CreaturePage>() == nullptr);
+        QVERIFY(w.madePage<HeroPage>() == nullptr);
+        QCOMPARE(w.pages()->tabText(tabs::Creatures), QString("Creatures"));
+
+        w.resize(900, 600);
+        w.pages()->setCurrentIndex(tabs::Creatures);
+        auto* creatures = w.madePage<CreaturePage>();
+        QVERIFY(creatures != nullptr);
+        QCOMPARE(findControl<QComboBox>(creatures, "ComboBox2")->currentIndex(), 0);
+        QVERIFY(findControl<FileList>(creatures, "FileListBox2")->count() > 0);
+        QCOMPARE(findControl<QPushButton>(creatures, "Button4")->text().remove('&'), QString("Save Changes"));
+        // A window the user sized keeps its size.
+        QCOMPARE(w.size(), QSize(900, 600));
+        QVERIFY(w.madePage<HeroPage>() == nullptr);
+        QVERIFY(desktop.errors.isEmpty());
     }
 
     void aMissingDatabaseFolderStopsStartUpButLeavesAUsableWindow()

@@ -1,10 +1,9 @@
 #include "ui/editors/ArtifactPage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Widgets.h"
 
 #include <QCheckBox>

@@ -1,9 +1,8 @@
 #include "ui/editors/ArtifactTablePage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/editors/ArtifactEditor.h"
+#include "core/editors/Kinds.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"

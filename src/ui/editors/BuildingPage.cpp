@@ -1,12 +1,11 @@
 #include "ui/editors/BuildingPage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/app/AppState.h"
 #include "core/editors/DwellingCreatures.h"
+#include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"

@@ -1,9 +1,8 @@
 #include "ui/editors/HeroClassPage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/app/Text.h"
+#include "core/editors/Kinds.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"

@@ -1,13 +1,12 @@
 #include "ui/editors/HeroPage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/app/AppState.h"
 #include "core/editors/HeroTables.h"
+#include "core/editors/Kinds.h"
 #include "core/editors/SpellTables.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"

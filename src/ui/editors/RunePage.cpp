@@ -1,11 +1,10 @@
 #include "ui/editors/RunePage.h"
 
-#include "ui/app/PageRegistry.h"
-#include "core/editors/Kinds.h"
-
 #include "core/app/AppState.h"
+#include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
 

@@ -1,12 +1,11 @@
 #include "ui/lang/LanguagePage.h"
 
-#include "ui/app/PageRegistry.h"
-
 #include "core/app/AppState.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/QtTranslations.h"

@@ -1,13 +1,12 @@
 #include "ui/mods/ModMakerPage.h"
 
-#include "ui/app/PageRegistry.h"
-
 #include "core/app/AppState.h"
 #include "core/app/Text.h"
 #include "core/mods/ModArchive.h"
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"

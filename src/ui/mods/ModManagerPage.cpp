@@ -1,16 +1,15 @@
 #include "ui/mods/ModManagerPage.h"
 
-#include "ui/app/PageRegistry.h"
-
-#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/Folders.h"
 #include "core/app/Settings.h"
 #include "core/app/Text.h"
+#include "core/Error.h"
 #include "core/mods/GameLaunch.h"
 #include "core/mods/MapsFolder.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
