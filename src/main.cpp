@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -51,6 +54,60 @@ void drawTextWithFreeTypeUnderWine()
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 }
 #endif
+
+// Runs start-up once the window is first on screen and painted, so that the window shows at
+// once and start-up's errors have an owner; a window kept off screen (started minimized)
+// starts up after a second all the same. KELDORIAN_QUIT_WHEN_SHOWN ends the run there instead
+// ("started": once start-up is done): how the benchmark times the first window. An
+// environment variable, not an option, since no user needs it.
+class StartWhenShown : public QObject {
+public:
+    StartWhenShown(QWidget* window, std::function<void()> startUp)
+        : QObject(window), startUp_(std::move(startUp)), quit_(quitWhen())
+    {
+        window->windowHandle()->installEventFilter(this);
+        if (window->windowHandle()->isExposed())
+            shown(window->windowHandle());
+        if (quit_ != Quit::Shown)
+            QTimer::singleShot(1000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            shown(watched);
+        return false;
+    }
+
+private:
+    enum class Quit { Never, Shown, Started };
+    static Quit quitWhen()
+    {
+        if (!qEnvironmentVariableIsSet("KELDORIAN_QUIT_WHEN_SHOWN"))
+            return Quit::Never;
+        return qEnvironmentVariable("KELDORIAN_QUIT_WHEN_SHOWN") == QLatin1String("started") ? Quit::Started
+                                                                                           : Quit::Shown;
+    }
+    void shown(QObject* window)
+    {
+        window->removeEventFilter(this);
+        // Queued, so that the window's first paint comes first.
+        QTimer::singleShot(0, this, [this] { quit_ == Quit::Shown ? QCoreApplication::quit() : run(); });
+    }
+    void run()
+    {
+        if (std::exchange(started_, true))
+            return;
+        startUp_();
+        if (quit_ == Quit::Started)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+    std::function<void()> startUp_;
+    Quit quit_;
+    bool started_ = false;
+};
 
 int usageError(const QString& problem)
 {
@@ -113,8 +170,7 @@ int main(int argc, char* argv[])
     MainWindow window;
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
-    // Start-up runs once the window is on screen, so its errors have an owner.
-    QTimer::singleShot(0, &window, [&window, named] {
+    new StartWhenShown(&window, [&window, named] {
         window.startUp(named ? MainWindow::Start::NamedProgramFolder : MainWindow::Start::RememberedDatabase);
     });
     return app.exec();

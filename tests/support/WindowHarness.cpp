@@ -1,5 +1,7 @@
 #include "support/WindowHarness.h"
 
+#include <QTabWidget>
+
 #include "ui/app/FileList.h"
 #include "ui/app/Shell.h"
 
@@ -35,4 +37,13 @@ void WindowHarness::choose(FileList* list, const QString& entry) const
     if (found.size() != 1)
         qFatal("no entry %s in %s", qPrintable(entry), qPrintable(list->objectName()));
     list->setCurrentItem(found.first());
+}
+
+QWidget* WindowHarness::pageNamed(const char* page) const
+{
+    for (int index = 0; index < window->pages()->count(); ++index) {
+        if (window->page(index)->objectName() == QLatin1String(page))
+            return window->page(index);
+    }
+    return findControl<QWidget>(window.get(), page);
 }

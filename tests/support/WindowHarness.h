@@ -24,9 +24,10 @@ public:
     template <typename T>
     T* find(const char* name, const char* page = nullptr) const
     {
-        const QObject* root = page ? findControl<QWidget>(window.get(), page) : window.get();
-        return findControl<T>(root, name);
+        return findControl<T>(page ? pageNamed(page) : window.get(), name);
     }
+    // The page named page, made now if it was not yet.
+    QWidget* pageNamed(const char* page) const;
     // Picks a row as the user does, so the selector's handler runs.
     void choose(QComboBox* selector, int row) const;
     // Selects an entry of a file list as a click does; a missing entry fails the test run.

@@ -1,5 +1,6 @@
-#include "support/WidgetTests.h"
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 
@@ -55,7 +56,7 @@ private slots:
     {
         WindowHarness h;
         BuildingControls page{h};
-        QCOMPARE(h.window->pages()->tabText(MainWindow::Buildings), QStringLiteral("Budowle w Miastach"));
+        QCOMPARE(h.window->pages()->tabText(tabs::Buildings), QStringLiteral("Budowle w Miastach"));
         QCOMPARE(page.town()->currentText(), QStringLiteral("Przystań"));
         QCOMPARE(page.kind()->currentText(), QStringLiteral("Generator Istot 1 poziomu"));
         QCOMPARE(page.kind()->count(), 21);

@@ -67,6 +67,8 @@ bool onLanguagePage(const QWidget* control)
 // page and lists of identifiers are left out.
 QMap<QString, QString> shownCaptions(const QWidget* window)
 {
+    if (auto* main = qobject_cast<MainWindow*>(const_cast<QWidget*>(window)))
+        makeEveryPage(*main);
     QMap<QString, QString> shown;
     shown.insert(QStringLiteral("title"), window->windowTitle());
     int unnamed = 0;
@@ -86,7 +88,7 @@ QMap<QString, QString> shownCaptions(const QWidget* window)
             for (int i = 0; i < tabs->count(); ++i) {
                 // A main window's tab holds its page in a scroll area.
                 const auto* main = qobject_cast<const MainWindow*>(window);
-                const QWidget* page = main && tabs == main->pages() ? main->page(i) : tabs->widget(i);
+                const QWidget* page = main && tabs == main->pages() ? const_cast<MainWindow*>(main)->page(i) : tabs->widget(i);
                 if (!onLanguagePage(page))
                     shown.insert(page->objectName() + QStringLiteral(" tab"), tabs->tabText(i));
             }
@@ -221,11 +223,12 @@ private:
         h.find<QPushButton>("Button23")->click();
     }
 
-    static QWidget* dialog(const WindowHarness& h) { return h.window->creaturePage()->spellDialog(); }
+    static QWidget* dialog(const WindowHarness& h) { return h.window->page<CreaturePage>()->spellDialog(); }
 
     // Every control the caption table names shows the table's caption in the language shown.
     static void compareWithTable(const WindowHarness& h, bool english)
     {
+        makeEveryPage(*h.window);
         for (const Captioned& captioned : captionedControls()) {
             QStringList wanted = english ? captioned.english : captioned.polish;
             const QString where = captioned.file + ": " + captioned.control;
@@ -382,6 +385,7 @@ private slots:
     void everyLabelCarriesItsOwnNumber()
     {
         WindowHarness h;
+        makeEveryPage(*h.window);
         QMap<int, int> uses;
         for (const QLabel* label : h.window->findChildren<QLabel*>()) {
             const int n = numberOf(label, QStringLiteral("Label"));

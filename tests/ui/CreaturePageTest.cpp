@@ -1,3 +1,4 @@
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
@@ -46,10 +47,10 @@ private:
     {
         return findControl<T>(in ? in : page(), name);
     }
-    QWidget* page() const { return h->window->findChild<QWidget*>(QStringLiteral("TabSheet2")); }
+    QWidget* page() const { return h->window->page<CreaturePage>(); }
     QLineEdit* edit(const char* name) const { return find<QLineEdit>(name); }
     FileList* list() const { return find<FileList>("FileListBox2"); }
-    SpellListDialog* dialog() const { return h->window->creaturePage()->spellDialog(); }
+    SpellListDialog* dialog() const { return h->window->page<CreaturePage>()->spellDialog(); }
 
     void chooseTown(int row)
     {
@@ -99,8 +100,8 @@ private slots:
 
     void startsOnHavenWithButtonsOff()
     {
-        QCOMPARE(h->window->page(MainWindow::Creatures), page());
-        QCOMPARE(h->window->pages()->tabText(MainWindow::Creatures), QStringLiteral("Stworzenia"));
+        QCOMPARE(h->window->page(tabs::Creatures), page());
+        QCOMPARE(h->window->pages()->tabText(tabs::Creatures), QStringLiteral("Stworzenia"));
         QCOMPARE(find<QComboBox>("ComboBox2")->currentText(), QStringLiteral("Przystań"));
         QCOMPARE(list()->folder(), h->program.file(creatures + "Haven"));
         QCOMPARE(listEntries(list()), (QStringList{"Bowman.xdb", "Peasant.xdb"}));
@@ -335,7 +336,7 @@ private slots:
     {
         chooseCreature("Bowman.xdb");
         inDialog([&](SpellListDialog* shown) { addSpell(shown, 30, 2); });
-        auto* artifacts = h->window->findChild<FileList*>(QStringLiteral("FileListBox1"));
+        auto* artifacts = findControl<FileList>(h->window.get(), "FileListBox1");
         artifacts->setCurrentRow(0);
         QVERIFY2(h->desktop.errors.isEmpty(), qPrintable(h->desktop.errors.join('\n')));
         find<QPushButton>("Button4")->click();

@@ -1,5 +1,7 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
 #include "support/PageChecks.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -51,7 +53,7 @@ private:
     void showPage(const char* page) const
     {
         h->window->show();
-        for (int i = 0; i < MainWindow::PageCount; ++i) {
+        for (int i = 0; i < tabs::Count; ++i) {
             if (h->window->page(i) == h->find<QWidget>(page))
                 h->window->pages()->setCurrentIndex(i);
         }
@@ -153,9 +155,9 @@ private slots:
         QCOMPARE(classes->itemText(own - 1), QStringLiteral("HERO_CLASS_RANGERA"));
 
         h->choose(classes, 0);
-        QVERIFY(h->window->pages()->tabText(MainWindow::Heroes).endsWith('*'));
+        QVERIFY(h->window->pages()->tabText(tabs::Heroes).endsWith('*'));
         h->choose(classes, own);
-        QVERIFY(!h->window->pages()->tabText(MainWindow::Heroes).endsWith('*'));
+        QVERIFY(!h->window->pages()->tabText(tabs::Heroes).endsWith('*'));
         find<QPushButton>("Button16", page)->click();
         const QString nathir = QStringLiteral("MapObjects/Academy/Nathir.(AdvMapHeroShared).xdb");
         QCOMPARE(h->saved(nathir), crLfOf(sampleFile(nathir)));

@@ -2,6 +2,7 @@
 #include "core/database/GameIndex.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "support/ZipWriter.h"

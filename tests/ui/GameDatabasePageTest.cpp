@@ -1,7 +1,9 @@
 #include "core/session/DatabaseChoice.h"
+#include "core/session/DatabaseChoice.h"
 #include "support/ForgetDatabase.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "support/ZipWriter.h"
@@ -23,7 +25,7 @@ void shoot(MainWindow* window, const QString& name)
     const QString folder = qEnvironmentVariable("KELDORIAN_SHOTS");
     if (folder.isEmpty())
         return;
-    window->pages()->setCurrentIndex(MainWindow::Artifacts);
+    window->pages()->setCurrentIndex(tabs::Artifacts);
     window->grab().save(folder + '/' + name + ".png");
 }
 
@@ -122,7 +124,7 @@ private slots:
             h.choose(artifacts, "AmuletOfTheFox.xdb");
             const QString name = view == 0 ? "base" : "played";
             shoot(h.window.get(), "look-" + name + "-artifacts");
-            h.window->pages()->setCurrentIndex(MainWindow::Creatures);
+            h.window->pages()->setCurrentIndex(tabs::Creatures);
             h.choose(h.find<FileList>("FileListBox2", "TabSheet2"), "Peasant.xdb");
             h.window->grab().save(qEnvironmentVariable("KELDORIAN_SHOTS") + "/look-" + name + "-creatures.png");
             qInfo().noquote() << name << "strip:" << h.find<QLineEdit>("Edit1")->text() << "\ntooltip:"

@@ -1,5 +1,7 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
 #include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -103,7 +105,7 @@ private slots:
         // A creature the game lacks, new in the mod: nothing to compare it with.
         h->work.write("GameMechanics/Creature/Creatures/Haven/Newcomer.xdb", copy);
         toEditorMode();
-        h->window->pages()->setCurrentIndex(MainWindow::Creatures);
+        h->window->pages()->setCurrentIndex(tabs::Creatures);
         h->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
         auto* list = find<FileList>("FileListBox2", "TabSheet2");
@@ -121,7 +123,7 @@ private slots:
         const QWidget* bar = marksOf("TabSheet2")->barOf(attack);
         QVERIFY(bar && !bar->isHidden() && bar->parentWidget() == attack->parentWidget());
         QVERIFY(bar->geometry().right() < attack->geometry().left());
-        QVERIFY(!tabMarked(MainWindow::Creatures));
+        QVERIFY(!tabMarked(tabs::Creatures));
         // The spells' button says the list differs; the dialog marks the spell the game lacks.
         QVERIFY(marked("Button5", "TabSheet2"));
         auto* dialog = find<CreaturePage>("TabSheet2", nullptr)->spellDialog();
@@ -134,7 +136,7 @@ private slots:
         restoreFromMenu(rightClick(attack));
         QCOMPARE(attack->text(), QStringLiteral("1"));
         QVERIFY(!marked("Edit9", "TabSheet2"));
-        QVERIFY(tabMarked(MainWindow::Creatures));
+        QVERIFY(tabMarked(tabs::Creatures));
         restoreFromMenu(rightClickRow(spells, 0));
         QCOMPARE(spells->rowCount(), 0);
         QVERIFY(!marked("Button5", "TabSheet2"));
@@ -194,7 +196,7 @@ private slots:
         QCOMPARE(kind->currentIndex(), row);
         price->setText(game);
         QVERIFY(!marked("Edit3", "TabSheet1") && !marked("ComboBox1", "TabSheet1"));
-        QVERIFY(!tabMarked(MainWindow::Artifacts));
+        QVERIFY(!tabMarked(tabs::Artifacts));
         // The marks go with the file, and the control's tooltip with them.
         price->setText(game + "0");
         h->desktop.choices << shell::Unsaved::Discard;
@@ -221,7 +223,7 @@ private slots:
         h->window->show();
         for (const bool english : {false, true}) {
             if (english) {
-                h->window->pages()->setCurrentIndex(MainWindow::Language);
+                h->window->pages()->setCurrentIndex(tabs::Language);
                 h->choose(h->find<QComboBox>("ComboBox41"), 1);
                 h->find<QPushButton>("Button23")->click();
             }
@@ -230,7 +232,7 @@ private slots:
             h->choose(find<FileList>("FileListBox6", "TabSheet11"), "Vittorio.(AdvMapHeroShared).xdb");
             for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
                 h->window->resize(size);
-                for (const int page : {int(MainWindow::Creatures), int(MainWindow::Heroes)}) {
+                for (const int page : {int(tabs::Creatures), int(tabs::Heroes)}) {
                     h->window->pages()->setCurrentIndex(page);
                     find<QTabWidget>("PageControl3", "TabSheet11")->setCurrentIndex(1);
                     QTest::qWait(50);

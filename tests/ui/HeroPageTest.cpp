@@ -1,3 +1,4 @@
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
@@ -277,7 +278,7 @@ private slots:
         QFETCH(QString, grid);
         HeroWindow h;
         QTabWidget* tabs = h.window->pages();
-        const auto marked = [&] { return tabs->tabText(MainWindow::Heroes).endsWith(" *"); };
+        const auto marked = [&] { return tabs->tabText(tabs::Heroes).endsWith(" *"); };
         // Vittorio holds one entry in each list.
         h.load(0, "Vittorio");
         QVERIFY(!marked());

@@ -1,4 +1,6 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -97,7 +99,7 @@ private slots:
         QList<QWidget*> strip;
         for (const char* name : {"Button1", "Label1", "Label8", "Label168", "DatabaseViewLabel"})
             strip << h->find<QWidget>(name);
-        for (int index = 0; index < MainWindow::PageCount; ++index) {
+        for (int index = 0; index < tabs::Count; ++index) {
             QMap<QChar, QString> taken;
             QList<QWidget*> controls = strip;
             controls += h->window->page(index)->findChildren<QWidget*>();
@@ -124,7 +126,7 @@ private slots:
     {
         showActive();
         QTabWidget* pages = h->window->pages();
-        pages->setCurrentIndex(MainWindow::Artifacts);
+        pages->setCurrentIndex(tabs::Artifacts);
         QTest::keyClick(h->window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(h->desktop.errors, QStringList());
 
@@ -140,13 +142,13 @@ private slots:
         QTRY_VERIFY(h->saved("GameMechanics/Artifact/SwordOfRuin.xdb").contains("<CostOfGold>9800</CostOfGold>"));
 
         // Another page's save is not pressed from here.
-        pages->setCurrentIndex(MainWindow::Creatures);
+        pages->setCurrentIndex(tabs::Creatures);
         h->choose(h->find<FileList>("FileListBox2"), "Peasant.xdb");
-        pages->setCurrentIndex(MainWindow::ModMaker);
+        pages->setCurrentIndex(tabs::ModMaker);
         QTest::keyClick(h->window.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!h->work.exists("GameMechanics/Creature/Creatures/Haven/Peasant.xdb"));
 
-        pages->setCurrentIndex(MainWindow::Creatures);
+        pages->setCurrentIndex(tabs::Creatures);
         h->find<QLineEdit>("Edit9")->setFocus();
         QTest::keyClick(h->window.get(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), h->find<QWidget>("FileListBox2Filter"));

@@ -1,4 +1,6 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -60,7 +62,7 @@ private slots:
         WindowHarness h;
         QTabWidget* pages = h.window->pages();
 
-        pages->setCurrentIndex(MainWindow::Artifacts);
+        pages->setCurrentIndex(tabs::Artifacts);
         auto* artifacts = h.find<FileList>("FileListBox1");
         QCOMPARE(artifacts->caption("SwordOfRuin.xdb"), QString("Sword of Ruin — SwordOfRuin.xdb"));
         QCOMPARE(artifacts->gameName("SwordOfRuin.xdb"), QString("Sword of Ruin"));
@@ -77,19 +79,19 @@ private slots:
         QVERIFY(artifacts->findItems("SwordOfRuin.xdb", Qt::MatchExactly).first()->toolTip().isEmpty());
 
         // A creature names its text through its visual file; heroes, spells and runes directly.
-        pages->setCurrentIndex(MainWindow::Creatures);
+        pages->setCurrentIndex(tabs::Creatures);
         auto* creatures = h.find<FileList>("FileListBox2");
         QCOMPARE(creatures->caption("Peasant.xdb"), QString("Peasant — Peasant.xdb"));
         QCOMPARE(creatures->caption("Bowman.xdb"), QString("Bowman.xdb"));
         QVERIFY(!creatures->findItems("Bowman.xdb", Qt::MatchExactly).first()->toolTip().isEmpty());
-        pages->setCurrentIndex(MainWindow::Heroes);
+        pages->setCurrentIndex(tabs::Heroes);
         QCOMPARE(h.find<FileList>("FileListBox6")->caption("Isabel.(AdvMapHeroShared).xdb"),
                  QString("Isabel — Isabel.(AdvMapHeroShared).xdb"));
         QCOMPARE(h.find<FileList>("FileListBox4")->caption("RuneOfCharge.(Spell).xdb"),
                  QString("Rune of Charge — RuneOfCharge.(Spell).xdb"));
 
         // An edited copy keeps its mark after the name.
-        pages->setCurrentIndex(MainWindow::Artifacts);
+        pages->setCurrentIndex(tabs::Artifacts);
         h.find<QLineEdit>("Edit3")->setText("9700");
         h.find<QPushButton>("Button3")->click();
         QVERIFY2(h.desktop.errors.isEmpty(), qPrintable(h.desktop.errors.join('\n')));
@@ -101,7 +103,7 @@ private slots:
     {
         WindowHarness h;
         h.program.write("Text/Game/Artifacts/SwordOfRuin/Name.txt", utf16Text(QString::fromUtf8("Miecz Żółtej Łuny")));
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         auto* list = h.find<FileList>("FileListBox1");
         list->refresh();
         QCOMPARE(list->gameName("SwordOfRuin.xdb"), QString::fromUtf8("Miecz Żółtej Łuny"));
@@ -143,7 +145,7 @@ private slots:
     void theFilterNeverChangesTheSelectionNorLosesEdits()
     {
         WindowHarness h;
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         auto* list = h.find<FileList>("FileListBox1");
         auto* filter = h.find<QLineEdit>("FileListBox1Filter");
         h.choose(list, "SwordOfRuin.xdb");
@@ -176,7 +178,7 @@ private slots:
         h.window->show();
         QApplication::setActiveWindow(h.window.get());
         QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
-        h.window->pages()->setCurrentIndex(MainWindow::Spells);
+        h.window->pages()->setCurrentIndex(tabs::Spells);
         QTest::keyClick(h.window.get(), Qt::Key_F, Qt::ControlModifier);
         auto* filter = h.find<QLineEdit>("FileListBox3Filter");
         QCOMPARE(QApplication::focusWidget(), filter);

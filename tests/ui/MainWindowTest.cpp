@@ -1,14 +1,18 @@
 #include "core/session/Settings.h"
 #include "core/base/Text.h"
+#include "core/session/Settings.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/Tabs.h"
 #include "support/UnwritableFolder.h"
 #include "support/WidgetTests.h"
 #include "support/WindowsLacks.h"
 #include "ui/app/FileList.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
+#include "ui/editors/CreaturePage.h"
+#include "ui/editors/HeroPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,7 +94,7 @@ private slots:
         w.startUp();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QCOMPARE(program->read("Lang/lang.ini"), QByteArray("PL"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Language));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Language));
         QCOMPARE(w.state().workFolder, documentsWork());
         QVERIFY(QDir(documentsWork()).exists());
         QCOMPARE(findControl<QLineEdit>(&w, "Edit1")->text(),
@@ -119,9 +123,34 @@ private slots:
         MainWindow w;
         w.startUp();
         QVERIFY(desktop.errors.isEmpty());
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(text::english(), english);
         QCOMPARE(program->read("Lang/lang.ini"), lang);
+    }
+
+    // A page is made when its tab is first shown, and then holds what it would have held
+    // from the start: its first list, the language in use, and no larger than the window.
+    void aPageIsMadeWhenFirstShownAsItWouldHaveBeen()
+    {
+        program->write("Lang/lang.ini", "EN");
+        MainWindow w;
+        w.startUp();
+        QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
+        QVERIFY(w.madePage<CreaturePage>() == nullptr);
+        QVERIFY(w.madePage<HeroPage>() == nullptr);
+        QCOMPARE(w.pages()->tabText(tabs::Creatures), QString("Creatures"));
+
+        w.resize(900, 600);
+        w.pages()->setCurrentIndex(tabs::Creatures);
+        auto* creatures = w.madePage<CreaturePage>();
+        QVERIFY(creatures != nullptr);
+        QCOMPARE(findControl<QComboBox>(creatures, "ComboBox2")->currentIndex(), 0);
+        QVERIFY(findControl<FileList>(creatures, "FileListBox2")->count() > 0);
+        QCOMPARE(findControl<QPushButton>(creatures, "Button4")->text().remove('&'), QString("Save Changes"));
+        // A window the user sized keeps its size.
+        QCOMPARE(w.size(), QSize(900, 600));
+        QVERIFY(w.madePage<HeroPage>() == nullptr);
+        QVERIFY(desktop.errors.isEmpty());
     }
 
     void aMissingDatabaseFolderStopsStartUpButLeavesAUsableWindow()
@@ -236,7 +265,7 @@ private slots:
     {
         MainWindow w;
         w.startUp();
-        w.pages()->setCurrentIndex(MainWindow::Artifacts);
+        w.pages()->setCurrentIndex(tabs::Artifacts);
         QString shownTitle;
         QStringList shownTexts;
         QTimer::singleShot(0, [&] {
@@ -251,7 +280,7 @@ private slots:
         QCOMPARE(shownTitle, QString("O programie"));
         QVERIFY(shownTexts.contains("Keldorian"));
         QVERIFY(shownTexts.contains("Wersja: 2.5"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(w.state().workFolder, documentsWork());
 
         // The version line speaks the interface's language.

@@ -1,9 +1,11 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"
 #include "support/SampleProgram.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/ZipWriter.h"
 #include "ui/app/FileList.h"
@@ -87,7 +89,7 @@ private slots:
         desktop.install();
         window = std::make_unique<MainWindow>();
         window->startUp();
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         desktop.folders = {game->path() + '/'};
         find<QPushButton>("Button19")->click();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));

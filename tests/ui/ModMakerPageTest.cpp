@@ -6,6 +6,7 @@
 #include "support/SampleFiles.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowsLacks.h"
 #include "support/ZipWriter.h"
@@ -40,10 +41,10 @@ private:
     void pack()
     {
         find<QPushButton>("Button10")->click();
-        ranInBackground = window->modMakerPage()->isPacking();
+        ranInBackground = window->page<ModMakerPage>()->isPacking();
         if (ranInBackground)
             QVERIFY(!find<QPushButton>("Button10")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->page<ModMakerPage>()->isPacking(), 30000);
         QVERIFY(find<QPushButton>("Button10")->isEnabled());
     }
 
@@ -60,7 +61,7 @@ private:
                                                datedMember(amulet.toUtf8(), "<Item/>\n", 2006)});
         work->write("GameMechanics/Base.xdb", "<Base/>\n");
         work->write("Text/Base.txt", text);
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         desktop.folders = {game->path() + '/'};
         find<QPushButton>("Button19")->click();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
@@ -79,15 +80,15 @@ private:
     // not start without a game).
     void check()
     {
-        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        QSignalSpy checked(window->page<ModMakerPage>(), &ModMakerPage::checked);
         find<QPushButton>("checkButton")->click();
         if (checked.isEmpty() && game) {
-            QVERIFY(window->modMakerPage()->isChecking());
+            QVERIFY(window->page<ModMakerPage>()->isChecking());
             QVERIFY(!find<QPushButton>("checkButton")->isEnabled());
             QVERIFY(!find<QPushButton>("Button10")->isEnabled());
             QVERIFY(checked.wait(30000));
         }
-        QVERIFY(!window->modMakerPage()->isChecking());
+        QVERIFY(!window->page<ModMakerPage>()->isChecking());
         QVERIFY(find<QPushButton>("checkButton")->isEnabled());
     }
     // Saved where KELDORIAN_SHOTS points, for a person to look at; nothing otherwise.
@@ -204,10 +205,10 @@ private slots:
         QCOMPARE(window->state().workFolder, workFolder());
         QCOMPARE(Edit51->text(), QDir::toNativeSeparators(own->path() + '/'));
 
-        window->modManagerPage()->Button21Click();
+        window->page<ModManagerPage>()->Button21Click();
         pack();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        window->modManagerPage()->Button21Click();
+        window->page<ModManagerPage>()->Button21Click();
         QCOMPARE(desktop.fileFolders.size(), 2);
         QCOMPARE(QDir(desktop.fileFolders.last()), QDir(own->path()));
 
@@ -216,7 +217,7 @@ private slots:
 #else
         const bool shown = false;
 #endif
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         window->show();
         QCOMPARE(find<QLabel>("Label77")->isVisible(), shown);
         QCOMPARE(find<QLabel>("Label78")->isVisible(), shown);
@@ -313,14 +314,14 @@ private slots:
     {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         auto* Button10 = find<QPushButton>("Button10");
         Button10->setFocus();
         QVERIFY(Button10->hasFocus());
         Button10->click();
-        QVERIFY(window->modMakerPage()->isPacking());
+        QVERIFY(window->page<ModMakerPage>()->isPacking());
         QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Edit50"));
-        QTRY_VERIFY_WITH_TIMEOUT(!window->modMakerPage()->isPacking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->page<ModMakerPage>()->isPacking(), 30000);
         QCOMPARE(QApplication::focusWidget(), Button10);
     }
 
@@ -353,7 +354,7 @@ private slots:
         QVERIFY(find<QLabel>("checkLabel")->text().contains(QStringLiteral("uwagi: 2")));
 
         // A double-click on the amulet's finding shows it on the artifact page.
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         int amuletRow = 0;
@@ -369,13 +370,13 @@ private slots:
         findings()->scrollToItem(findings()->topLevelItem(amuletRow));
         doubleClick(amuletRow);
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
-        QVERIFY2(window->pages()->currentIndex() == MainWindow::Artifacts, qPrintable(find<QLabel>("checkLabel")->text()));
+        QVERIFY2(window->pages()->currentIndex() == tabs::Artifacts, qPrintable(find<QLabel>("checkLabel")->text()));
         QCOMPARE(find<FileList>("FileListBox1")->selectedName(), QStringLiteral("AmuletOfTheFox.xdb"));
         QCOMPARE(find<QLabel>("Label3")->text(), QStringLiteral("AmuletOfTheFox"));
         // A file of no editor's kind stays where it is, and the page says so.
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         doubleClick(rowOf("GameMechanics/Refs.xdb:2"));
-        QCOMPARE(window->pages()->currentIndex(), int(MainWindow::ModMaker));
+        QCOMPARE(window->pages()->currentIndex(), int(tabs::ModMaker));
         QVERIFY(find<QLabel>("checkLabel")->text().contains("GameMechanics/Refs.xdb"));
     }
 
@@ -429,7 +430,7 @@ private slots:
         // Yes removes the copies that are still the game's; one changed since the check stays.
         work->write("Text/Base.txt", "changed since");
         desktop.answers = {true};
-        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        QSignalSpy checked(window->page<ModMakerPage>(), &ModMakerPage::checked);
         remove->click();
         QVERIFY2(desktop.errors.isEmpty(), qPrintable(desktop.errors.join('\n')));
         QVERIFY(!work->exists("GameMechanics/Base.xdb"));
@@ -461,13 +462,13 @@ private slots:
         useGame();
         work->write("GameMechanics/Refs.xdb", "<Refs>\n<A href=\"/GameMechanics/Missing.xdb\"/>\n</Refs>\n");
         work->write("Text/Plain.txt", "\xE9t\xE9");
-        window->pages()->setCurrentIndex(MainWindow::ModMaker);
+        window->pages()->setCurrentIndex(tabs::ModMaker);
         check();
         QCOMPARE(find<QPushButton>("checkButton")->text().remove('&'), QStringLiteral("Sprawdź MOD"));
         QVERIFY(findings()->topLevelItem(rowOf("GameMechanics/Refs.xdb:2"))->text(1).startsWith(QStringLiteral("odwołanie")));
         screenshot(QStringLiteral("look-modcheck-pl"));
         // Switched to English as the language page switches: the findings are found again in it.
-        QSignalSpy checked(window->modMakerPage(), &ModMakerPage::checked);
+        QSignalSpy checked(window->page<ModMakerPage>(), &ModMakerPage::checked);
         window->loadEnglishCaptions({});
         text::setEnglish(true);
         QVERIFY(checked.wait(30000));

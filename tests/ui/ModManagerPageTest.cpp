@@ -1,9 +1,11 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"
 #include "support/SampleProgram.h"
 #include "support/StandInProgram.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowsLacks.h"
 #include "ui/app/FileList.h"
@@ -51,7 +53,7 @@ private:
     {
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         list->setFocus();
         QTest::keyClick(list, key.key(), key.keyboardModifiers());
     }
@@ -270,7 +272,7 @@ private slots:
         acceptGame();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::ModManager);
+        window->pages()->setCurrentIndex(tabs::ModManager);
         active()->setCurrentRow(1);
         auto* Button18 = find<QPushButton>("Button18");
         Button18->setFocus();
@@ -322,7 +324,7 @@ private slots:
         QCOMPARE(active()->toolTip(), QStringLiteral("Alpha.h5m"));
 
         // The first entry is taken when a click leaves no selection.
-        window->modManagerPage()->FileListBox8Click();
+        window->page<ModManagerPage>()->FileListBox8Click();
         QCOMPARE(disabled()->selectedName(), QStringLiteral("Gamma.bak"));
         QCOMPARE(find<QLabel>("Label166")->text(), QStringLiteral("5 B"));
     }

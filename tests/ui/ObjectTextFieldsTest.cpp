@@ -1,6 +1,7 @@
 #include "core/base/Text.h"
 #include "core/editors/DwellingCreatures.h"
 #include "core/editors/SpellTables.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -78,7 +79,7 @@ private slots:
     void aSaveWritesTheEditedTextsBesideTheObjectsCopy()
     {
         WindowHarness h;
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         auto* list = h.find<FileList>("FileListBox1");
         auto* name = h.find<QLineEdit>("TabSheet1Name");
         auto* description = h.find<QPlainTextEdit>("TabSheet1Description");
@@ -143,7 +144,7 @@ private slots:
         WindowHarness h;
         h.window->show(); // the class page reads the table's records when it is shown
         const struct {
-            MainWindow::Page page;
+            tabs::Tab page;
             const char* sheet;
             const char* list; // a file list, or the record selector of a central table's page
             const char* entry;
@@ -151,15 +152,15 @@ private slots:
             const char* shown;
             const char* textFile;
         } cases[] = {
-            {MainWindow::Creatures, "TabSheet2", "FileListBox2", "Peasant.xdb", "Button4", "Peasant",
+            {tabs::Creatures, "TabSheet2", "FileListBox2", "Peasant.xdb", "Button4", "Peasant",
              "Text/Game/Creatures/Haven/Peasant.txt"},
-            {MainWindow::Runes, "TabSheet4", "FileListBox4", "RuneOfCharge.(Spell).xdb", "Button7", "Rune of Charge",
+            {tabs::Runes, "TabSheet4", "FileListBox4", "RuneOfCharge.(Spell).xdb", "Button7", "Rune of Charge",
              "Text/Game/Spells/RunicMagic/RuneOfCharge/Name.txt"},
-            {MainWindow::Heroes, "TabSheet11", "FileListBox6", "Isabel.(AdvMapHeroShared).xdb", "Button16", "Isabel",
+            {tabs::Heroes, "TabSheet11", "FileListBox6", "Isabel.(AdvMapHeroShared).xdb", "Button16", "Isabel",
              "Text/Game/Heroes/Persons/Haven/Isabel/Name.txt"},
-            {MainWindow::HeroClasses, "TabSheet8", "ComboBox24", "HERO_CLASS_BARBARIAN", "Button12", "Barbarian",
+            {tabs::HeroClasses, "TabSheet8", "ComboBox24", "HERO_CLASS_BARBARIAN", "Button12", "Barbarian",
              "GameMechanics/RefTables/HeroClass/HeroClassBarbarian.txt"},
-            {MainWindow::ArtifactTable, "TabSheet7", "ComboBox10", "RING_OF_MAGI", "Button11", "Ring of Magi",
+            {tabs::ArtifactTable, "TabSheet7", "ComboBox10", "RING_OF_MAGI", "Button11", "Ring of Magi",
              "Text/Game/Artifacts/RING_OF_MAGI/Name.txt"},
         };
         for (const auto& c : cases) {
@@ -194,7 +195,7 @@ private slots:
                         QByteArray(h.program.read("GameMechanics/Artifact/AmuletOfTheFox.xdb"))
                             .replace("/Text/Game/Artifacts/AmuletOfTheFox/Name.txt", ""));
         restart(h);
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         auto* list = h.find<FileList>("FileListBox1");
         auto* name = h.find<QLineEdit>("TabSheet1Name");
         auto* note = h.find<QLabel>("TabSheet1TextNote");
@@ -232,7 +233,7 @@ private slots:
                                         {{"SPELL_FIREBALL", "../Spell/Combat_Spells/DestructiveMagic/Fireball.xdb#xpointer(/Spell)"}}));
         restart(h);
 
-        h.window->pages()->setCurrentIndex(MainWindow::Buildings);
+        h.window->pages()->setCurrentIndex(tabs::Buildings);
         h.choose(h.find<FileList>("FileListBox5"), "PeasantHut.xdb");
         auto* creatures = h.find<QComboBox>("ComboBox15");
         const int peasant = *dwellingCreatures().rowOf("CREATURE_PEASANT");
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(h.saved("GameMechanics/TownBuildingSharedStats/Haven/Dwelling_1/PeasantHut.xdb")
                     .contains("<Creature>CREATURE_PEASANT</Creature>"));
 
-        h.window->pages()->setCurrentIndex(MainWindow::Creatures);
+        h.window->pages()->setCurrentIndex(tabs::Creatures);
         h.choose(h.find<FileList>("FileListBox2"), "Peasant.xdb");
         QStringList spells;
         QTimer::singleShot(0, this, [&] {
@@ -266,7 +267,7 @@ private slots:
         const QString description = QString::fromUtf8("Two\u00a0words<br>and\na line");
         h.program.write("Text/Game/Artifacts/AmuletOfTheFox/Description.txt", "\xFF\xFE" + utf16(description));
         h.program.write("Text/Game/Artifacts/AmuletOfTheFox/Name.txt", "\xFF\xFE" + utf16("Amulet\r\nof the Fox"));
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         h.choose(h.find<FileList>("FileListBox1"), "AmuletOfTheFox.xdb");
         auto* page = h.window->findChild<EditorPage*>("TabSheet1");
         QVERIFY(!page->hasUnsavedEdits());
@@ -296,7 +297,7 @@ private slots:
         WindowHarness h;
         h.program.write("GameMechanics/Artifact/FoxTwin.xdb", h.program.read("GameMechanics/Artifact/AmuletOfTheFox.xdb"));
         restart(h);
-        h.window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h.window->pages()->setCurrentIndex(tabs::Artifacts);
         h.choose(h.find<FileList>("FileListBox1"), "AmuletOfTheFox.xdb");
         typeName(h.find<QLineEdit>("TabSheet1Name"), "Amulet of Two");
         auto* save = h.find<QPushButton>("Button3");

@@ -1,5 +1,6 @@
-#include "support/WidgetTests.h"
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 
@@ -44,7 +45,7 @@ private slots:
     {
         WindowHarness h;
         RuneControls page{h};
-        QCOMPARE(h.window->pages()->tabText(MainWindow::Runes), QStringLiteral("Magia Runiczna"));
+        QCOMPARE(h.window->pages()->tabText(tabs::Runes), QStringLiteral("Magia Runiczna"));
         QCOMPARE(page.list()->folder(), h.program.file(runic.chopped(1)));
         QCOMPARE(listEntries(page.list()).size(), 5);
         QVERIFY(!page.save()->isEnabled());

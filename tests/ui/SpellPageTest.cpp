@@ -1,5 +1,6 @@
-#include "support/WidgetTests.h"
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
+#include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
 
@@ -56,7 +57,7 @@ private slots:
     {
         WindowHarness h;
         SpellControls page(h);
-        QCOMPARE(h.window->pages()->tabText(MainWindow::Spells), QStringLiteral("Zaklęcia"));
+        QCOMPARE(h.window->pages()->tabText(tabs::Spells), QStringLiteral("Zaklęcia"));
         QCOMPARE(selectorItems(page.type()), (QStringList{"Zaklęcia Mapy Przygody", "Zaklęcia Bitewne"}));
         QCOMPARE(page.type()->currentIndex(), 0);
         QVERIFY(!page.school()->isEnabled());

@@ -1,12 +1,14 @@
 #include "core/session/Settings.h"
 #include "core/base/Text.h"
 #include "core/session/DatabaseChoice.h"
+#include "core/session/Settings.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/ForgetDatabase.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"
 #include "support/SampleProgram.h"
+#include "support/Tabs.h"
 #include "support/TempFolder.h"
 #include "support/WidgetTests.h"
 #include "support/ZipWriter.h"
@@ -221,8 +223,8 @@ private slots:
         QCOMPARE(w.state().workFolder, program.home().path() + "/Documents/KELDOR/");
         QVERIFY(QDir(w.state().workFolder).exists());
         QCOMPARE(text::english(), english);
-        QCOMPARE(w.pages()->tabText(MainWindow::Artifacts), QString(english ? "Artifacts" : "Artefakty"));
-        QCOMPARE(w.pages()->currentIndex(), int(MainWindow::Artifacts));
+        QCOMPARE(w.pages()->tabText(tabs::Artifacts), QString(english ? "Artifacts" : "Artefakty"));
+        QCOMPARE(w.pages()->currentIndex(), int(tabs::Artifacts));
         QCOMPARE(program.read("Lang/lang.ini"), lang);
         // A game on a drive not there today may be there tomorrow: the choice stays.
         QVERIFY(databasechoice::remembered());

@@ -1,4 +1,6 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -56,14 +58,14 @@ private slots:
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("watched");
         QTest::addColumn<QString>("status");
-        QTest::newRow("artifacts") << int(MainWindow::Artifacts) << "FileListBox1" << "SwordOfRuin.xdb" << "Button3"
+        QTest::newRow("artifacts") << int(tabs::Artifacts) << "FileListBox1" << "SwordOfRuin.xdb" << "Button3"
                                    << "Button3" << "TabSheet1Status";
-        QTest::newRow("creatures") << int(MainWindow::Creatures) << "FileListBox2" << "Peasant.xdb" << "Button4"
+        QTest::newRow("creatures") << int(tabs::Creatures) << "FileListBox2" << "Peasant.xdb" << "Button4"
                                    << "Button5" << "TabSheet2Status";
-        QTest::newRow("hero classes") << int(MainWindow::HeroClasses) << "ComboBox24" << "" << "Button12"
+        QTest::newRow("hero classes") << int(tabs::HeroClasses) << "ComboBox24" << "" << "Button12"
                                       << "Button12" << "TabSheet8Status";
         // A long path on the narrow left strip widens it not, so the values beside stay put.
-        QTest::newRow("hero class values") << int(MainWindow::HeroClasses) << "ComboBox24" << "" << "Button12"
+        QTest::newRow("hero class values") << int(tabs::HeroClasses) << "ComboBox24" << "" << "Button12"
                                            << "PageControl2" << "TabSheet8Status";
     }
 
@@ -103,7 +105,7 @@ private slots:
     // once the chances fit.
     void aDisabledSaveSaysWhy()
     {
-        h->window->pages()->setCurrentIndex(MainWindow::HeroClasses);
+        h->window->pages()->setCurrentIndex(tabs::HeroClasses);
         h->choose(h->find<QComboBox>("ComboBox24"), 0);
         auto* save = h->find<QPushButton>("Button12");
         auto* status = h->find<QLabel>("TabSheet8Status");

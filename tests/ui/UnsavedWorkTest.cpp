@@ -1,6 +1,8 @@
 #include "core/base/Folders.h"
+#include "core/base/Folders.h"
 #include "core/base/Text.h"
 #include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -194,7 +196,7 @@ private slots:
     // A click on another entry and an arrow key each ask once, whatever the answer.
     void eachChangeOfTheChosenEntryAsksOnce()
     {
-        h->window->pages()->setCurrentIndex(MainWindow::Artifacts);
+        h->window->pages()->setCurrentIndex(tabs::Artifacts);
         h->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
         FileList* list = artifacts();

@@ -1,4 +1,5 @@
 #include "core/base/Text.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -30,7 +31,7 @@ class WhereUsedDialogTest : public QObject {
     Q_OBJECT
 
     // The dialog the page's "Where used" opened, once it is filled.
-    WhereUsedDialog* openFor(WindowHarness& h, MainWindow::Page page, const char* list, const QString& entry)
+    WhereUsedDialog* openFor(WindowHarness& h, tabs::Tab page, const char* list, const QString& entry)
     {
         h.window->pages()->setCurrentIndex(page);
         h.choose(h.find<FileList>(list), entry);
@@ -70,7 +71,7 @@ private slots:
             h.window->show();
             QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
 
-            WhereUsedDialog* dialog = openFor(h, MainWindow::Artifacts, "FileListBox1", "SwordOfRuin.xdb");
+            WhereUsedDialog* dialog = openFor(h, tabs::Artifacts, "FileListBox1", "SwordOfRuin.xdb");
             QVERIFY(dialog);
             QVERIFY(dialog->isVisible());
             QCOMPARE(rows(dialog->findChild<QListWidget*>("whereUsedList")),
@@ -80,7 +81,7 @@ private slots:
             delete dialog;
 
             // A file none refers to says so; the index built for the first is asked again.
-            dialog = openFor(h, MainWindow::Creatures, "FileListBox2", "Peasant.xdb");
+            dialog = openFor(h, tabs::Creatures, "FileListBox2", "Peasant.xdb");
             QVERIFY(dialog);
             QVERIFY(rows(dialog->findChild<QListWidget*>("whereUsedList")).isEmpty());
             QCOMPARE(dialog->findChild<QLabel*>("whereUsedStatus")->text(),

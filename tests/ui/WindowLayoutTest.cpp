@@ -1,7 +1,9 @@
 #include "core/base/Text.h"
+#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/SampleProgram.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Shell.h"
@@ -85,13 +87,13 @@ private slots:
         for (int i = 0; i < captions.size(); ++i)
             pages->setTabText(i, captions.at(i));
         // A first run opens on the last page.
-        pages->setCurrentIndex(MainWindow::Language);
+        pages->setCurrentIndex(tabs::Language);
         window->resize(1260, 660);
         QApplication::processEvents();
 
         const QSize smallest = window->minimumSizeHint();
         QTabBar* bar = pages->tabBar();
-        QCOMPARE(bar->count(), int(MainWindow::PageCount));
+        QCOMPARE(bar->count(), int(tabs::Count));
         const auto checkWhole = [&] {
             QCOMPARE(bar->tabRect(0).left(), 0);
             for (int i = 0; i < bar->count(); ++i) {
@@ -107,7 +109,7 @@ private slots:
         checkWhole();
         if (QTest::currentTestFailed())
             return;
-        for (int i : {int(MainWindow::Artifacts), int(MainWindow::Buildings), int(MainWindow::Heroes)})
+        for (int i : {int(tabs::Artifacts), int(tabs::Buildings), int(tabs::Heroes)})
             pages->setTabText(i, pages->tabText(i) + " *");
         QApplication::processEvents();
         checkWhole();
@@ -212,7 +214,7 @@ private slots:
     {
         window->startUp();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->pages()->setCurrentIndex(MainWindow::Language);
+        window->pages()->setCurrentIndex(tabs::Language);
         auto* ComboBox41 = find<QComboBox>("ComboBox41");
         auto* Button23 = find<QPushButton>("Button23");
         ComboBox41->setFocus();

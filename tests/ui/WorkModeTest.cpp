@@ -1,5 +1,6 @@
-#include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/PageChecks.h"
+#include "support/SampleFiles.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"
@@ -128,7 +129,7 @@ private slots:
 
         // A table made while in editor mode (here by a script) is seen when its page shows.
         h.work.write("GameMechanics/RefTables/HeroClass.xdb", sampleFile("GameMechanics/RefTables/HeroClass.xdb"));
-        h.window->pages()->setCurrentIndex(MainWindow::HeroClasses);
+        h.window->pages()->setCurrentIndex(tabs::HeroClasses);
         QVERIFY(classes->isEnabled());
         QVERIFY(!artifacts->isEnabled());
         QCOMPARE(classesNote->text(), QString());

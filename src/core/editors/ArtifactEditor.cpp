@@ -1,4 +1,5 @@
 #include "core/editors/ArtifactEditor.h"
+#include "core/editors/Kinds.h"
 
 #include "core/base/Folders.h"
 #include "core/database/Workspace.h"
@@ -32,3 +33,28 @@ QString ArtifactEditor::gamePath() const
     requireLoaded();
     return folders::join(relativeFolder(), name() + QStringLiteral(".xdb"));
 }
+
+namespace {
+
+EditorKind artifactKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("artifact");
+    kind.nameForm = QStringLiteral("FILE");
+    kind.example = QStringLiteral("SwordOfRuin.xdb");
+    kind.fields = &ArtifactEditor::table;
+    kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
+    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
+        return entries::listed(state, ArtifactEditor::relativeFolder());
+    };
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
+        dynamic_cast<ArtifactEditor&>(editor).load(
+            entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
+    };
+    kind.open = entries::opening<ArtifactEditor>(kind);
+    return kind;
+}
+
+} // namespace
+
+const RegisteredKind kinds::artifact{10, &artifactKind};

@@ -16,3 +16,8 @@ public:
     // The artifact folder, under the list entry's name.
     QString gamePath() const override;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind artifact;
+}

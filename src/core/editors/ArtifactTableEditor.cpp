@@ -72,6 +72,8 @@ bool ArtifactTableEditor::names(QByteArrayView id, const QString& entry) const
     return id == name || id == "ARTIFACT_" + name;
 }
 
+namespace {
+
 EditorKind artifactRecordKind()
 {
     EditorKind kind;
@@ -91,3 +93,7 @@ EditorKind artifactRecordKind()
     kind.open = entries::opening<ArtifactTableEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::artifactRecord{20, &artifactRecordKind};

@@ -18,3 +18,8 @@ protected:
     // Tables name a record NAME or ARTIFACT_NAME.
     bool names(QByteArrayView id, const QString& entry) const override;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind artifactRecord;
+}

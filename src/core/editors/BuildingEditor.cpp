@@ -138,6 +138,8 @@ QString BuildingEditor::gamePath() const
     return folders::join(relative, file.fileName());
 }
 
+namespace {
+
 EditorKind buildingKind()
 {
     EditorKind kind;
@@ -163,3 +165,7 @@ EditorKind buildingKind()
     kind.open = entries::opening<BuildingEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::building{60, &buildingKind};

@@ -45,3 +45,8 @@ public:
     // NothingWritten when those folders are not a town's building folder.
     QString gamePath() const override;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind building;
+}

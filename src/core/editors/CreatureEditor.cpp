@@ -1,4 +1,5 @@
 #include "core/editors/CreatureEditor.h"
+#include "core/editors/Kinds.h"
 
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
@@ -279,3 +280,33 @@ QString CreatureEditor::gamePath() const
     const QString townFolder = folders::join(folders::join(relativeFolder(), *town), inFolder);
     return folders::join(townFolder, name() + QStringLiteral(".xdb"));
 }
+
+namespace {
+
+EditorKind creatureKind()
+{
+    EditorKind kind;
+    kind.name = QStringLiteral("creature");
+    kind.nameForm = QStringLiteral("TOWN/FILE");
+    kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
+    kind.fields = &CreatureEditor::table;
+    kind.texts = TextTags{"Visual", {}, "CreatureNameFileRef", {"DescriptionFileRef"}};
+    kind.actions = CreatureEditor().actions();
+    kind.checkAction = &CreatureEditor::checkAction;
+    kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
+    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
+        const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
+        return entries::listedTown(state, towns::Kind::Creatures, row, CreatureEditor::listFolder(row));
+    };
+    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
+        const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Creatures);
+        dynamic_cast<CreatureEditor&>(editor).load(
+            entries::document(state, folders::join(CreatureEditor::listFolder(at.row), at.path)), at.row, at.path);
+    };
+    kind.open = entries::opening<CreatureEditor>(kind);
+    return kind;
+}
+
+} // namespace
+
+const RegisteredKind kinds::creature{30, &creatureKind};

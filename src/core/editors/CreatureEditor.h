@@ -79,3 +79,8 @@ private:
     int townRow_ = havenRow;
     QString inTown_;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind creature;
+}

@@ -315,6 +315,8 @@ QString HeroClassEditor::whySumsBlockSaving(const QString& entry, qint64 skills,
                                                        QStringLiteral(". Lower the chances to save."));
 }
 
+namespace {
+
 EditorKind heroClassKind()
 {
     EditorKind kind;
@@ -336,3 +338,7 @@ EditorKind heroClassKind()
     kind.open = entries::opening<HeroClassEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::heroClass{70, &heroClassKind};

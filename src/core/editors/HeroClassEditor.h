@@ -75,3 +75,8 @@ protected:
 private:
     FieldValues unlistedSkillsOf(const QString& entry) const;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind heroClass;
+}

@@ -381,6 +381,8 @@ QString HeroEditor::gamePath() const
     return folders::join(listFolder(townRow_), inTown_);
 }
 
+namespace {
+
 EditorKind heroKind()
 {
     EditorKind kind;
@@ -405,3 +407,7 @@ EditorKind heroKind()
     kind.open = entries::opening<HeroEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::hero{80, &heroKind};

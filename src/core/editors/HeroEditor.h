@@ -94,3 +94,8 @@ private:
     std::array<std::optional<QByteArray>, 3> emptyForms_;
     std::array<std::optional<BlockList>, 3> blocks_;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind hero;
+}

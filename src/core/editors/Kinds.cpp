@@ -1,7 +1,6 @@
 #include "core/editors/Kinds.h"
 
 #include "core/base/Error.h"
-#include "core/base/Folders.h"
 #include "core/database/Database.h"
 #include "core/database/Workspace.h"
 #include "core/editors/ArtifactEditor.h"
@@ -11,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,55 +26,38 @@ bool plainName(const QString& name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\');
 }
 
-EditorKind artifactKind()
+// The registrations in the order of their keys, filled before main runs; a function's static,
+// so that it is there whichever kind's file is set up first.
+std::vector<const RegisteredKind*>& registrations()
 {
-    EditorKind kind;
-    kind.name = QStringLiteral("artifact");
-    kind.nameForm = QStringLiteral("FILE");
-    kind.example = QStringLiteral("SwordOfRuin.xdb");
-    kind.fields = &ArtifactEditor::table;
-    kind.texts = TextTags{{}, {}, "NameFileRef", {"DescriptionFileRef"}};
-    kind.list = [](const Workspace& state, const QMap<QString, QString>&) {
-        return entries::listed(state, ArtifactEditor::relativeFolder());
-    };
-    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
-        dynamic_cast<ArtifactEditor&>(editor).load(
-            entries::document(state, folders::join(ArtifactEditor::relativeFolder(), entries::plain(entry, kind))));
-    };
-    kind.open = entries::opening<ArtifactEditor>(kind);
-    return kind;
-}
-
-EditorKind creatureKind()
-{
-    EditorKind kind;
-    kind.name = QStringLiteral("creature");
-    kind.nameForm = QStringLiteral("TOWN/FILE");
-    kind.example = QStringLiteral("Haven/Renegates/Champion.xdb");
-    kind.fields = &CreatureEditor::table;
-    kind.texts = TextTags{"Visual", {}, "CreatureNameFileRef", {"DescriptionFileRef"}};
-    kind.actions = CreatureEditor().actions();
-    kind.checkAction = &CreatureEditor::checkAction;
-    kind.listOptions = {{QStringLiteral("town"), [] { return towns::folderNames(towns::Kind::Creatures); }}};
-    kind.list = [](const Workspace& state, const QMap<QString, QString>& options) {
-        const int row = towns::rowNamed(towns::Kind::Creatures, options.value("town"));
-        return entries::listedTown(state, towns::Kind::Creatures, row, CreatureEditor::listFolder(row));
-    };
-    kind.load = [kind](EditedFile& editor, const Workspace& state, const QString& entry) {
-        const entries::InTown at = entries::inTown(entry, kind, towns::Kind::Creatures);
-        dynamic_cast<CreatureEditor&>(editor).load(
-            entries::document(state, folders::join(CreatureEditor::listFolder(at.row), at.path)), at.row, at.path);
-    };
-    kind.open = entries::opening<CreatureEditor>(kind);
-    return kind;
+    static std::vector<const RegisteredKind*> all;
+    return all;
 }
 
 } // namespace
 
+RegisteredKind::RegisteredKind(int order, EditorKind (*make)()) : order_(order), make_(make)
+{
+    auto& all = registrations();
+    all.insert(std::upper_bound(all.begin(), all.end(), order,
+                                [](int key, const RegisteredKind* other) { return key < other->order_; }),
+               this);
+}
+
+const EditorKind& RegisteredKind::get() const
+{
+    const auto& all = registrations();
+    return editorKinds().at(std::find(all.cbegin(), all.cend(), this) - all.cbegin());
+}
+
 const QList<EditorKind>& editorKinds()
 {
-    static const QList<EditorKind> kinds{artifactKind(), artifactRecordKind(), creatureKind(), spellKind(),
-                                         runeKind(),     buildingKind(),       heroClassKind(), heroKind()};
+    static const QList<EditorKind> kinds = [] {
+        QList<EditorKind> made;
+        for (const RegisteredKind* registration : registrations())
+            made << registration->make_();
+        return made;
+    }();
     return kinds;
 }
 
@@ -87,6 +70,16 @@ const EditorKind& editorKind(const QString& name)
         names << kind.name;
     }
     throw UsageError(QStringLiteral("Unknown kind \"%1\"; known kinds: %2.").arg(name, names.join(", ")));
+}
+
+QStringList startList(const EditorKind& kind, const Workspace& state)
+{
+    if (kind.sharedFile)
+        return {};
+    QMap<QString, QString> options;
+    for (const ListOption& option : kind.listOptions)
+        options.insert(option.name, option.values().value(0));
+    return kind.list(state, options);
 }
 
 namespace entries {

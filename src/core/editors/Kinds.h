@@ -60,18 +60,34 @@ struct EditorKind {
     std::function<std::unique_ptr<EditedFile>(const Workspace&, const QString& entry)> open;
 };
 
-// The kinds' own factories, each in its editor's file.
-EditorKind artifactRecordKind();
-EditorKind heroClassKind();
-EditorKind spellKind();
-EditorKind runeKind();
-EditorKind buildingKind();
-EditorKind heroKind();
+// Makes a kind known to the pages, the command line and the tests. Each kind's file defines
+// one (kinds::creature in CreatureEditor.cpp), with the key that orders the kinds' lists and
+// pages; the kind itself is made when first asked for, once the program runs.
+class RegisteredKind {
+public:
+    RegisteredKind(int order, EditorKind (*make)());
+    RegisteredKind(const RegisteredKind&) = delete;
+    RegisteredKind& operator=(const RegisteredKind&) = delete;
 
-// Every kind, in the order the pages show them.
+    int order() const { return order_; }
+    const EditorKind& get() const;
+    const EditorKind& operator*() const { return get(); }
+    const EditorKind* operator->() const { return &get(); }
+
+private:
+    friend const QList<EditorKind>& editorKinds();
+    int order_;
+    EditorKind (*make_)();
+};
+
+// Every kind registered, in the order of their keys.
 const QList<EditorKind>& editorKinds();
 // Throws UsageError listing the kinds.
 const EditorKind& editorKind(const QString& name);
+// The entries a kind's page lists when it opens: its list on the first value of each list
+// option. A central table's records are read once its page shows, so start-up lists none of
+// them. Throws KeldorianError naming a folder the database lacks.
+QStringList startList(const EditorKind& kind, const Workspace& state);
 
 namespace entries {
 // Splits "FOLDER/FILE" into the folder part and the file name; throws UsageError saying how

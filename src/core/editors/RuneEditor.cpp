@@ -73,6 +73,8 @@ QString RuneEditor::gamePath() const
     return folders::join(relativeFolder(), QFileInfo(path()).fileName());
 }
 
+namespace {
+
 EditorKind runeKind()
 {
     EditorKind kind;
@@ -91,3 +93,7 @@ EditorKind runeKind()
     kind.open = entries::opening<RuneEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::rune{50, &runeKind};

@@ -28,3 +28,8 @@ public:
     // The rune folder, under the exact name the file was loaded with.
     QString gamePath() const override;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind rune;
+}

@@ -96,6 +96,8 @@ QString SpellEditor::gamePath() const
                              .arg(QDir::toNativeSeparators(loadedFrom)));
 }
 
+namespace {
+
 EditorKind spellKind()
 {
     EditorKind kind;
@@ -116,3 +118,7 @@ EditorKind spellKind()
     kind.open = entries::opening<SpellEditor>(kind);
     return kind;
 }
+
+} // namespace
+
+const RegisteredKind kinds::spell{40, &spellKind};

@@ -38,3 +38,8 @@ public:
     // The folder the spell was loaded from, under its own name.
     QString gamePath() const override;
 };
+
+class RegisteredKind;
+namespace kinds {
+extern const RegisteredKind spell;
+}

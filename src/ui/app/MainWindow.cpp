@@ -6,18 +6,21 @@
 #include "core/base/Version.h"
 #include "core/database/GameDatabase.h"
 #include "core/document/WorkFolder.h"
+#include "core/editors/Kinds.h"
 #include "core/session/DatabaseChoice.h"
 #include "core/session/Settings.h"
 #include "core/session/StartUp.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Keyboard.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ArtifactPage.h"
 #include "ui/editors/ArtifactTablePage.h"
 #include "ui/editors/BuildingPage.h"
 #include "ui/editors/CreaturePage.h"
+#include "ui/editors/EditorPage.h"
 #include "ui/editors/HeroClassPage.h"
 #include "ui/editors/HeroPage.h"
 #include "ui/editors/RunePage.h"
@@ -54,12 +57,23 @@ const QString unsavedMark = QStringLiteral(" *");
 
 // Holds a page in its tab's scroll area. The scroll area would size a page whose wrapped
 // lines trade width for height by its preferred height, and scroll a page that fits; held
-// here, the page gets the whole tab down to its smallest size.
+// here, the page gets the whole tab down to its smallest size. Until its page is made the
+// holder stands in for it under its name, so that the captions reach the tab.
 class PageHolder : public QWidget {
 public:
-    explicit PageHolder(QWidget* page) : page_(page) { page->setParent(this); }
-    QSize sizeHint() const override { return page_->sizeHint(); }
-    QSize minimumSizeHint() const override { return page_->minimumSizeHint(); }
+    explicit PageHolder(const QString& pageName) { setObjectName(pageName); }
+    void hold(QWidget* page)
+    {
+        // The page answers to its name from now on.
+        setObjectName(QString());
+        page_ = page;
+        page->setParent(this);
+        page->setGeometry(rect());
+        page->show();
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return page_ ? page_->sizeHint() : QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return page_ ? page_->minimumSizeHint() : QWidget::minimumSizeHint(); }
 
 protected:
     bool event(QEvent* event) override
@@ -71,12 +85,13 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override
     {
-        page_->setGeometry(rect());
+        if (page_)
+            page_->setGeometry(rect());
         QWidget::resizeEvent(event);
     }
 
 private:
-    QWidget* page_;
+    QWidget* page_ = nullptr;
 };
 
 } // namespace
@@ -91,55 +106,24 @@ MainWindow::MainWindow()
     setWindowIcon(AboutBox::emblem(64));
 
     PageControl1 = named(new QTabWidget, "PageControl1");
-    artifactPage_ = new ArtifactPage(state_);
-    creaturePage_ = new CreaturePage(state_);
-    modManagerPage_ = new ModManagerPage(state_);
-    modMakerPage_ = new ModMakerPage(state_);
-    connect(modManagerPage_, &ModManagerPage::mapsFolderChosen, modMakerPage_, &ModMakerPage::setOwnTargetFolder);
-    connect(modMakerPage_, &ModMakerPage::packed, modManagerPage_,
-            [this](const QString& archive) { modManagerPage_->setLastPackedFolder(QFileInfo(archive).absolutePath()); });
-    // A finding's file opens on its kind's page (the pages follow editorKinds()), chosen in a list that shows it.
-    connect(modMakerPage_, &ModMakerPage::fileChosen, this, [this](int page, const QString& path) {
-        PageControl1->setCurrentIndex(page);
-        const QString shown = state_.source()->location(path);
-        for (FileList* list : pages_[page]->findChildren<FileList*>()) {
-            if (list->findItems(QDir(list->folder()).relativeFilePath(shown), Qt::MatchExactly).isEmpty())
-                continue;
-            list->selectPath(shown);
-            emit list->entryChosen();
-            return;
-        }
-    });
-    languagePage_ = new LanguagePage(state_);
-    languagePage_->setLeaveCheck([this] { return settleUnsavedEdits(true); });
-    languagePage_->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
-    QWidget* const pages[PageCount] = {
-        artifactPage_, new ArtifactTablePage(state_), creaturePage_, new SpellPage(state_), new RunePage(state_),
-        new BuildingPage(state_), new HeroClassPage(state_), new HeroPage(state_), modManagerPage_, modMakerPage_,
-        languagePage_};
     // A page taller or wider than the window scrolls, so that no page sets the window's
     // smallest size.
-    for (int index = 0; index < PageCount; ++index) {
-        pages_[index] = pages[index];
-        auto* holder = new PageHolder(pages[index]);
+    for (const RegisteredPage* registration : RegisteredPage::all()) {
         auto* scroll = new QScrollArea;
-        scroll->setObjectName(pages[index]->objectName() + QStringLiteral("Scroll"));
+        scroll->setObjectName(QLatin1String(registration->name()) + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        auto* holder = new PageHolder(QLatin1String(registration->name()));
         scroll->setWidget(holder);
+        tabs_.append({registration, holder, nullptr});
         PageControl1->addTab(scroll, QString());
-    }
-    // Bilingual: the caption files leave it alone.
-    PageControl1->setTabText(Language, QStringLiteral("Language\\Język"));
-    for (int index = 0; index < PageCount; ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(pages[index]))
-            connect(page, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
     }
     // The captions and their "*" never widen the window: a bar wider than the window
     // scrolls.
     PageControl1->tabBar()->setUsesScrollButtons(true);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
-    PageControl1->setCurrentIndex(Language);
+    const int languageTab = tabOf(LanguagePage::staticMetaObject);
+    PageControl1->setCurrentIndex(languageTab);
 
     Edit1 = named(new QLineEdit, "Edit1");
     Edit1->setReadOnly(true);
@@ -201,17 +185,13 @@ MainWindow::MainWindow()
     aboutBox_ = std::make_unique<AboutBox>();
     // The captions go on before anything is sized by them.
     captions::putPolish(captionedWindows());
-    for (QWidget* page : pages) {
-        if (auto* windowPage = qobject_cast<WindowPage*>(page))
-            windowPage->fitToCaptions();
-    }
-    // As large as the largest page and the whole tab bar ask for, within the screen.
-    QSize pagesWant;
-    for (QWidget* page : pages)
-        pagesWant = pagesWant.expandedTo(page->sizeHint());
-    const QSize want(qMax(pagesWant.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
-                     pagesWant.height() + PageControl1->tabBar()->sizeHint().height() + strip->sizeHint().height() + 16);
-    resize(want.expandedTo(QSize(730, 636)).boundedTo(screen()->availableGeometry().size() * 9 / 10));
+    // Bilingual: the caption files leave it alone.
+    PageControl1->setTabText(languageTab, QStringLiteral("Language\\Język"));
+    // The page shown first is made now; the others when their tab is first shown.
+    makePage(languageTab);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { page(index); });
+    strip_ = strip;
+    fitToPage(tabs_[languageTab].page);
 
     // The strip's labels stand for their controls, so that their mnemonics reach them.
     qobject_cast<QLabel*>(strip->itemAtPosition(0, 0)->widget())->setBuddy(Edit1);
@@ -236,9 +216,142 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow() = default;
 
-QWidget* MainWindow::page(int index) const
+QWidget* MainWindow::page(int index)
 {
-    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+    if (index < 0 || index >= tabs_.size())
+        return nullptr;
+    if (!tabs_[index].page)
+        makePage(index);
+    return tabs_[index].page;
+}
+
+EditorPage* MainWindow::pageOf(const EditorKind& kind)
+{
+    const int index = tabOf(kind);
+    return index < 0 ? nullptr : qobject_cast<EditorPage*>(page(index));
+}
+
+int MainWindow::tabOf(const EditorKind& kind) const
+{
+    for (int index = 0; index < tabs_.size(); ++index) {
+        if (tabs_[index].registration->kind() == &kind)
+            return index;
+    }
+    return -1;
+}
+
+void MainWindow::showFile(const EditorKind& kind, const QString& path)
+{
+    PageControl1->setCurrentIndex(tabOf(kind));
+    EditorPage* const shown = pageOf(kind);
+    if (!shown)
+        return;
+    // Chosen in the page's list that shows it, if one does.
+    const QString located = state_.source()->location(path);
+    for (FileList* list : shown->findChildren<FileList*>()) {
+        if (list->findItems(QDir(list->folder()).relativeFilePath(located), Qt::MatchExactly).isEmpty())
+            continue;
+        list->selectPath(located);
+        emit list->entryChosen();
+        return;
+    }
+}
+
+int MainWindow::tabOf(const QMetaObject& type) const
+{
+    for (int index = 0; index < tabs_.size(); ++index) {
+        if (&tabs_[index].registration->type() == &type)
+            return index;
+    }
+    return -1;
+}
+
+QList<QWidget*> MainWindow::madePages() const
+{
+    QList<QWidget*> made;
+    for (const Tab& tab : tabs_) {
+        if (tab.page)
+            made << tab.page;
+    }
+    return made;
+}
+
+void MainWindow::makePage(int index)
+{
+    Tab& tab = tabs_[index];
+    QWidget* const made = tab.registration->make(state_);
+    tab.page = made;
+    static_cast<PageHolder*>(tab.holder)->hold(made);
+    auto* windowPage = qobject_cast<WindowPage*>(made);
+    if (windowPage)
+        connect(windowPage, &WindowPage::unsavedEditsChanged, this, [this, index] { showUnsavedMark(index); });
+    if (auto* modManager = qobject_cast<ModManagerPage*>(made)) {
+        connect(modManager, &ModManagerPage::mapsFolderChosen, this,
+                [this](const QString& folder) { page<ModMakerPage>()->setOwnTargetFolder(folder); });
+    } else if (auto* modMaker = qobject_cast<ModMakerPage*>(made)) {
+        connect(modMaker, &ModMakerPage::packed, this, [this](const QString& archive) {
+            page<ModManagerPage>()->setLastPackedFolder(QFileInfo(archive).absolutePath());
+        });
+        modMaker->setOwnTargetFolder(state_.workFolder);
+        connect(modMaker, &ModMakerPage::fileChosen, this, [this](const EditorKind* kind, const QString& path) {
+            showFile(*kind, path);
+        });
+    } else if (auto* language = qobject_cast<LanguagePage*>(made)) {
+        language->setLeaveCheck([this] { return settleUnsavedEdits(true); });
+        language->setEnglishLoader([this](const std::function<void(int)>& progress) { loadEnglishCaptions(progress); });
+    }
+    // The captions of the present language, then the sizes that follow them.
+    captions::Windows windows;
+    windows.main = made;
+    windows.dialog = windowPage ? windowPage->captionedDialog() : nullptr;
+    captions::putPolish(windows);
+    if (!english_.isEmpty()) {
+        captions::putEnglish(english_, windows);
+        if (auto* modManager = qobject_cast<ModManagerPage*>(made))
+            modManager->conflictsPanel()->caption(true);
+        if (auto* modMaker = qobject_cast<ModMakerPage*>(made))
+            modMaker->caption(true);
+        for (FileList* list : made->findChildren<FileList*>())
+            list->captionFilter(true);
+    }
+    if (windowPage)
+        windowPage->fitToCaptions();
+    // A page made before the window is sized sizes it in the constructor.
+    if (strip_)
+        fitToPage(made);
+    putMnemonics();
+    // What start-up and the later changes did to the pages made before.
+    const EditorKind* kind = tab.registration->kind();
+    if (windowPage) {
+        shell::guard(this, [this, windowPage, kind] {
+            if (!state_.workFolder.isEmpty())
+                windowPage->workFolderChanged();
+            if (kind && startListed_.contains(kind))
+                windowPage->showStartFolder();
+        });
+        for (FileList* list : made->findChildren<FileList*>())
+            list->refreshMarks();
+    }
+}
+
+void MainWindow::fitToPage(const QWidget* page)
+{
+    // Sized by the user (or maximized): a larger page scrolls.
+    if (fittedSize_.isValid() && size() != fittedSize_)
+        return;
+    const QSize pageWants = page->sizeHint();
+    const QSize want(qMax(pageWants.width(), PageControl1->tabBar()->sizeHint().width()) + 8,
+                     pageWants.height() + PageControl1->tabBar()->sizeHint().height() + strip_->sizeHint().height() + 16);
+    const QRect screenArea = screen()->availableGeometry();
+    const QSize fitted = want.expandedTo(fittedSize_.isValid() ? size() : QSize(730, 636)).boundedTo(screenArea.size() * 9 / 10);
+    if (fitted != size()) {
+        resize(fitted);
+        // A window that grows stays on the screen.
+        if (isVisible() && !screenArea.contains(frameGeometry()))
+            move(frameGeometry().topLeft() - QPoint(qMax(0, frameGeometry().right() - screenArea.right()),
+                                                    qMax(0, frameGeometry().bottom() - screenArea.bottom())));
+    }
+    fittedSize_ = size();
 }
 
 void MainWindow::startUp(Start start)
@@ -273,18 +386,19 @@ void MainWindow::runStartUpSteps(Start start)
     if (!state_.workFolder.isEmpty())
         QDir().mkpath(state_.workFolder);
 
-    modMakerPage_->setOwnTargetFolder(state_.workFolder);
+    if (auto* modMaker = madePage<ModMakerPage>())
+        modMaker->setOwnTargetFolder(state_.workFolder);
 
     // The game folder remembered by the mod manager; one without Maps stops start-up here.
     if (const auto gameFolder = settings::readGameFolder(state_.programFolder))
-        modManagerPage_->useRememberedGameFolder(*gameFolder);
+        page<ModManagerPage>()->useRememberedGameFolder(*gameFolder);
 
     text::setEnglish(false);
     useQtTranslations(false);
     if (QFileInfo::exists(settings::langFile(state_.programFolder))) {
-        PageControl1->setCurrentIndex(Artifacts);
+        PageControl1->setCurrentIndex(0);
         if (settings::langIsEnglish(state_.programFolder)) {
-            languagePage_->showEnglish(true);
+            page<LanguagePage>()->showEnglish(true);
             // Without every caption file the interface stays Polish, messages included.
             loadEnglishCaptions({});
             text::setEnglish(true);
@@ -330,9 +444,15 @@ QString MainWindow::useRememberedDatabase()
 
 void MainWindow::showStartFolders()
 {
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
+    startListed_.clear();
+    for (const Tab& tab : tabs_) {
+        const EditorKind* kind = tab.registration->kind();
+        if (auto* page = qobject_cast<WindowPage*>(tab.page))
             page->showStartFolder();
+        else if (kind)
+            startList(*kind, state_);
+        if (kind)
+            startListed_ << kind;
     }
     startup::checkDatabase(state_);
 }
@@ -352,8 +472,8 @@ QString MainWindow::useRememberedWorkFolder()
 
 bool MainWindow::settleUnsavedEdits(bool clearDiscarded)
 {
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        auto* page = qobject_cast<WindowPage*>(this->page(index));
+    for (int index = 0; index < tabs_.size(); ++index) {
+        auto* page = qobject_cast<WindowPage*>(tabs_[index].page);
         if (!page || !page->hasUnsavedEdits())
             continue;
         // The question is about the page the user sees.
@@ -378,7 +498,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::showUnsavedMark(int index)
 {
-    const auto* page = qobject_cast<WindowPage*>(this->page(index));
+    const auto* page = qobject_cast<WindowPage*>(tabs_[index].page);
     QString caption = PageControl1->tabText(index);
     if (caption.endsWith(unsavedMark))
         caption.chop(unsavedMark.size());
@@ -390,17 +510,26 @@ void MainWindow::reshowPages(bool newDatabase)
     // Each page follows on its own; a folder of the game that is missing empties its list
     // only, and the change says so once.
     QStringList missing;
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index))) {
+    for (const Tab& tab : tabs_) {
+        auto* page = qobject_cast<WindowPage*>(tab.page);
+        const EditorKind* kind = tab.registration->kind();
+        if (page)
             page->clearForm();
-            try {
+        try {
+            if (page) {
                 // A central table's run read its table from the database left behind.
                 if (newDatabase)
                     page->workFolderChanged();
                 page->applyWorkMode();
-            } catch (const KeldorianError& failure) {
-                missing << failure.message();
+            } else if (kind) {
+                // A page not made yet shows its first list when it is.
+                startList(*kind, state_);
             }
+            if (kind)
+                startListed_ << kind;
+        } catch (const KeldorianError& failure) {
+            startListed_.remove(kind);
+            missing << failure.message();
         }
     }
     if (!missing.isEmpty())
@@ -409,10 +538,11 @@ void MainWindow::reshowPages(bool newDatabase)
 
 void MainWindow::setWorkFolder(const QString& folder)
 {
-    modMakerPage_->followWorkFolder(state_.workFolder, folder);
+    if (auto* modMaker = madePage<ModMakerPage>())
+        modMaker->followWorkFolder(state_.workFolder, folder);
     state_.workFolder = folder;
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        if (auto* page = qobject_cast<WindowPage*>(this->page(index)))
+    for (QWidget* made : madePages()) {
+        if (auto* page = qobject_cast<WindowPage*>(made))
             page->workFolderChanged();
     }
     // The marks of edited copies follow the work folder.
@@ -427,19 +557,22 @@ captions::Windows MainWindow::captionedWindows()
 {
     captions::Windows windows;
     windows.main = this;
-    windows.dialog = creaturePage_->spellDialog();
+    for (QWidget* made : madePages()) {
+        if (const auto* page = qobject_cast<const WindowPage*>(made); page && page->captionedDialog())
+            windows.dialog = page->captionedDialog();
+    }
     windows.about = aboutBox_.get();
     return windows;
 }
 
 void MainWindow::putMnemonics()
 {
-    keyboard::putMnemonics(stripControls_, QList<QWidget*>(std::begin(pages_), std::end(pages_)));
+    keyboard::putMnemonics(stripControls_, madePages());
 }
 
 void MainWindow::saveShownPage()
 {
-    const auto* page = qobject_cast<const WindowPage*>(this->page(PageControl1->currentIndex()));
+    const auto* page = qobject_cast<const WindowPage*>(tabs_.value(PageControl1->currentIndex()).page);
     QPushButton* save = page ? page->saveButton() : nullptr;
     if (save && save->isVisible() && save->isEnabled())
         save->click();
@@ -447,7 +580,7 @@ void MainWindow::saveShownPage()
 
 void MainWindow::focusShownList()
 {
-    QWidget* page = this->page(PageControl1->currentIndex());
+    QWidget* page = tabs_.value(PageControl1->currentIndex()).page;
     if (!page)
         return;
     // The page's own filter when it has one, else its list, where typing finds an entry.
@@ -464,13 +597,15 @@ void MainWindow::focusShownList()
 
 void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
 {
-    captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
+    english_ = captions::loadEnglish(captions::englishFolder(state_.programFolder), captionedWindows(), progress);
     // The captions come without the marks of unsaved edits.
     for (int index = 0; index < PageControl1->count(); ++index)
         showUnsavedMark(index);
     captionDatabaseControls(true);
-    modManagerPage_->conflictsPanel()->caption(true);
-    modMakerPage_->caption(true);
+    if (auto* modManager = madePage<ModManagerPage>())
+        modManager->conflictsPanel()->caption(true);
+    if (auto* modMaker = madePage<ModMakerPage>())
+        modMaker->caption(true);
     for (FileList* list : PageControl1->findChildren<FileList*>())
         list->captionFilter(true);
     putMnemonics();

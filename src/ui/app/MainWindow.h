@@ -3,48 +3,64 @@
 #include "core/database/Workspace.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class AboutBox;
-class ArtifactPage;
-class CreaturePage;
-class ModMakerPage;
-class ModManagerPage;
-class LanguagePage;
+class EditorPage;
 class QComboBox;
 class QLabel;
+class QLayout;
 struct DatabaseChoice;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class RegisteredPage;
+struct EditorKind;
 namespace captions {
 struct Windows;
 }
 
-// The main window: eleven pages over a strip with the database in use and its picker (a
+// The main window: the registered pages, each made when its tab is first shown, over a strip with the database in use and its picker (a
 // folder or an installed game, and the game's view), the work folder and its picker, the
 // work mode and "O programie".
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Page { Artifacts, ArtifactTable, Creatures, Spells, Runes, Buildings, HeroClasses, Heroes,
-                ModManager, ModMaker, Language, PageCount };
-
     MainWindow();
     ~MainWindow() override;
 
     Workspace& state() { return state_; }
     QTabWidget* pages() const { return PageControl1; }
-    // The page of tab index (each tab scrolls its page), or null when there is no such tab.
-    QWidget* page(int index) const;
-    ArtifactPage* artifactPage() const { return artifactPage_; }
-    CreaturePage* creaturePage() const { return creaturePage_; }
-    ModManagerPage* modManagerPage() const { return modManagerPage_; }
-    ModMakerPage* modMakerPage() const { return modMakerPage_; }
+    // The page of tab index (each tab scrolls its page), made now if it was not yet; null when
+    // there is no such tab.
+    QWidget* page(int index);
+    // The page of class Page, made now if it was not yet.
+    template <typename Page>
+    Page* page()
+    {
+        return qobject_cast<Page*>(page(tabOf(Page::staticMetaObject)));
+    }
+    // The page of class Page when it has been made, else null.
+    template <typename Page>
+    Page* madePage() const
+    {
+        const int index = tabOf(Page::staticMetaObject);
+        return index < 0 ? nullptr : qobject_cast<Page*>(tabs_[index].page);
+    }
+    // The page that edits kind, made now if it was not yet; null when no page edits it.
+    EditorPage* pageOf(const EditorKind& kind);
+    // The tab of the page that edits kind, or -1.
+    int tabOf(const EditorKind& kind) const;
+    // The tab of the page of class type, or -1.
+    int tabOf(const QMetaObject& type) const;
+    // Every page made so far.
+    QList<QWidget*> madePages() const;
 
     // Where a run takes the game's files from: the database chosen last, or the program
     // folder the user named for this run (the choice stays remembered for later runs).
@@ -76,12 +92,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the page of kind with path (relative to the game) chosen in its list, as the user
+    // would choose it there.
+    void showFile(const EditorKind& kind, const QString& path);
+    struct Tab {
+        const RegisteredPage* registration = nullptr;
+        QWidget* holder = nullptr; // in the tab's scroll area, holds the page once made
+        QWidget* page = nullptr; // null until first shown
+    };
+    // Makes the page of tab index and brings it up to what the window holds: captions in the
+    // present language, mnemonics, lists on the present folders.
+    void makePage(int index);
+    // The window as large as page and the whole tab bar ask for, within the screen: the
+    // largest page made so far sets its size, as long as the user has not sized it.
+    void fitToPage(const QWidget* page);
     void runStartUpSteps(Start start);
     // Opens the database chosen last and points every page at it. When it cannot be used,
     // the program folder's is kept and what went wrong is returned, for start-up to say.
     QString useRememberedDatabase();
-    // Start-up: every page's lists on the folders of the database in use; throws at the
-    // first folder or table the database lacks.
+    // Start-up: every kind's first list on the folders of the database in use, in the pages
+    // made so far and through the kind for the others; throws at the first folder or table
+    // the database lacks.
     void showStartFolders();
     void setWorkFolder(const QString& folder);
     // Uses the work folder the user chose last when it can still take edited copies. Returns
@@ -117,12 +148,15 @@ private:
     QComboBox* databaseView_;
     QLabel* databaseViewLabel_;
     QPushButton* databaseButton_;
-    ArtifactPage* artifactPage_;
-    CreaturePage* creaturePage_;
-    ModManagerPage* modManagerPage_;
-    ModMakerPage* modMakerPage_;
-    LanguagePage* languagePage_;
-    QWidget* pages_[PageCount] = {};
+    QList<Tab> tabs_;
+    QLayout* strip_ = nullptr;
+    // The size fitToPage gave the window last; invalid before the first.
+    QSize fittedSize_;
+    // The kinds whose first list the database in use holds: a page of one made later shows it
+    // at once, one of the others stays empty as it would have at start-up.
+    QSet<const EditorKind*> startListed_;
+    // The English captions in use, for pages made later; empty while the interface is Polish.
+    QList<QStringList> english_;
     QList<QWidget*> stripControls_;
     std::unique_ptr<AboutBox> aboutBox_;
 };

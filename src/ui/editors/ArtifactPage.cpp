@@ -3,6 +3,7 @@
 #include "core/database/Workspace.h"
 #include "core/editors/Kinds.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
 
@@ -13,10 +14,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-ArtifactPage::ArtifactPage(Workspace& state, QWidget* parent)
+namespace {
+
+const RegisteredPage artifactPageRegistration{kinds::artifact, "TabSheet1", ArtifactPage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new ArtifactPage(state, kind); }};
+
+} // namespace
+
+ArtifactPage::ArtifactPage(Workspace& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet1"));
+    setObjectName(QLatin1String(artifactPageRegistration.name()));
 
     const FileControls controls = makeFileControls("FileListBox1", "Label3", "Button3");
     FileListBox1 = controls.list;
@@ -48,7 +56,7 @@ ArtifactPage::ArtifactPage(Workspace& state, QWidget* parent)
     page->addLayout(listColumn, 2);
     page->addLayout(makeFieldColumn(group, controls.save), 3);
 
-    setEditing(state_, editorKind(QStringLiteral("artifact")), editor_, binder_, controls,
+    setEditing(state_, kind, editor_, binder_, controls,
                [this] { FileListBox1Click(); }, [this] { Button3Click(); });
     setTextFields(texts);
 }

@@ -13,7 +13,7 @@ class ArtifactPage : public EditorPage {
     Q_OBJECT
 
 public:
-    ArtifactPage(Workspace& state, QWidget* parent = nullptr);
+    ArtifactPage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox1; }
     void showStartFolder() override;

@@ -2,6 +2,7 @@
 
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/Kinds.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
@@ -21,10 +22,17 @@ namespace {
 
 } // namespace
 
-ArtifactTablePage::ArtifactTablePage(Workspace& state, QWidget* parent)
-    : CentralTablePage(state, QStringLiteral("artifact-record"), parent)
+namespace {
+
+const RegisteredPage artifactTablePageRegistration{kinds::artifactRecord, "TabSheet7", ArtifactTablePage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new ArtifactTablePage(state, kind); }};
+
+} // namespace
+
+ArtifactTablePage::ArtifactTablePage(Workspace& state, const EditorKind& kind, QWidget* parent)
+    : CentralTablePage(state, kind, parent)
 {
-    setObjectName(QStringLiteral("TabSheet7"));
+    setObjectName(QLatin1String(artifactTablePageRegistration.name()));
 
     // The identifiers are never translated.
     ComboBox10 = makeSelector("ComboBox10", ArtifactTableEditor::entries());

@@ -13,7 +13,7 @@ class ArtifactTablePage : public CentralTablePage {
     Q_OBJECT
 
 public:
-    explicit ArtifactTablePage(Workspace& state, QWidget* parent = nullptr);
+    ArtifactTablePage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     const ArtifactTableEditor& editor() const { return editor_; }
 

@@ -5,6 +5,7 @@
 #include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/PageParts.h"
@@ -29,10 +30,17 @@ QStringList rowCaptions(const QList<BuildingEditor::Row>& rows)
 
 } // namespace
 
-BuildingPage::BuildingPage(Workspace& state, QWidget* parent)
+namespace {
+
+const RegisteredPage buildingPageRegistration{kinds::building, "TabSheet5", BuildingPage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new BuildingPage(state, kind); }};
+
+} // namespace
+
+BuildingPage::BuildingPage(Workspace& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet5"));
+    setObjectName(QLatin1String(buildingPageRegistration.name()));
 
     ComboBox14 = makeSelector("ComboBox14", towns::captions(towns::Kind::Buildings));
     ComboBox14->setCurrentIndex(0);
@@ -94,7 +102,7 @@ BuildingPage::BuildingPage(Workspace& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(state_, editorKind(QStringLiteral("building")), editor_, binder_, controls,
+    setEditing(state_, kind, editor_, binder_, controls,
                [this] { FileListBox5Click(); }, [this] { Button8Click(); });
     watchSelector(ComboBox14);
     watchSelector(ComboBox13);

@@ -18,7 +18,7 @@ class BuildingPage : public EditorPage {
     Q_OBJECT
 
 public:
-    BuildingPage(Workspace& state, QWidget* parent = nullptr);
+    BuildingPage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox5; }
     // Both selectors on their first row and the list on that pair's folder (start-up,

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
-CentralTablePage::CentralTablePage(Workspace& state, const QString& kind, QWidget* parent)
-    : EditorPage(parent), state_(state), kind_(editorKind(kind))
+CentralTablePage::CentralTablePage(Workspace& state, const EditorKind& kind, QWidget* parent)
+    : EditorPage(parent), state_(state), kind_(kind)
 {
 }
 

@@ -22,7 +22,7 @@ public:
 
 protected:
     // kind names the table's kind in the registry, which opens its records.
-    CentralTablePage(Workspace& state, const QString& kind, QWidget* parent);
+    CentralTablePage(Workspace& state, const EditorKind& kind, QWidget* parent);
 
     virtual CentralTable& table() = 0;
     virtual QComboBox* recordSelector() const = 0;

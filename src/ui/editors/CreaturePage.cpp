@@ -5,6 +5,7 @@
 #include "core/editors/Kinds.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"
@@ -37,10 +38,17 @@ void addRow(QGridLayout* grid, int row, int column, QLabel* label, QWidget* fiel
 
 } // namespace
 
-CreaturePage::CreaturePage(Workspace& state, QWidget* parent)
+namespace {
+
+const RegisteredPage creaturePageRegistration{kinds::creature, "TabSheet2", CreaturePage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new CreaturePage(state, kind); }};
+
+} // namespace
+
+CreaturePage::CreaturePage(Workspace& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QLatin1String(creaturePageRegistration.name()));
     spellDialog_ = std::make_unique<SpellListDialog>(editor_);
 
     ComboBox2 = makeSelector("ComboBox2", towns::captions(towns::Kind::Creatures));
@@ -167,7 +175,7 @@ CreaturePage::CreaturePage(Workspace& state, QWidget* parent)
     binder_.bind(QStringLiteral("element-1"), ComboBox3);
     binder_.bind(QStringLiteral("element-2"), ComboBox4);
 
-    setEditing(state_, editorKind(QStringLiteral("creature")), editor_, binder_, controls,
+    setEditing(state_, kind, editor_, binder_, controls,
                [this] { FileListBox2Click(); }, [this] { Button4Click(); });
     setTextFields(texts);
     watchSelector(ComboBox2);
@@ -217,10 +225,15 @@ void CreaturePage::ComboBox2Change()
     showTown(ComboBox2->currentIndex());
 }
 
+QWidget* CreaturePage::captionedDialog() const
+{
+    return spellDialog_.get();
+}
+
 void CreaturePage::showTown(int row)
 {
     nameListEntries(towns::folderNames(towns::Kind::Creatures).value(row));
-    pointTownList(FileListBox2, state_, editorKind(QStringLiteral("creature")), CreatureEditor::listFolder(row),
+    pointTownList(FileListBox2, state_, this->kind(), CreatureEditor::listFolder(row),
                   towns::folderNames(towns::Kind::Creatures).value(row));
 }
 

@@ -24,11 +24,12 @@ class CreaturePage : public EditorPage {
     Q_OBJECT
 
 public:
-    CreaturePage(Workspace& state, QWidget* parent = nullptr);
+    CreaturePage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
     ~CreaturePage() override;
 
     FileList* fileList() const { return FileListBox2; }
     SpellListDialog* spellDialog() const { return spellDialog_.get(); }
+    QWidget* captionedDialog() const override;
 
     // Puts the town selector on its first row and the list on that town's
     // folder, without the selector's change handler (start-up, work-mode switch).

@@ -45,6 +45,8 @@ public:
     virtual void fitToCaptions() {}
     // The button that saves what the page shows (Ctrl+S presses it), or null.
     virtual QPushButton* saveButton() const { return nullptr; }
+    // A window of the page's own that the caption files caption (a dialog), or null.
+    virtual QWidget* captionedDialog() const { return nullptr; }
 
 signals:
     // The form may have come to differ from its file, or stopped differing.
@@ -118,6 +120,8 @@ protected:
     // A page of one file at a time edits entries of kind with file and binder: a choice in the
     // list runs listClick and the save button saveClick, the page's own handlers, which call
     // loadChosen and saveFields.
+    // The kind setEditing was given.
+    const EditorKind& kind() const { return *kind_; }
     void setEditing(const Workspace& state, const EditorKind& kind, EditedFile& file, FieldBinder& binder,
                     const FileControls& controls, const std::function<void()>& listClick,
                     std::function<void()> saveClick);

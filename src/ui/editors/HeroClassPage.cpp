@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "core/editors/Kinds.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
@@ -83,10 +84,17 @@ QColor HeroClassPage::sumColour(qint64 sum)
     return sum == 100 ? QColor(0, 128, 0) : sum < 100 ? QColor(128, 128, 0) : QColor(255, 0, 0);
 }
 
-HeroClassPage::HeroClassPage(Workspace& state, QWidget* parent)
-    : CentralTablePage(state, QStringLiteral("hero-class"), parent)
+namespace {
+
+const RegisteredPage heroClassPageRegistration{kinds::heroClass, "TabSheet8", HeroClassPage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new HeroClassPage(state, kind); }};
+
+} // namespace
+
+HeroClassPage::HeroClassPage(Workspace& state, const EditorKind& kind, QWidget* parent)
+    : CentralTablePage(state, kind, parent)
 {
-    setObjectName(QStringLiteral("TabSheet8"));
+    setObjectName(QLatin1String(heroClassPageRegistration.name()));
 
     QStringList classes;
     for (const HeroClassEditor::HeroClass& heroClass : HeroClassEditor::classes())

@@ -18,7 +18,7 @@ class HeroClassPage : public CentralTablePage {
     Q_OBJECT
 
 public:
-    explicit HeroClassPage(Workspace& state, QWidget* parent = nullptr);
+    HeroClassPage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     const HeroClassEditor& editor() const { return editor_; }
 

@@ -6,6 +6,7 @@
 #include "core/editors/SpellTables.h"
 #include "core/editors/Towns.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/GameValueMarks.h"
@@ -44,9 +45,16 @@ QComboBox* selector(const char* name, const QStringList& rows, int width = 200)
 
 } // namespace
 
-HeroPage::HeroPage(Workspace& state, QWidget* parent) : EditorPage(parent), state_(state)
+namespace {
+
+const RegisteredPage heroPageRegistration{kinds::hero, "TabSheet11", HeroPage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new HeroPage(state, kind); }};
+
+} // namespace
+
+HeroPage::HeroPage(Workspace& state, const EditorKind& kind, QWidget* parent) : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet11"));
+    setObjectName(QLatin1String(heroPageRegistration.name()));
 
     ComboBox25 = makeSelector("ComboBox25", towns::captions(towns::Kind::Heroes));
     ComboBox25->setCurrentIndex(0);
@@ -75,7 +83,7 @@ HeroPage::HeroPage(Workspace& state, QWidget* parent) : EditorPage(parent), stat
     page->addLayout(listColumn);
     page->addWidget(PageControl3, 1);
 
-    setEditing(state_, editorKind(QStringLiteral("hero")), editor_, binder_, {FileListBox6, Label136, Button16},
+    setEditing(state_, kind, editor_, binder_, {FileListBox6, Label136, Button16},
                [this] { FileListBox6Click(); }, [this] { Button16Click(); });
     watchSelector(ComboBox25);
     for (QComboBox* box : appearance_)
@@ -241,7 +249,7 @@ void HeroPage::ComboBox25Change()
 void HeroPage::showTown(int row)
 {
     nameListEntries(towns::folderNames(towns::Kind::Heroes).value(row));
-    pointTownList(FileListBox6, state_, editorKind(QStringLiteral("hero")), HeroEditor::listFolder(row),
+    pointTownList(FileListBox6, state_, this->kind(), HeroEditor::listFolder(row),
                   towns::folderNames(towns::Kind::Heroes).value(row));
 }
 

@@ -23,7 +23,7 @@ class HeroPage : public EditorPage {
     Q_OBJECT
 
 public:
-    HeroPage(Workspace& state, QWidget* parent = nullptr);
+    HeroPage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox6; }
     const HeroEditor& editor() const { return editor_; }

@@ -4,6 +4,7 @@
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
 #include "ui/editors/PageParts.h"
@@ -15,10 +16,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-RunePage::RunePage(Workspace& state, QWidget* parent)
+namespace {
+
+const RegisteredPage runePageRegistration{kinds::rune, "TabSheet4", RunePage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new RunePage(state, kind); }};
+
+} // namespace
+
+RunePage::RunePage(Workspace& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet4"));
+    setObjectName(QLatin1String(runePageRegistration.name()));
 
     const FileControls controls = makeFileControls("FileListBox4", "Label47", "Button7");
     FileListBox4 = controls.list;
@@ -70,7 +78,7 @@ RunePage::RunePage(Workspace& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(state_, editorKind(QStringLiteral("rune")), editor_, binder_, controls, [this] { FileListBox4Click(); },
+    setEditing(state_, kind, editor_, binder_, controls, [this] { FileListBox4Click(); },
                [this] { Button7Click(); });
     setTextFields(texts);
 }

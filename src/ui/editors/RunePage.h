@@ -14,7 +14,7 @@ class RunePage : public EditorPage {
     Q_OBJECT
 
 public:
-    RunePage(Workspace& state, QWidget* parent = nullptr);
+    RunePage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox4; }
     void showStartFolder() override;

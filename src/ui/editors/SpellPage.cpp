@@ -4,6 +4,7 @@
 #include "core/editors/Kinds.h"
 #include "core/editors/MagicTables.h"
 #include "ui/app/FileList.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/ObjectTextFields.h"
@@ -23,10 +24,17 @@ constexpr int combatRow = 1;
 
 } // namespace
 
-SpellPage::SpellPage(Workspace& state, QWidget* parent)
+namespace {
+
+const RegisteredPage spellPageRegistration{kinds::spell, "TabSheet3", SpellPage::staticMetaObject,
+                                   [](Workspace& state, const EditorKind& kind) -> QWidget* { return new SpellPage(state, kind); }};
+
+} // namespace
+
+SpellPage::SpellPage(Workspace& state, const EditorKind& kind, QWidget* parent)
     : EditorPage(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet3"));
+    setObjectName(QLatin1String(spellPageRegistration.name()));
 
     ComboBox5 = makeSelector("ComboBox5", {QString(), QString()}); // adventure map, combat
     ComboBox5->setCurrentIndex(adventureRow);
@@ -72,7 +80,7 @@ SpellPage::SpellPage(Workspace& state, QWidget* parent)
     page->addLayout(listColumn, 0);
     page->addLayout(makeFieldColumn(group, controls.save), 1);
 
-    setEditing(state_, editorKind(QStringLiteral("spell")), editor_, binder_, controls, [this] { FileListBox3Click(); },
+    setEditing(state_, kind, editor_, binder_, controls, [this] { FileListBox3Click(); },
                [this] { Button6Click(); });
     setTextFields(texts);
     watchSelector(ComboBox5);

@@ -16,7 +16,7 @@ class SpellPage : public EditorPage {
     Q_OBJECT
 
 public:
-    SpellPage(Workspace& state, QWidget* parent = nullptr);
+    SpellPage(Workspace& state, const EditorKind& kind, QWidget* parent = nullptr);
 
     FileList* fileList() const { return FileListBox3; }
     // Adventure-map spells, the school selector off and empty (start-up, work-mode switch).

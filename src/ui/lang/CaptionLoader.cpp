@@ -242,13 +242,8 @@ void putPolish(const Windows& windows)
         apply(plan, plan.polish, captioned, Blanks::Kept);
 }
 
-void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress)
+QList<QStringList> readEnglish(const QString& folder)
 {
-    const auto report = [&progress](int position) {
-        if (progress)
-            progress(position);
-    };
-    report(0);
     QList<QStringList> contents;
     for (const Plan& plan : plans()) {
         const QString path = folders::join(folder, plan.file);
@@ -268,11 +263,26 @@ void loadEnglish(const QString& folder, const Windows& windows, const std::funct
             lines << QString::fromUtf8(doc.line(i));
         contents << lines;
     }
+    return contents;
+}
+
+void putEnglish(const QList<QStringList>& english, const Windows& windows, const std::function<void(int)>& progress)
+{
     const Captioned captioned(windows);
-    for (qsizetype i = 0; i < plans().size(); ++i) {
-        apply(plans()[i], contents[i], captioned, Blanks::Put);
-        report(static_cast<int>(1 + 9 * (i + 1) / plans().size()));
+    for (qsizetype i = 0; i < plans().size() && i < english.size(); ++i) {
+        apply(plans()[i], english[i], captioned, Blanks::Put);
+        if (progress)
+            progress(static_cast<int>(1 + 9 * (i + 1) / plans().size()));
     }
+}
+
+QList<QStringList> loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress)
+{
+    if (progress)
+        progress(0);
+    const QList<QStringList> english = readEnglish(folder);
+    putEnglish(english, windows, progress);
+    return english;
 }
 
 void markRuntimeText(QWidget* label)

@@ -48,7 +48,14 @@ void putPolish(const Windows& windows);
 
 // Throws KeldorianError naming the file that is missing or does not fit its controls.
 // progress gets 0 to 10 as the files are applied.
-void loadEnglish(const QString& folder, const Windows& windows, const std::function<void(int)>& progress = {});
+// Returns the lines it put, one list per caption file, for putEnglish.
+QList<QStringList> loadEnglish(const QString& folder, const Windows& windows,
+                               const std::function<void(int)>& progress = {});
+// The caption files' lines as loadEnglish reads them; throws as it does.
+QList<QStringList> readEnglish(const QString& folder);
+// Puts lines that loadEnglish returned on windows (a page made later).
+void putEnglish(const QList<QStringList>& english, const Windows& windows,
+                const std::function<void(int)>& progress = {});
 
 // Marks a label whose text a page sets at run time (a loaded object's name or values): the
 // loader leaves it alone.

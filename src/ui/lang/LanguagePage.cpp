@@ -5,6 +5,7 @@
 #include "core/session/Settings.h"
 #include "ui/app/AboutBox.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/QtTranslations.h"
@@ -17,10 +18,17 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace {
+
+const RegisteredPage languagePageRegistration{920, "TabSheet15", LanguagePage::staticMetaObject,
+                                   [](Workspace& state) -> QWidget* { return new LanguagePage(state); }};
+
+} // namespace
+
 LanguagePage::LanguagePage(const Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet15"));
+    setObjectName(QLatin1String(languagePageRegistration.name()));
 
     auto* group = named(new QGroupBox(QStringLiteral("Language\\Język")), "GroupBox17");
     ComboBox41 = makeSelector("ComboBox41", {QStringLiteral("Polish\\Polski"), QStringLiteral("English\\Angielski")});

@@ -4,6 +4,7 @@
 #include "core/database/GameIndex.h"
 #include "core/editors/Kinds.h"
 #include "core/mods/PathCopies.h"
+#include "ui/app/MainWindow.h"
 #include "ui/app/Widgets.h"
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
@@ -81,11 +82,17 @@ FieldDifferenceView::FieldDifferenceView(QWidget* parent) : QWidget(parent)
     setMinimumSize(minimumSizeHint());
 }
 
-FieldDifferenceView::Captions FieldDifferenceView::captionsOf(const QWidget* window)
+FieldDifferenceView::Captions FieldDifferenceView::captionsOf(QWidget* window)
 {
-    // The pages are there as long as the window: looked up once, not for every caption.
-    return [pages = window->findChildren<EditorPage*>()](const EditorKind& kind, const QString& key) {
-        for (const EditorPage* page : pages) {
+    // The main window makes a page when its tab is first shown: a kind's captions are its
+    // page's, made now if it was not yet. Other windows' pages are there as long as the window:
+    // looked up once, not for every caption.
+    auto* main = qobject_cast<MainWindow*>(window);
+    const QList<EditorPage*> pages = main ? QList<EditorPage*>() : window->findChildren<EditorPage*>();
+    return [main, pages](const EditorKind& kind, const QString& key) {
+        for (const EditorPage* page : main ? QList<EditorPage*>{main->pageOf(kind)} : pages) {
+            if (!page)
+                continue;
             if (!page->editedFile() || !page->fieldBinder() || &page->editedFile()->fields() != &kind.fields())
                 continue;
             QString caption = page->fieldBinder()->caption(key);

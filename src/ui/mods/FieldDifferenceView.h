@@ -26,7 +26,7 @@ public:
 
     void setCaptions(Captions captions) { captions_ = std::move(captions); }
     // The captions of the editor pages under window, as they read now.
-    static Captions captionsOf(const QWidget* window);
+    static Captions captionsOf(QWidget* window);
 
     // Shows the copies of path (relative to the game) that the index's archives hold, titled
     // with the in-game name of the object it holds where name gives one.

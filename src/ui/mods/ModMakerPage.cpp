@@ -11,6 +11,7 @@
 #include "core/mods/ModPacking.h"
 #include "core/mods/PackingWarnings.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -73,12 +74,15 @@ QString countsText(const QList<CheckFinding>& findings)
         .arg(modcheck::count(findings, Severity::Note));
 }
 
+const RegisteredPage modMakerPageRegistration{910, "TabSheet6", ModMakerPage::staticMetaObject,
+                                               [](Workspace& state) -> QWidget* { return new ModMakerPage(state); }};
+
 } // namespace
 
 ModMakerPage::ModMakerPage(Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet6"));
+    setObjectName(QLatin1String(modMakerPageRegistration.name()));
 
     auto* Label74 = makeLabel("Label74");
     Label74->setWordWrap(true);
@@ -456,11 +460,8 @@ void ModMakerPage::openFinding(const QTreeWidgetItem* item)
     } catch (const KeldorianError&) {
         // A file that cannot be read has no page to show it; said below.
     }
-    const QList<EditorKind>& kinds = editorKinds();
-    for (int index = 0; !entries.isEmpty() && index < kinds.size(); ++index) {
-        if (&kinds[index] == entries.first().kind)
-            return emit fileChosen(index, path);
-    }
+    if (!entries.isEmpty())
+        return emit fileChosen(entries.first().kind, path);
     checkLabel_->setText(text::pick(QStringLiteral("Żaden edytor nie pokazuje pliku \"%1\"."),
                                     QStringLiteral("No editor shows the file \"%1\"."))
                              .arg(text::escaped(path)));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+struct EditorKind;
 struct Workspace;
 class GameIndex;
 class QGroupBox;
@@ -56,9 +57,8 @@ public:
 signals:
     // An archive was written at path.
     void packed(const QString& path);
-    // A finding's file was opened: path (relative to the game) is an entry of the editor
-    // kind at kindIndex in editorKinds(), which the window's pages show in that order.
-    void fileChosen(int kindIndex, const QString& path);
+    // A finding's file was opened: path (relative to the game) is an entry of kind.
+    void fileChosen(const EditorKind* kind, const QString& path);
     // A check ended and its findings are listed.
     void checked();
 

@@ -9,6 +9,7 @@
 #include "core/session/Settings.h"
 #include "ui/app/FileList.h"
 #include "ui/app/Focus.h"
+#include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
 #include "ui/lang/CaptionLoader.h"
@@ -53,10 +54,17 @@ std::optional<KeldorianError> attempt(const std::function<void()>& operation)
 
 } // namespace
 
+namespace {
+
+const RegisteredPage modManagerPageRegistration{900, "TabSheet13", ModManagerPage::staticMetaObject,
+                                   [](Workspace& state) -> QWidget* { return new ModManagerPage(state); }};
+
+} // namespace
+
 ModManagerPage::ModManagerPage(Workspace& state, QWidget* parent)
     : QWidget(parent), state_(state)
 {
-    setObjectName(QStringLiteral("TabSheet13"));
+    setObjectName(QLatin1String(modManagerPageRegistration.name()));
 
     auto* Label158 = makeLabel("Label158");
     Label158->setWordWrap(true);
