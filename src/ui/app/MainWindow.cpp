@@ -311,6 +311,8 @@ void MainWindow::makePage(int index)
             modManager->conflictsPanel()->caption(true);
         if (auto* modMaker = qobject_cast<ModMakerPage*>(made))
             modMaker->caption(true);
+        if (auto* editorPage = qobject_cast<EditorPage*>(made))
+            editorPage->captionWhereUsed(true);
         for (FileList* list : made->findChildren<FileList*>())
             list->captionFilter(true);
     }
@@ -606,6 +608,8 @@ void MainWindow::loadEnglishCaptions(const std::function<void(int)>& progress)
         modManager->conflictsPanel()->caption(true);
     if (auto* modMaker = madePage<ModMakerPage>())
         modMaker->caption(true);
+    for (EditorPage* page : PageControl1->findChildren<EditorPage*>())
+        page->captionWhereUsed(true);
     for (FileList* list : PageControl1->findChildren<FileList*>())
         list->captionFilter(true);
     putMnemonics();

@@ -81,15 +81,16 @@ void EditorPage::setEditing(const Workspace& state, EditedFile& file, FieldBinde
         marks_ = new FieldMarks(this);
         connect(this, &EditorPage::unsavedEditsChanged, this, &EditorPage::markGameDifferences);
     }
+    placeWhereUsed();
 }
 
-void EditorPage::showEvent(QShowEvent* event)
+void EditorPage::captionWhereUsed(bool english)
 {
-    WindowPage::showEvent(event);
-    placeWhereUsed();
-    // The interface language may have changed while the page was hidden.
-    if (whereUsed_)
-        whereUsed_->setText(text::pick(QStringLiteral("Gdzie użyty"), QStringLiteral("Where used")));
+    if (!whereUsed_)
+        return;
+    whereUsed_->setText(english ? QStringLiteral("Where used") : QStringLiteral("Gdzie użyty"));
+    whereUsed_->setToolTip(english ? QStringLiteral("The files of the game that refer to the file shown")
+                                   : QStringLiteral("Pliki gry, które odwołują się do pokazanego pliku"));
 }
 
 void EditorPage::placeWhereUsed()
@@ -101,15 +102,12 @@ void EditorPage::placeWhereUsed()
     row->setContentsMargins(0, 0, 0, 0);
     whereUsed_ = new QPushButton;
     whereUsed_->setObjectName(objectName() + QStringLiteral("WhereUsed"));
-    whereUsed_->setToolTip(text::pick(QStringLiteral("Pliki gry, które odwołują się do pokazanego pliku"),
-                                      QStringLiteral("The files of the game that refer to the file shown")));
+    captionWhereUsed(text::english());
     connect(whereUsed_, &QPushButton::clicked, this, [this] { shell::guard(this, [this] { showWhereUsed(); }); });
     const bool hadFocus = save_->hasFocus();
     delete save_->parentWidget()->layout()->replaceWidget(save_, strip);
     row->addWidget(whereUsed_);
     row->addWidget(save_);
-    // Made while the page is being shown: a new child stays hidden until told.
-    strip->show();
     if (hadFocus)
         save_->setFocus();
     setTabOrder(whereUsed_, save_);

@@ -77,6 +77,8 @@ class EditorPage : public WindowPage {
 public:
     using WindowPage::WindowPage;
     QLabel* statusLine() const { return status_; }
+    // Captions "Gdzie użyty" in English or in Polish.
+    void captionWhereUsed(bool english);
     // Shows text on the status line, whole in its tooltip where the line is too narrow for it.
     void showStatus(const QString& text);
     // The page's editor and the binder of its fields, or null before setEditing.
@@ -104,7 +106,6 @@ protected:
     // beside the save button, for the file shown.
     void setEditing(const Workspace& state, EditedFile& file, FieldBinder& binder, QPushButton* save,
                     std::function<void()> saveClick);
-    void showEvent(QShowEvent* event) override;
 
     // The controls of a page that edits one file of a list at a time, made under their
     // objectNames: the list, the label that names the file shown, and the save button.
