@@ -44,7 +44,7 @@ TEST(LineChanges, NameEachLineByItsPlaceInItsOwnFile)
         {"x\r\ny\r\n", "x\ry\r", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shown(differences::lineChanges(c.before, c.after)), c.changes) << c.before << "|" << c.after;
+        EXPECT_EQ(shown(linechanges::compare(c.before, c.after)), c.changes) << c.before << "|" << c.after;
 }
 
 TEST(LineChanges, AreBoundedByTheFilesSizesAndListAtMostTheLimit)
@@ -57,9 +57,9 @@ TEST(LineChanges, AreBoundedByTheFilesSizesAndListAtMostTheLimit)
         after += 'x' + QByteArray::number(i) + '\n';
     }
     qsizetype more = -1;
-    const QList<LineChange> changes = differences::lineChanges(before, after, &more);
-    ASSERT_EQ(changes.size(), differences::maxLineChanges);
-    EXPECT_EQ(more, 600'000 - differences::maxLineChanges);
+    const QList<LineChange> changes = linechanges::compare(before, after, &more);
+    ASSERT_EQ(changes.size(), linechanges::maxLineChanges);
+    EXPECT_EQ(more, 600'000 - linechanges::maxLineChanges);
     EXPECT_EQ(changes.first().before, 1);
     EXPECT_EQ(changes.first().text, "0");
 
@@ -73,7 +73,7 @@ TEST(LineChanges, AreBoundedByTheFilesSizesAndListAtMostTheLimit)
         middleAfter += line + QByteArray::number(i % 5) + '\n';
     }
     more = -1;
-    const QList<LineChange> matched = differences::lineChanges(before + middleBefore + before, before + middleAfter + before, &more);
+    const QList<LineChange> matched = linechanges::compare(before + middleBefore + before, before + middleAfter + before, &more);
     EXPECT_EQ(more, 0);
     ASSERT_FALSE(matched.isEmpty());
     EXPECT_LT(matched.size(), 2000);

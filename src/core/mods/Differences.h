@@ -3,6 +3,7 @@
 #include "core/database/Database.h"
 #include "core/editors/FieldTable.h"
 #include "core/editors/ObjectTexts.h"
+#include "core/mods/LineChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,8 +23,6 @@ namespace differences {
 // CRC-32 (the archive's own, or one computed from the file in pieces) and, when it differs,
 // reported as replaced whole.
 inline constexpr qint64 maxComparedBytes = 16 * 1024 * 1024;
-// The changed lines a line comparison lists of one file; any more are only counted.
-inline constexpr qsizetype maxLineChanges = 10000;
 } // namespace differences
 
 // One side of a comparison: the base game, a mod archive (.h5m, .h5u, .pak) or a work folder.
@@ -64,13 +63,6 @@ struct ListChange {
     QString list; // "spells"
     QByteArray entry; // as the list's add action takes it
     bool added = false;
-};
-
-// One line of a line difference; a line the source has and the other lacks has before 0.
-struct LineChange {
-    int before = 0; // 1-based line in the file compared against, 0 for an added line
-    int after = 0;  // 1-based line in the source, 0 for a removed line
-    QByteArray text;
 };
 
 struct FileDifference {
@@ -143,12 +135,6 @@ std::optional<EntryValues> entryInGame(const Workspace& state, const EditorKind&
 // added or removed.
 FileDifference compareEntry(const EntryValues& before, const EntryValues& after);
 
-// The lines of after that are not in before and those of before not in after, in file order,
-// with lines split as the editors split them (CR LF, LF and a lone CR each end a line). At most
-// maxLineChanges are listed; more, when given, is set to the number of those left out. Work and
-// memory grow with the files' sizes, never with the product of their line counts.
-QList<LineChange> lineChanges(const QByteArray& before, const QByteArray& after, qsizetype* more = nullptr);
-bool isBinary(const QByteArray& bytes);
 
 // What source changes against against: per field for the editors' kinds, per line for other
 // text files, by size and checksum for a file larger than maxComparedBytes; the files it adds,

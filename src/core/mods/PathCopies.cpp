@@ -61,7 +61,7 @@ PathCopies comparePath(const GameIndex& index, const GamePath& path)
         }
         try {
             copy.bytes = index.read(member);
-            copy.binary = differences::isBinary(*copy.bytes);
+            copy.binary = linechanges::isBinary(*copy.bytes);
             if (!copy.binary)
                 copy.entries = differences::entriesOf(member.entryName, *copy.bytes, &out.problems);
         } catch (const KeldorianError& failure) {

@@ -213,7 +213,7 @@ QString FieldDifferenceView::changedLines(const PathCopies& compared, const QStr
             continue;
         text += QStringLiteral("%1  ←  %2\n").arg(QString(headers[column]).replace('\n', QStringLiteral(", ")), firstHeader);
         qsizetype more = 0;
-        for (const LineChange& line : differences::lineChanges(first, *compared.copies[column].bytes, &more)) {
+        for (const LineChange& line : linechanges::compare(first, *compared.copies[column].bytes, &more)) {
             text += line.after > 0 ? QStringLiteral("  + %1: ").arg(line.after) : QStringLiteral("  - %1: ").arg(line.before);
             text += QString::fromUtf8(line.text) + '\n';
         }
