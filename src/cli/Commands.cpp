@@ -157,7 +157,10 @@ const QList<Command>& commands()
                 "date, or its own dated 1980-01-01). Notes: a copy identical to the game's beneath it.\n",
          .needsGame = "check needs --game DIR: it checks against the game's archives.", .played = true,
          .run = checkCommand},
-        {.name = "refs", .usage = "[OPTIONS] refs PATH [--json]   (the files that refer to PATH; a game as played)",
+        {.name = "refs", .usage = "[OPTIONS] refs PATH [--json]",
+         .help = "refs prints the files that refer to PATH (an href in an .xdb file, absolute or relative to\n"
+                "its folder), one a line in name order: of the game as it is played, mods included, with\n"
+                "--game DIR, else of the program folder.\n",
          .played = true, .run = refsCommand},
     };
     return table;
