@@ -45,7 +45,7 @@ ArtifactPage::ArtifactPage(Workspace& state, const EditorKind& kind, QWidget* pa
 
     auto* form = new QFormLayout(group);
     form->addRow(makeLabel("Label2"), controls.name);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("artifact")), "Label169", "Label170");
+    auto* texts = new ObjectTextFields(this, kind, "Label169", "Label170");
     texts->addRows(form);
     form->addRow(makeLabel("Label4"), ComboBox1);
     form->addRow(makeLabel("Label6"), Edit3);

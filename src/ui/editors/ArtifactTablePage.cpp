@@ -56,7 +56,7 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, const EditorKind& kind, Q
     binder_.bind(QStringLiteral("merchant"), CheckBox2);
 
     auto* properties = new QFormLayout;
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("artifact-record")), "Label180", "Label181");
+    auto* texts = new ObjectTextFields(this, kind, "Label180", "Label181");
     texts->addRows(properties);
     properties->addRow(makeLabel("Label79"), ComboBox16);
     properties->addRow(makeLabel("Label80"), ComboBox17);

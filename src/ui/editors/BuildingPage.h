@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/editors/BuildingEditor.h"
+#include "core/editors/CreatureEditor.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
 #include "ui/editors/EditorPage.h"
@@ -39,7 +40,7 @@ private:
 
     Workspace& state_;
     BuildingEditor editor_;
-    TableNames creatureNames_{editorKind(QStringLiteral("creature")), QString::fromLatin1(objecttexts::creatureTable)};
+    TableNames creatureNames_{*kinds::creature, QString::fromLatin1(objecttexts::creatureTable)};
     FieldBinder binder_{BuildingEditor::table()};
     QComboBox* ComboBox13;
     QComboBox* ComboBox14;

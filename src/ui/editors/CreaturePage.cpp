@@ -109,7 +109,7 @@ CreaturePage::CreaturePage(Workspace& state, const EditorKind& kind, QWidget* pa
     values->setHorizontalSpacing(8);
     values->setColumnMinimumWidth(2, 12);
     // The name and description over both columns, their fields in line with the values'.
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("creature")), "Label171", "Label172");
+    auto* texts = new ObjectTextFields(this, kind, "Label171", "Label172");
     const int first = texts->addRows(values, 0, 4);
     int row = first;
     for (const Entry& entry : combat)

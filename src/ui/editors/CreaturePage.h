@@ -3,6 +3,7 @@
 #include "core/editors/CreatureEditor.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
+#include "core/editors/SpellEditor.h"
 #include "ui/editors/EditorPage.h"
 #include "ui/editors/FieldBinder.h"
 #include "ui/editors/PageParts.h"
@@ -55,7 +56,7 @@ private:
 
     Workspace& state_;
     CreatureEditor editor_;
-    TableNames spellNames_{editorKind(QStringLiteral("spell")), QString::fromLatin1(objecttexts::spellTable)};
+    TableNames spellNames_{*kinds::spell, QString::fromLatin1(objecttexts::spellTable)};
     FieldBinder binder_{CreatureEditor::table()};
     // A window of its own, like the About box, so its controls never mix
     // with the page's namesakes (ComboBox2); it works on editor_.

@@ -128,7 +128,7 @@ HeroClassPage::HeroClassPage(Workspace& state, const EditorKind& kind, QWidget* 
     auto* nameRows = new QFormLayout;
     nameRows->setRowWrapPolicy(QFormLayout::WrapAllRows);
     nameRows->setContentsMargins(0, 8, 0, 0);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("hero-class")), "Label177", nullptr);
+    auto* texts = new ObjectTextFields(this, kind, "Label177", nullptr);
     texts->addRows(nameRows);
 
     auto* strip = new QVBoxLayout;
@@ -292,7 +292,7 @@ void HeroClassPage::refreshRecords()
     while (ComboBox24->count() > seven)
         ComboBox24->removeItem(ComboBox24->count() - 1);
     ComboBox24->addItems(records.mid(seven));
-    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, editorKind(QStringLiteral("hero-class")), records);
+    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, *kinds::heroClass, records);
     QHash<QByteArray, QString> byRecord;
     for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
         byRecord.insert(records[i].toUtf8(), names[i].name);

@@ -137,7 +137,7 @@ QWidget* HeroPage::makeGeneralPage()
     auto* general = named(new QGroupBox, "GroupBox14");
     auto* generalForm = new QFormLayout(general);
     generalForm->addRow(makeLabel("Label141"), Label142);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("hero")), "Label178", "Label179");
+    auto* texts = new ObjectTextFields(this, *kinds::hero, "Label178", "Label179");
     texts->addRows(generalForm);
     setTextFields(texts);
     generalForm->addRow(makeLabel("Label135"), Label136);

@@ -48,7 +48,7 @@ RunePage::RunePage(Workspace& state, const EditorKind& kind, QWidget* parent)
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(makeLabel("Label46"), controls.name);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("rune")), "Label175", "Label176");
+    auto* texts = new ObjectTextFields(this, kind, "Label175", "Label176");
     texts->addRows(form);
     form->addRow(makeLabel("Label48"), ComboBox11);
     form->addRow(makeLabel("Label49"), Edit33);

@@ -68,7 +68,7 @@ SpellPage::SpellPage(Workspace& state, const EditorKind& kind, QWidget* parent)
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(makeLabel("Label36"), controls.name);
-    auto* texts = new ObjectTextFields(this, editorKind(QStringLiteral("spell")), "Label173", "Label174");
+    auto* texts = new ObjectTextFields(this, kind, "Label173", "Label174");
     texts->addRows(form);
     form->addRow(makeLabel("Label39"), ComboBox7);
     form->addRow(makeLabel("Label40"), ComboBox8);
