@@ -2,6 +2,7 @@
 
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/Kinds.h"
+#include "core/editors/ObjectTexts.h"
 #include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -117,6 +118,16 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, const EditorKind& kind, Q
     watchSelector(ComboBox10);
     connect(ComboBox10, &QComboBox::activated, this, shell::guarded(this, &ArtifactTablePage::ComboBox10Change));
     connect(Button11, &QPushButton::clicked, this, shell::guarded(this, &ArtifactTablePage::Button11Click));
+}
+
+void ArtifactTablePage::refreshRecords()
+{
+    const QStringList records = ArtifactTableEditor::entries();
+    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, *kinds::artifactRecord, records);
+    QHash<QByteArray, QString> byRecord;
+    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
+        byRecord.insert(records[i].toUtf8(), names[i].name);
+    nameObjectRows(ComboBox10, records, byRecord);
 }
 
 void ArtifactTablePage::ComboBox10Change()

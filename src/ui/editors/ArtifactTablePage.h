@@ -23,6 +23,8 @@ public:
 protected:
     CentralTable& table() override { return editor_; }
     QComboBox* recordSelector() const override { return ComboBox10; }
+    // Names each artifact's row by the game's text, as the other lists name their objects.
+    void refreshRecords() override;
 
 private:
     ArtifactTableEditor editor_;
