@@ -169,6 +169,18 @@ private slots:
         QCOMPARE(classes->currentText(), QString::fromUtf8("Czarodziej"));
     }
 
+    void theArtifactTableNamesItsArtifactsAndKeepsTheirRecords()
+    {
+        const char* page = "TabSheet7";
+        auto* records = find<QComboBox>("ComboBox10", page);
+        showPage(page);
+        const int ring = records->findText("RING_OF_MAGI", Qt::MatchEndsWith);
+        QCOMPARE(records->itemText(ring), QStringLiteral("Ring of Magi — RING_OF_MAGI"));
+        // The row still opens its record: the name is only how it is shown.
+        h->choose(records, ring);
+        QCOMPARE(find<QLineEdit>("Edit52", page)->text(), QStringLiteral("1000"));
+    }
+
     void everyClassOfTheTableIsListedAndEditedOnceThePageShows()
     {
         const char* page = "TabSheet8";
@@ -253,7 +265,7 @@ private slots:
             shoot("rune-texts");
             showPage("TabSheet7");
             auto* records = find<QComboBox>("ComboBox10", "TabSheet7");
-            h->choose(records, records->findText("RING_OF_MAGI"));
+            h->choose(records, records->findText("RING_OF_MAGI", Qt::MatchEndsWith));
             shoot("artifact-record-texts");
             h->window->resize(1100, 640);
         }
