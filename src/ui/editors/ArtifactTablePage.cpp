@@ -2,7 +2,6 @@
 
 #include "core/editors/ArtifactEditor.h"
 #include "core/editors/Kinds.h"
-#include "core/editors/ObjectTexts.h"
 #include "ui/app/PageRegistry.h"
 #include "ui/app/Shell.h"
 #include "ui/app/Widgets.h"
@@ -122,12 +121,7 @@ ArtifactTablePage::ArtifactTablePage(Workspace& state, const EditorKind& kind, Q
 
 void ArtifactTablePage::refreshRecords()
 {
-    const QStringList records = ArtifactTableEditor::entries();
-    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, *kinds::artifactRecord, records);
-    QHash<QByteArray, QString> byRecord;
-    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
-        byRecord.insert(records[i].toUtf8(), names[i].name);
-    nameObjectRows(ComboBox10, records, byRecord);
+    nameRecordRows(ComboBox10, state_, *kinds::artifactRecord, ArtifactTableEditor::entries());
 }
 
 void ArtifactTablePage::ComboBox10Change()

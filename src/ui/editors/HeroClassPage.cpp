@@ -292,11 +292,7 @@ void HeroClassPage::refreshRecords()
     while (ComboBox24->count() > seven)
         ComboBox24->removeItem(ComboBox24->count() - 1);
     ComboBox24->addItems(records.mid(seven));
-    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state_, *kinds::heroClass, records);
-    QHash<QByteArray, QString> byRecord;
-    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
-        byRecord.insert(records[i].toUtf8(), names[i].name);
-    nameObjectRows(ComboBox24, records, byRecord);
+    nameRecordRows(ComboBox24, state_, *kinds::heroClass, records);
     setRecords(records);
     setSelectorRow(ComboBox24, editor_.isLoaded() ? static_cast<int>(records.indexOf(editor_.entry())) : -1);
 }

@@ -58,6 +58,15 @@ void nameObjectRows(QComboBox* selector, const QStringList& ids, const QHash<QBy
     }
 }
 
+void nameRecordRows(QComboBox* selector, const Workspace& state, const EditorKind& kind, const QStringList& records)
+{
+    const QList<objecttexts::EntryName> names = objecttexts::namesOf(state, kind, records);
+    QHash<QByteArray, QString> byRecord;
+    for (qsizetype i = 0; i < records.size() && i < names.size(); ++i)
+        byRecord.insert(records[i].toUtf8(), names[i].name);
+    nameObjectRows(selector, records, byRecord);
+}
+
 const QHash<QByteArray, QString>& TableNames::of(const Workspace& state)
 {
     const QString readFor = QStringList{QString::number(quintptr(state.database.get())), state.programFolder,

@@ -34,6 +34,9 @@ QGridLayout* makeCostRow(const QList<CostField>& costs, FieldBinder& binder);
 // other rows keep their captions. Run again, it names them anew, keeping the captions the
 // caption loader has put since. The rows, and what a save writes, stay as they were.
 void nameObjectRows(QComboBox* selector, const QStringList& ids, const QHash<QByteArray, QString>& names);
+// The same for a central table's selector, whose rows stand for records of kind: each named by
+// the text its record refers to.
+void nameRecordRows(QComboBox* selector, const Workspace& state, const EditorKind& kind, const QStringList& records);
 
 // The in-game names of the objects a table of the game lists by identifier
 // (objecttexts::namesByIdentifier), read once for each database and work mode, not at every
