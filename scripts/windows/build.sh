@@ -67,13 +67,15 @@ cmake --build "$build" --parallel "$jobs"
 
 # Every test under Wine, each in a process of its own. A test there waits on Wine's server far
 # more than it computes: four at a time per compiler allowed take a quarter of the time of one.
-# The first Wines to start, finding none running, start Wine's server and its services, which
-# can hold those tests' output open while any test runs, so that ctest waits for them to the
-# time-out: the server and its services are started here, apart from every test's output,
-# serve all the tests, and are stopped when they are done.
+# The first Wines to start, finding none running, start Wine's server and its services, and
+# the first to make a window (any Qt program) starts the desktop's process: each can hold that
+# test's output open while any test runs, so that ctest waits for it to the time-out. The
+# server, its services and the desktop (rundll32 makes a window and ends) are started here,
+# apart from every test's output, serve all the tests, and are stopped when they are done.
 wineserver -k 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+wine rundll32.exe </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))"
 wineserver -k
