@@ -59,9 +59,17 @@ done
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build "$repo/build" --parallel "$jobs" --target keldorian-cli
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
-    "-DKELDORIAN_MINGW_PREFIX=${dependency[qt]};${dependency[libzip]};${dependency[googletest]}" \
+prefix="${dependency[qt]};${dependency[libzip]};${dependency[googletest]}"
+# CMake keeps where it found each package: a build configured with other dependency folders
+# (a Qt built again) is configured afresh, or it would link and copy the old ones.
+fresh=()
+if [[ -f $build/CMakeCache.txt ]] \
+    && ! { grep -qxF "KELDORIAN_MINGW_PREFIX:UNINITIALIZED=$prefix" "$build/CMakeCache.txt" \
+           && grep -qxF "Qt6_DIR:PATH=${dependency[qt]}/lib/cmake/Qt6" "$build/CMakeCache.txt"; }; then
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" "-DKELDORIAN_MINGW_PREFIX=$prefix" \
     -DKELDORIAN_ARCHIVER="${dependency[7zip]}/bin/7za.exe" -DKELDORIAN_LINUX_CLI="$repo/build/bin/keldorian-cli"
 cmake --build "$build" --parallel "$jobs"
 
