@@ -59,21 +59,31 @@ done
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build "$repo/build" --parallel "$jobs" --target keldorian-cli
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" \
-    "-DKELDORIAN_MINGW_PREFIX=${dependency[qt]};${dependency[libzip]};${dependency[googletest]}" \
+prefix="${dependency[qt]};${dependency[libzip]};${dependency[googletest]}"
+# CMake keeps where it found each package: a build configured with other dependency folders
+# (a Qt built again) is configured afresh, or it would link and copy the old ones.
+fresh=()
+if [[ -f $build/CMakeCache.txt ]] \
+    && ! { grep -qxF "KELDORIAN_MINGW_PREFIX:UNINITIALIZED=$prefix" "$build/CMakeCache.txt" \
+           && grep -qxF "Qt6_DIR:PATH=${dependency[qt]}/lib/cmake/Qt6" "$build/CMakeCache.txt"; }; then
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64.cmake" "-DKELDORIAN_MINGW_PREFIX=$prefix" \
     -DKELDORIAN_ARCHIVER="${dependency[7zip]}/bin/7za.exe" -DKELDORIAN_LINUX_CLI="$repo/build/bin/keldorian-cli"
 cmake --build "$build" --parallel "$jobs"
 
 # Every test under Wine, each in a process of its own. A test there waits on Wine's server far
 # more than it computes: four at a time per compiler allowed take a quarter of the time of one.
-# The first Wines to start, finding none running, start Wine's server and its services, which
-# can hold those tests' output open while any test runs, so that ctest waits for them to the
-# time-out: the server and its services are started here, apart from every test's output,
-# serve all the tests, and are stopped when they are done.
+# The first Wines to start, finding none running, start Wine's server and its services, and
+# the first to make a window (any Qt program) starts the desktop's process: each can hold that
+# test's output open while any test runs, so that ctest waits for it to the time-out. The
+# server, its services and the desktop (rundll32 makes a window and ends) are started here,
+# apart from every test's output, serve all the tests, and are stopped when they are done.
 wineserver -k 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+wine rundll32.exe </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))"
 wineserver -k

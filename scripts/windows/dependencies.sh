@@ -94,15 +94,18 @@ unpack_source() {
 
 compiler_version="$($triplet-g++-posix --version | head -n1)"
 
-# Builds the dependency $1 from the source $2 (a version and a tree) with the recipe build_$1,
-# which installs into the folder it is given; sets built[$1] to the folder. The folder counts
+# Builds the dependency $1 from the source $2 (a version and a tree) with the recipe build_$1
+# and the patches scripts/windows/$1-*.patch it applies, which installs into the folder it is
+# given; sets built[$1] to the folder. The folder counts
 # as built once its mark is written: some of what is installed (pkg-config's files) names the
 # folder, so it is built in place.
 declare -A built
 build() {
     local name="$1" version="$2" tree="$3"
-    local key
-    key=$(printf '%s\n' "$version" "$compiler_version" "$(declare -f "build_$name")" | sha256sum | cut -c1-12)
+    local key patched
+    patched=$(cat "$patches/$name"-*.patch 2>/dev/null || true)
+    key=$(printf '%s\n' "$version" "$compiler_version" "$(declare -f "build_$name")" ${patched:+"$patched"} \
+              | sha256sum | cut -c1-12)
     local folder="$cache/$name-$key"
     if [[ ! -f $folder/.built ]]; then
         echo "Building $name $version for Windows (once; kept in $folder)"
@@ -125,10 +128,17 @@ build() {
 # Qt's modules the project uses, with the Windows platform (and style) plugin and the
 # off-screen one the widget tests draw on. Two switches mend Debian's source: its repacked
 # tree has no wintab (tablet events), and 6.4.2 cannot link qwindows.dll without DirectWrite 3.
+# The patches (see each one's head) go into a copy, so the unpacked source stays as it came.
 build_qt() {
     local tree="$1" out="$2" work="$3"
-    cd "$work"
-    "$tree/configure" -prefix "$out" -release -shared -opensource -confirm-license \
+    cp -r "$tree" "$work/source"
+    for patch in "$patches"/qt-*.patch; do
+        [[ -e $patch ]] || continue
+        patch -d "$work/source" -p1 --forward --batch <"$patch"
+    done
+    mkdir "$work/build"
+    cd "$work/build"
+    "$work/source/configure" -prefix "$out" -release -shared -opensource -confirm-license \
         -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests \
         -no-opengl -no-dbus -no-icu -no-feature-sql -no-feature-network -no-feature-printsupport \
         -no-feature-xml -no-feature-concurrent -no-feature-tabletevent -no-feature-directwrite3 \
@@ -168,6 +178,7 @@ build_7zip() {
 }
 
 toolchain="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/mingw-w64.cmake"
+patches="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 src="$cache/src"
 mkdir -p "$src"
 read_source_index

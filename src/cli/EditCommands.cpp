@@ -14,7 +14,10 @@ namespace {
 QByteArray readBatch(const QString& file)
 {
     QFile input(file);
-    const bool opened = file.isEmpty() ? input.open(stdin, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
+    // Standard input by its descriptor, 0: on Windows a stream at its end fails the next read
+    // (a pipe's end reads as an error there), where the descriptor reads the end again.
+    const bool opened = file.isEmpty() ? input.open(0, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                                       : input.open(QIODevice::ReadOnly);
     const QString name = file.isEmpty() ? QStringLiteral("standard input") : file;
     if (!opened)
         throw UsageError(QStringLiteral("Cannot read the batch \"%1\": %2").arg(name, input.errorString()));

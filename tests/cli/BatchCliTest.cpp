@@ -96,6 +96,34 @@ TEST_F(BatchCli, AnyFaultWritesNothing)
     EXPECT_TRUE(r.err.contains("ai-value")) << r.err.toStdString();
 }
 
+TEST_F(BatchCli, StandardInputIsReadAsAFileIs)
+{
+    // More than one read's worth, a Ctrl-Z (where a Windows text stream ends), CR LF line ends,
+    // and the edit that must land at the very end.
+    QByteArray lines;
+    while (lines.size() < 200 * 1024)
+        lines += "# " + QByteArray(70, '-') + "\r\n";
+    lines += "# \x1a\r\nartifact SwordOfRuin.xdb price=7\r\ncreature Haven/Peasant.xdb gold=8";
+    ASSERT_EQ(batch(lines).exitCode, 0);
+
+    TempFolder piped;
+    QProcess run;
+    run.start(QStringLiteral(KELDORIAN_CLI), {"--program-folder", program.path(), "--work-folder", piped.path(), "batch"});
+    ASSERT_TRUE(run.waitForStarted());
+    for (qsizetype at = 0; at < lines.size(); at += 50000) {
+        run.write(lines.mid(at, 50000));
+        run.waitForBytesWritten(10000);
+    }
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.readAllStandardOutput(), QDir::toNativeSeparators(piped.file(sword)).toUtf8() + '\n'
+                                                + QDir::toNativeSeparators(piped.file(peasant)).toUtf8() + '\n');
+    EXPECT_TRUE(piped.read(sword).contains("\t<CostOfGold>7</CostOfGold>\r\n"));
+    EXPECT_EQ(piped.read(sword), work.read(sword));
+    EXPECT_EQ(piped.read(peasant), work.read(peasant));
+}
+
 TEST_F(BatchCli, ABatchThatCannotBeReadIsNamedAndNothingIsWritten)
 {
     const QString cases[] = {scripts.file("missing.txt"), scripts.path()};

@@ -27,6 +27,7 @@ HANDLE consoleOf(std::FILE* stream)
 
 void useBinaryMode()
 {
+    ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }

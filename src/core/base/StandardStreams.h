@@ -10,7 +10,8 @@
 // as "Złota" whatever the console's code page.
 namespace standardstreams {
 
-// On Windows the C library would write each LF as CR LF; afterwards bytes go out as given.
+// On Windows the C library would write each LF as CR LF, and read standard input without its
+// CRs and only up to a Ctrl-Z; afterwards bytes go out and come in as given.
 void useBinaryMode();
 // Writes UTF-8 bytes to stdout or stderr.
 void write(std::FILE* stream, QByteArrayView utf8);
