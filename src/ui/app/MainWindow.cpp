@@ -4,7 +4,7 @@
 #include "core/base/Folders.h"
 #include "core/base/Text.h"
 #include "core/base/Version.h"
-#include "core/database/GameDatabase.h"
+#include "core/database/GameIndex.h"
 #include "core/document/WorkFolder.h"
 #include "core/editors/Kinds.h"
 #include "core/session/DatabaseChoice.h"
@@ -652,10 +652,10 @@ void MainWindow::ComboBox42Change()
 
 void MainWindow::showDatabase()
 {
-    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    const auto game = state_.database ? state_.database->gameIndex() : nullptr;
     // A game's folder shows with what it is; its view is the selector's.
     Edit1->setText(game ? text::pick(QStringLiteral("Gra: %1"), QStringLiteral("Game: %1"))
-                              .arg(QDir::toNativeSeparators(game->index().folder()))
+                              .arg(QDir::toNativeSeparators(game->folder()))
                         : QDir::toNativeSeparators(folders::join(
                                               state_.database ? state_.database->location({}) : state_.programFolder,
                                               QStringLiteral("GameMechanics"))));
@@ -666,7 +666,7 @@ void MainWindow::showDatabase()
     Edit1->setToolTip(notes.isEmpty() ? title : title + QStringLiteral("\n\n") + notes.join('\n'));
     {
         const QSignalBlocker quiet(databaseView_);
-        databaseView_->setCurrentIndex(game && game->index().view() == GameView::Played ? 1 : 0);
+        databaseView_->setCurrentIndex(game && game->view() == GameView::Played ? 1 : 0);
     }
     databaseView_->setEnabled(game != nullptr);
 }
@@ -707,10 +707,10 @@ void MainWindow::DatabaseButtonClick()
 
 void MainWindow::DatabaseViewChange()
 {
-    const auto game = std::dynamic_pointer_cast<const GameDatabase>(state_.database);
+    const auto game = state_.database ? state_.database->gameIndex() : nullptr;
     if (!game)
         return;
-    useDatabase({game->index().folder(), true, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base});
+    useDatabase({game->folder(), true, databaseView_->currentIndex() == 1 ? GameView::Played : GameView::Base});
 }
 
 void MainWindow::Button1Click()
