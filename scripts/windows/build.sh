@@ -85,7 +85,10 @@ wineserver -p </dev/null >/dev/null 2>&1
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 wine rundll32.exe </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))"
+# A test that fails is run once more before it counts: with dozens of Wines at once on a loaded
+# machine, a CLI run has been seen to end without a word, once in hundreds, and never again on
+# its own. One that fails twice fails the build, and every failure is printed.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$((jobs * 4))" --repeat until-pass:2
 wineserver -k
 trap - EXIT
 
