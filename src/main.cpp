@@ -1,7 +1,7 @@
-#include "core/session/Settings.h"
 #include "core/base/StandardStreams.h"
 #include "core/base/Version.h"
 #include "core/database/IndexCache.h"
+#include "core/session/Settings.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/ProgramFolderCheck.h"
 

@@ -1,18 +1,9 @@
 #include "cli/SampleCli.h"
+#include "support/GameTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray inUtf16(const QString& text)
-{
-    QByteArray out("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
-    }
-    return out;
-}
 
 class NamesCli : public SampleCli {};
 
@@ -41,7 +32,7 @@ TEST_F(NamesCli, SetWritesTheTextsAndShowReadsThemBack)
     EXPECT_EQ(run.out, written("Text/Game/Artifacts/SwordOfRuin/Name.txt")
                            + written("Text/Game/Artifacts/SwordOfRuin/Description.txt"));
     EXPECT_EQ(work.read("Text/Game/Artifacts/SwordOfRuin/Name.txt"), "Miecz Ruiny"); // kept in UTF-8
-    EXPECT_EQ(work.read("Text/Game/Artifacts/SwordOfRuin/Description.txt"), inUtf16("Raz\r\nDwa <br>trzy"));
+    EXPECT_EQ(work.read("Text/Game/Artifacts/SwordOfRuin/Description.txt"), gameText("Raz\r\nDwa <br>trzy"));
     EXPECT_FALSE(work.exists("GameMechanics/Artifact/SwordOfRuin.xdb"));
 
     run = cli({"set", "creature", "Haven/Peasant.xdb", "name=Chłop", "gold=16"});
@@ -54,7 +45,7 @@ TEST_F(NamesCli, SetWritesTheTextsAndShowReadsThemBack)
     // A text no source holds is made new, as the game reads them.
     run = batch("artifact WandOfSparks.xdb \"name=Różdżka iskier\" price=1401\n");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(work.read("Text/Game/Artifacts/WandOfSparks/Name.txt"), inUtf16("Różdżka iskier"));
+    EXPECT_EQ(work.read("Text/Game/Artifacts/WandOfSparks/Name.txt"), gameText("Różdżka iskier"));
     run = cli({"--editor-mode", "show", "artifact", "WandOfSparks.xdb", "--json"});
     EXPECT_TRUE(run.out.contains("\"name\":\"Różdżka iskier\"")) << run.out.toStdString();
     run = cli({"--editor-mode", "list", "artifact", "--names"});

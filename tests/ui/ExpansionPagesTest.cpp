@@ -1,5 +1,4 @@
 #include "core/base/Text.h"
-#include "core/base/Text.h"
 #include "support/PageChecks.h"
 #include "support/Tabs.h"
 #include "support/WidgetTests.h"

@@ -1,5 +1,4 @@
 #include "core/session/DatabaseChoice.h"
-#include "core/session/DatabaseChoice.h"
 #include "support/ForgetDatabase.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"

@@ -1,5 +1,5 @@
 #include "core/base/Text.h"
-#include "core/base/Text.h"
+#include "support/GameTexts.h"
 #include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
@@ -31,17 +31,6 @@ private:
                 names << list->item(row)->text();
         }
         return names;
-    }
-
-    // A text as the game stores it: UTF-16 little-endian after its mark.
-    static QByteArray utf16Text(const QString& text)
-    {
-        QByteArray bytes("\xFF\xFE", 2);
-        for (const QChar c : text) {
-            bytes += char(c.unicode() & 0xFF);
-            bytes += char(c.unicode() >> 8);
-        }
-        return bytes;
     }
 
     static void restart(WindowHarness& h, const QByteArray& lang)
@@ -102,7 +91,7 @@ private slots:
     void theFilterMatchesNameOrFileNameWithoutCaseOrPolishMarks()
     {
         WindowHarness h;
-        h.program.write("Text/Game/Artifacts/SwordOfRuin/Name.txt", utf16Text(QString::fromUtf8("Miecz Żółtej Łuny")));
+        h.program.write("Text/Game/Artifacts/SwordOfRuin/Name.txt", gameText(QString::fromUtf8("Miecz Żółtej Łuny")));
         h.window->pages()->setCurrentIndex(tabs::Artifacts);
         auto* list = h.find<FileList>("FileListBox1");
         list->refresh();

@@ -1,4 +1,3 @@
-#include "core/session/Settings.h"
 #include "core/base/Text.h"
 #include "core/session/Settings.h"
 #include "support/Desktop.h"

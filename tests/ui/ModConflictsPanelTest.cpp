@@ -1,5 +1,4 @@
 #include "core/base/Text.h"
-#include "core/base/Text.h"
 #include "support/Desktop.h"
 #include "support/FindControl.h"
 #include "support/PageChecks.h"

@@ -1,5 +1,5 @@
-#include "support/Tabs.h"
 #include "support/PageChecks.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"

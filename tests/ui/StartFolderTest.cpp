@@ -1,4 +1,3 @@
-#include "core/session/Settings.h"
 #include "core/base/Text.h"
 #include "core/session/DatabaseChoice.h"
 #include "core/session/Settings.h"

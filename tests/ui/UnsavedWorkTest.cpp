@@ -1,5 +1,4 @@
 #include "core/base/Folders.h"
-#include "core/base/Folders.h"
 #include "core/base/Text.h"
 #include "support/SampleFiles.h"
 #include "support/Tabs.h"

@@ -1,6 +1,6 @@
-#include "support/Tabs.h"
 #include "support/PageChecks.h"
 #include "support/SampleFiles.h"
+#include "support/Tabs.h"
 #include "support/WidgetTests.h"
 #include "support/WindowHarness.h"
 #include "ui/app/FileList.h"

@@ -2,21 +2,12 @@
 #include "core/database/Database.h"
 #include "core/database/References.h"
 #include "core/document/GameText.h"
+#include "support/GameTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray utf16(const QString& text)
-{
-    QByteArray out("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -79,9 +70,9 @@ TEST(GameText, ReadsEachEncodingAndWritesItBackChangingOnlyTheEdit)
         QByteArray edited; // after setText("Mroczny\nRycerz")
     };
     const Case cases[] = {
-        {utf16("Czarny Rycerz<br><color=red>ż</color>\r\n"), GameText::Encoding::Utf16LittleEndian,
-         "Czarny Rycerz<br><color=red>ż</color>", utf16("Mroczny\r\nRycerz\r\n")},
-        {utf16("Jeden\nDwa"), GameText::Encoding::Utf16LittleEndian, "Jeden\nDwa", utf16("Mroczny\nRycerz")},
+        {gameText("Czarny Rycerz<br><color=red>ż</color>\r\n"), GameText::Encoding::Utf16LittleEndian,
+         "Czarny Rycerz<br><color=red>ż</color>", gameText("Mroczny\r\nRycerz\r\n")},
+        {gameText("Jeden\nDwa"), GameText::Encoding::Utf16LittleEndian, "Jeden\nDwa", gameText("Mroczny\nRycerz")},
         {"Czarny <value=power> rycerz", GameText::Encoding::Utf8, "Czarny <value=power> rycerz", "Mroczny\r\nRycerz"},
         {"Łuk\nstrzały\n", GameText::Encoding::Utf8, "Łuk\nstrzały", "Mroczny\nRycerz\n"},
         {"\xEF\xBB\xBFZ\xC5\x82oto\r\n", GameText::Encoding::Utf8WithMark, "Złoto", "\xEF\xBB\xBFMroczny\r\nRycerz\r\n"},
@@ -101,7 +92,7 @@ TEST(GameText, ReadsEachEncodingAndWritesItBackChangingOnlyTheEdit)
 
     GameText fresh;
     fresh.setText("Nowy <br>artefakt");
-    EXPECT_EQ(fresh.bytes(), utf16("Nowy <br>artefakt"));
+    EXPECT_EQ(fresh.bytes(), gameText("Nowy <br>artefakt"));
 }
 
 TEST(GameText, RefusesWhatIsNoTextOrTooLarge)

@@ -2,6 +2,7 @@
 #include "core/database/GameIndex.h"
 #include "core/mods/Differences.h"
 #include "core/mods/ModCheck.h"
+#include "support/GameTexts.h"
 #include "support/TempFolder.h"
 #include "support/WindowsLacks.h"
 #include "support/ZipWriter.h"
@@ -23,11 +24,6 @@ ZipMember at(const QByteArray& name, const QByteArray& data, int year, int minut
     return out;
 }
 
-QByteArray utf16(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 // "SEVERITY PATH:LINE", the message left out: what a test expects of every finding.
 QStringList where(const QList<CheckFinding>& findings)
 {
@@ -46,7 +42,7 @@ protected:
         game.write("bin/H5_Game.exe", "placeholder");
         writeZip(game.file("data/data.pak"), {at("GameMechanics/Base.xdb", "<Base/>\n", 2006),
                                               at("GameMechanics/Shared.xdb", "<Shared>base</Shared>\n", 2006),
-                                              at("Text/Base.txt", utf16("Base"), 2006)});
+                                              at("Text/Base.txt", gameText("Base"), 2006)});
         writeZip(game.file("UserMODs/other.h5u"), {at("GameMechanics/Other.xdb", "<Other/>\n", 2030),
                                                    at("GameMechanics/Late.xdb", "<Late>other</Late>\n", 2030)});
     }
@@ -99,7 +95,7 @@ TEST_F(ModCheck, ReferencesToFilesNoSourceHoldsAreErrorsInArchivesAndFolders)
 TEST_F(ModCheck, TextsTheGameShowsEmptyAndFilesTheEditorsCannotReadAreErrors)
 {
     writeZip(mods.file("mod.h5m"),
-             {at("Text/Marked.txt", utf16(QStringLiteral("Zażółć")), 2020),
+             {at("Text/Marked.txt", gameText(QStringLiteral("Zażółć")), 2020),
               at("Text/Utf8.txt", QStringLiteral("Zażółć\r\n").toUtf8(), 2020),
               at("Text/Utf8Mark.txt", "\xEF\xBB\xBFplain", 2020),
               at("Text/Empty.txt", "", 2020),
@@ -204,7 +200,7 @@ TEST_F(ModCheck, IdenticalCopiesAreRemovedAndNothingElse)
     work.write("GameMechanics/Shared.xdb", "<Shared>base</Shared>\n");
     work.write("GameMechanics/Other.xdb", "<Other>mine</Other>\n"); // differs
     work.write("GameMechanics/New.xdb", "<New/>\n");               // the game has none
-    work.write("Text/Base.txt", utf16("Base"));                    // alone in its folder
+    work.write("Text/Base.txt", gameText("Base"));                    // alone in its folder
     TempFolder outside;
     outside.write("GameMechanics/Base.xdb", "<Base/>\n");
 
@@ -241,7 +237,7 @@ TEST_F(ModCheck, IdenticalCopiesReachedThroughLinksAreKept)
     const GameIndex played(game.path(), GameView::Played);
     TempFolder work;
     TempFolder outside;
-    outside.write("Base.txt", utf16("Base"));
+    outside.write("Base.txt", gameText("Base"));
     outside.write("Linked/GameMechanics/Base.xdb", "<Base/>\n");
     // A link to the game's bytes, and a folder that leads out of the work folder.
     ASSERT_TRUE(QDir().mkpath(work.file("Text")));

@@ -4,21 +4,12 @@
 #include "core/editors/EditSession.h"
 #include "core/editors/Kinds.h"
 #include "core/editors/ObjectTexts.h"
+#include "support/GameTexts.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray inUtf16(const QString& text)
-{
-    QByteArray out("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
-    }
-    return out;
-}
 
 struct SampleState {
     SampleState()
@@ -126,8 +117,8 @@ TEST(ObjectTexts, TheWorkFoldersTextWinsInEditorMode)
     for (const QString path : {"GameMechanics/Artifact/AmuletOfTheFox.xdb", "GameMechanics/Artifact/BootsOfTheRoad.xdb",
                                "GameMechanics/Creature/Creatures/Haven/Peasant.xdb"})
         sample.work.write(path, sample.program.read(path));
-    sample.work.write("Text/Game/Artifacts/AmuletOfTheFox/Name.txt", inUtf16("Lisi amulet"));
-    sample.work.write("Text/Game/Creatures/Haven/Peasant.txt", inUtf16("Chłop"));
+    sample.work.write("Text/Game/Artifacts/AmuletOfTheFox/Name.txt", gameText("Lisi amulet"));
+    sample.work.write("Text/Game/Creatures/Haven/Peasant.txt", gameText("Chłop"));
     EXPECT_EQ(sample.nameOf("artifact", "AmuletOfTheFox.xdb"), "Amulet of the Fox") << "creator mode reads the game";
     sample.state.workMode = WorkMode::Editor;
     EXPECT_EQ(sample.nameOf("artifact", "AmuletOfTheFox.xdb"), "Lisi amulet");
@@ -155,15 +146,15 @@ TEST(ObjectTexts, AStagedTextKeepsItsEncodingAndAnEarlierCopy)
         session.commit();
     }
     EXPECT_EQ(sample.work.read("Text/Game/Artifacts/SwordOfRuin/Name.txt"), QString("Miecz Ruiny").toUtf8());
-    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), inUtf16("Lisi <br>amulet"));
-    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/WandOfSparks/Name.txt"), inUtf16("Różdżka"));
+    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), gameText("Lisi <br>amulet"));
+    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/WandOfSparks/Name.txt"), gameText("Różdżka"));
 
     EditSession again(sample.state.workFolder);
     const objecttexts::Found found = objecttexts::find(sources, artifact, *amulet, objecttexts::Part::Name);
     EXPECT_THROW(objecttexts::stage(again, found, "Inny", false), EditedCopyAtStake);
     objecttexts::stage(again, found, "Inny", true);
     again.commit();
-    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), inUtf16("Inny"));
+    EXPECT_EQ(sample.work.read("Text/Game/Artifacts/AmuletOfTheFox/Name.txt"), gameText("Inny"));
 }
 
 // The objects that share a text: of any kind with texts, the asking object left out, at most as
