@@ -18,11 +18,7 @@ void CentralTablePage::applyWorkMode()
                                  || QFileInfo::exists(table().sourcePath(state_)));
     // An empty page says why it is empty: editor mode without the work folder's table.
     const QString note = kind_.emptyListNote ? kind_.emptyListNote(state_) : QString();
-    if (!note.isEmpty())
-        showStatus(note);
-    else if (!emptyNote_.isEmpty() && statusLine()->text() == emptyNote_)
-        showStatus({});
-    emptyNote_ = note;
+    replaceNote(emptyNote_, note);
     recordSelector()->setToolTip(note);
     if (isVisible())
         refreshRecords();

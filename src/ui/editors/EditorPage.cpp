@@ -334,6 +334,15 @@ QLabel* EditorPage::makeStatusLine()
     return status_;
 }
 
+void EditorPage::replaceNote(QString& shown, const QString& note)
+{
+    if (!note.isEmpty())
+        showStatus(note);
+    else if (!shown.isEmpty() && status_->text() == shown)
+        showStatus({});
+    shown = note;
+}
+
 void EditorPage::showStatus(const QString& text)
 {
     status_->setText(text);

@@ -81,6 +81,9 @@ public:
     void captionWhereUsed(bool english);
     // Shows text on the status line, whole in its tooltip where the line is too narrow for it.
     void showStatus(const QString& text);
+    // Shows note on the status line in place of the one last shown through shown, which it
+    // keeps; an empty note takes that one away unless something else has been said since.
+    void replaceNote(QString& shown, const QString& note);
     // The page's editor and the binder of its fields, or null before setEditing.
     const EditedFile* editedFile() const { return file_; }
     const FieldBinder* fieldBinder() const { return binder_; }

@@ -277,11 +277,7 @@ void HeroClassPage::showSums()
         editor_.isLoaded() ? HeroClassEditor::whySumsBlockSaving(editor_.entry(), skills, attributes) : QString();
     Button12->setEnabled(editor_.isLoaded() && reason.isEmpty());
     Button12->setToolTip(reason);
-    if (!reason.isEmpty())
-        showStatus(reason);
-    else if (statusLine()->text() == disabledReason_)
-        showStatus({});
-    disabledReason_ = reason;
+    replaceNote(disabledReason_, reason);
 }
 
 void HeroClassPage::refreshRecords()
